@@ -1,0 +1,82 @@
+// The image list: the one model of the album. Its entries are the order of the image pages,
+// its rows the rows of thumbnails, and each image's comment travels inside its entry. The list
+// box of the main window shows this model; no other copy of the entries exists.
+//
+// It keeps the list-box semantics that behaviour depends on: positions count from 0; inserted
+// and removed rows shift the later rows together with their selected marks; making a row
+// current (by setCurrentIndex, or by selecting it) raises clicked() at once, inside the call,
+// unless the list is disabled.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+#include <vector>
+
+class ImageList : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  static const QString kSeparator;  // 50 hyphen-minus characters
+  static const QString kDummy;      // "dummy---dummy"
+  static const QString kSpacer;     // "spacer.gif"
+
+  enum Roles { SelectedRole = Qt::UserRole + 1 };
+
+  explicit ImageList(QObject* parent = nullptr);
+
+  int count() const { return int(m_entries.size()); }
+  bool isEmpty() const { return m_entries.isEmpty(); }
+  const QString& entry(int i) const { return m_entries.at(i); }
+  const QStringList& entries() const { return m_entries; }
+  // Changes the text only; the row keeps its mark and stays (or not) the current row.
+  void setEntry(int i, const QString& text);
+
+  void addItem(const QString& text);              // appends
+  void insertItem(int position, const QString& text);  // before position; count() appends
+  void removeItem(int position);
+  void clear();
+  // Replaces every entry at once (no mark set, no current row, no click): the bulk form of
+  // clear() and a run of addItem(), for readers and layouts of long lists.
+  void assign(QStringList entries);
+
+  bool isSelected(int i) const { return m_selected.at(i) != 0; }
+  // Selecting a row also makes it the current row (and raises clicked()); deselecting leaves
+  // the current row where it is.
+  void setSelected(int i, bool selected);
+  QList<int> selectedRows() const;
+  // Sets every mark at once, then makes `current` the current row without a click; for
+  // layouts that rebuild the list while it is disabled.
+  void assignMarks(std::vector<char> marks, int current);
+
+  // The current entry, or -1 when there is none (an empty list, or none made current yet).
+  int currentIndex() const { return m_current; }
+  void setCurrentIndex(int i);
+
+  bool isEnabled() const { return m_enabled; }
+  void setEnabled(bool enabled) { m_enabled = enabled; }
+
+  // The page numbering, rebuilt only by GetFilelist (list_procedures.h) and only for a
+  // non-empty list, so between a change and the next numbering it describes the list before.
+  int PageCount = 0;
+  std::vector<int> PageIndex;
+
+  // QAbstractListModel
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ signals:
+  // The Click event of the list: a row was made current while the list is enabled.
+  void clicked();
+  // The current row changed (also while disabled), for views that show it.
+  void currentRowChanged(int row);
+  // Marks of rows first..last changed (also while disabled).
+  void marksChanged(int first, int last);
+
+ private:
+  void makeCurrent(int i);
+
+  QStringList m_entries;
+  std::vector<char> m_selected;
+  int m_current = -1;
+  bool m_enabled = true;
+};

@@ -1,0 +1,89 @@
+#include "imagelist/list_procedures.h"
+
+QString GetFN(QStringView entry) {
+  const qsizetype slash = entry.indexOf(u'/');
+  return (slash < 0 ? entry : entry.left(slash)).toString();
+}
+
+QString GetComment(QStringView entry) {
+  const qsizetype slash = entry.indexOf(u'/');
+  return slash < 0 ? QString() : entry.mid(slash + 1).toString();
+}
+
+bool isSpecialEntry(QStringView entry) {
+  return entry == ImageList::kSeparator || entry == ImageList::kDummy ||
+         entry == ImageList::kSpacer;
+}
+
+bool isSpecialFilePart(QStringView filePart) { return isSpecialEntry(filePart); }
+
+void GetFilelist(ImageList& list) {
+  if (list.isEmpty()) return;
+  list.PageIndex.assign(list.count(), -1);
+  int n = 0;
+  for (int i = 0; i < list.count(); ++i)
+    if (!isSpecialEntry(list.entry(i))) list.PageIndex[n++] = i;
+  list.PageCount = n;
+}
+
+int SearchFN(const ImageList& list, int index) {
+  const int last = list.PageCount - 1;
+  for (int p = 0; p < last; ++p)
+    if (p < int(list.PageIndex.size()) && list.PageIndex[p] == index) return p;
+  return last < 0 ? 0 : last;
+}
+
+void appendInRowForm(ImageList& list, const QString& text, int T) {
+  if ((list.count() + 1) % (T + 1) == 0) list.addItem(ImageList::kSeparator);
+  list.addItem(text);
+}
+
+void ReForm(ImageList& list, int T, int index) {
+  list.setEnabled(false);
+  QStringList entries = list.entries().mid(0, index);
+  std::vector<char> marks(entries.size(), 0);
+  for (int i = 0; i < index && i < list.count(); ++i) marks[i] = list.isSelected(i);
+  int current = -1;
+  entries.reserve(list.count() + list.count() / (T + 1) + 1);
+  for (int i = index; i < list.count(); ++i) {
+    const QString& text = list.entry(i);
+    if (text == ImageList::kSeparator) continue;
+    if ((entries.size() + 1) % (T + 1) == 0) {
+      entries << ImageList::kSeparator;
+      marks.push_back(0);
+    }
+    entries << text;
+    marks.push_back(list.isSelected(i));
+    if (marks.back()) current = int(entries.size()) - 1;
+  }
+  list.assign(std::move(entries));
+  list.assignMarks(std::move(marks), current);
+  list.setEnabled(true);
+}
+
+void DummyControl(ImageList& list, int T) {
+  if (list.isEmpty()) return;
+  while (!list.isEmpty() && (list.entry(list.count() - 1) == ImageList::kDummy ||
+                             list.entry(list.count() - 1) == ImageList::kSeparator))
+    list.removeItem(list.count() - 1);
+  while ((list.count() + 1) % (T + 1) != 0) DummyInsert(list, list.count());
+  GetFilelist(list);
+}
+
+void DummyInsert(ImageList& list, int number) { list.insertItem(number, ImageList::kDummy); }
+
+void SpacerInsert(ImageList& list, int number) { list.insertItem(number, ImageList::kSpacer); }
+
+void DummyClear(ImageList& list) {
+  for (int i = list.count() - 1; i >= 0; --i)
+    if (list.entry(i) == ImageList::kDummy) list.removeItem(i);
+}
+
+void LineUnselected(ImageList& list) {
+  for (int i = 0; i < list.count(); ++i)
+    if (list.isSelected(i) && list.entry(i) == ImageList::kSeparator) list.setSelected(i, false);
+}
+
+void UnSelect(ImageList& list) {
+  for (int i = 0; i < list.count(); ++i) list.setSelected(i, false);
+}

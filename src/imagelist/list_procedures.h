@@ -1,0 +1,44 @@
+// The procedures on the image list: entry parts, page numbering, the row form and the
+// insertion and removal of dummy and spacer entries. T is the row width (thumbnails per row,
+// Settings::rowWidth(), never below 1).
+#pragma once
+
+#include <QString>
+
+#include "imagelist/image_list.h"
+
+// File part: the text up to the first "/", or the whole text.
+QString GetFN(QStringView entry);
+// Comment part: the text after the first "/", or "".
+QString GetComment(QStringView entry);
+
+// True when the whole entry text is a separator line, a dummy entry or a spacer entry: the
+// test of the list procedures, which count every other entry as a page.
+bool isSpecialEntry(QStringView entry);
+// True when the file part is one of the three special texts: the test of the generation run,
+// the list page and the thumbnail box. It differs from !isSpecialEntry only for hand-made
+// entries such as "spacer.gif/x".
+bool isSpecialFilePart(QStringView filePart);
+
+// Rebuilds PageCount and PageIndex; an empty list keeps the numbering it had.
+void GetFilelist(ImageList& list);
+// The page number (from 0) of the page at a list position; a position that holds no page gives
+// the last page, and a numbering without pages gives 0.
+int SearchFN(const ImageList& list, int index);
+
+// The row-form rule: appends a separator line first when the list length + 1 is a multiple
+// of T + 1, then the entry.
+void appendInRowForm(ImageList& list, const QString& text, int T);
+// Lays the list out again in rows of T: separator lines dropped, new ones put between rows;
+// marks kept on the entries, the current entry being the last one selected. The list is
+// disabled meanwhile, so no click is raised. Entries before index are kept as they stand.
+void ReForm(ImageList& list, int T, int index = 0);
+// Completes the last row with dummy entries (after dropping trailing dummy entries and
+// separator lines), then renumbers. An empty list is left alone.
+void DummyControl(ImageList& list, int T);
+
+void DummyInsert(ImageList& list, int number);
+void SpacerInsert(ImageList& list, int number);
+void DummyClear(ImageList& list);
+void LineUnselected(ImageList& list);
+void UnSelect(ImageList& list);

@@ -1,0 +1,101 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/fault_hook.h"
+#include "platform/path_names.h"
+
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool statIs(const QString& path, mode_t kind) {
+  struct stat st;
+  if (::stat(native(path).constData(), &st) != 0) return false;
+  return (st.st_mode & S_IFMT) == kind;
+}
+
+}  // namespace
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+bool FileExists(const QString& path) { return !path.isEmpty() && statIs(path, S_IFREG); }
+
+bool FolderExists(const QString& path) { return !path.isEmpty() && statIs(path, S_IFDIR); }
+
+Status CreateFolder(const QString& path) {
+  if (faultInjected(FileOp::CreateFolder, path)) return Status::Error(path, systemError(EIO));
+  if (::mkdir(native(path).constData(), 0777) != 0) return Status::Error(path, systemError(errno));
+  return Status::Ok();
+}
+
+Status MoveFile(const QString& source, const QString& destination) {
+  QString target = destination;
+  if (target.endsWith(u'/')) target += GetFileName(source);
+  if (!FileExists(source)) return Status::Error(source, QStringLiteral("ファイルがありません"));
+  if (faultInjected(FileOp::Move, source)) return Status::Error(source, systemError(EIO));
+  const QByteArray from = native(source);
+  const QByteArray to = native(target);
+  // renameat2 with RENAME_NOREPLACE refuses an existing target atomically; where the file
+  // system lacks it, a hard link does the same, and the source is unlinked after.
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return Status::Ok();
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    if (::link(from.constData(), to.constData()) == 0) {
+      ::unlink(from.constData());
+      return Status::Ok();
+    }
+    err = errno;
+  }
+  if (err == EEXIST)
+    return Status::Error(source, QStringLiteral("移動先に同名のファイルがあります: ") + target);
+  return Status::Error(source, systemError(err));
+}
+
+QList<Status> MoveAllFiles(const QString& sourceFolder, const QString& destinationFolder) {
+  QList<Status> failures;
+  const QDir dir(sourceFolder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  QString dest = destinationFolder;
+  if (!dest.endsWith(u'/')) dest += u'/';
+  for (const QString& name : names) {
+    Status s = MoveFile(joinPath(sourceFolder, name), dest);
+    if (!s.ok) failures << s;
+  }
+  return failures;
+}
+
+Status DeleteFile(const QString& path, bool force) {
+  const QByteArray p = native(path);
+  struct stat st;
+  if (::lstat(p.constData(), &st) != 0) return Status::Error(path, systemError(errno));
+  if (S_ISDIR(st.st_mode)) return Status::Error(path, systemError(EISDIR));
+  // On this system a read-only file can be unlinked like any other; the flag only keeps the
+  // promise that without it a read-only file is refused.
+  if (!force && ::access(p.constData(), W_OK) != 0)
+    return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
+  if (faultInjected(FileOp::Delete, path)) return Status::Error(path, systemError(EIO));
+  if (::unlink(p.constData()) != 0) return Status::Error(path, systemError(errno));
+  return Status::Ok();
+}
+
+qint64 FileSize(const QString& path) {
+  struct stat st;
+  if (::stat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+QString ApplicationFolder() {
+  QString dir = QDir::currentPath();
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}

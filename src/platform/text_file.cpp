@@ -1,0 +1,104 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
+#include "platform/fault_hook.h"
+#include "platform/file_system.h"
+
+std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = Status::Error(path, f.errorString());
+    return std::nullopt;
+  }
+  QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    if (error) *error = Status::Error(path, f.errorString());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+QByteArrayList splitLines(QByteArrayView bytes) {
+  QByteArrayList lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype lf = bytes.indexOf('\n', start);
+    if (lf < 0) {
+      lines << bytes.sliced(start).toByteArray();
+      break;
+    }
+    qsizetype end = lf;
+    if (end > start && bytes[end - 1] == '\r') --end;
+    lines << bytes.sliced(start, end - start).toByteArray();
+    start = lf + 1;
+  }
+  return lines;
+}
+
+namespace {
+
+mode_t newFileMode() {
+  // The umask can only be read by setting it; do it once, before any thread may create files.
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mode_t(0666 & ~mask);
+  }();
+  return mode;
+}
+
+bool holdsExactly(const QString& path, QByteArrayView bytes) {
+  if (FileSize(path) != bytes.size()) return false;
+  std::optional<QByteArray> old = readFileBytes(path);
+  return old && QByteArrayView(*old) == bytes;
+}
+
+Status failure(const QString& path, int err, const QByteArray& tmp) {
+  if (!tmp.isEmpty()) ::unlink(tmp.constData());
+  return Status::Error(path, systemError(err));
+}
+
+}  // namespace
+
+Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode,
+                       Durability durability) {
+  if (mode == WriteMode::SkipIfUnchanged && holdsExactly(path, bytes)) return Status::Ok();
+  const QByteArray target = QFile::encodeName(path);
+  if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
+  QByteArray tmp = target + ".fern-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return failure(path, errno, {});
+  ::fchmod(fd, newFileMode());
+  const char* p = bytes.data();
+  qsizetype left = bytes.size();
+  if (faultInjected(FileOp::Write, path)) {
+    ::close(fd);
+    return failure(path, ENOSPC, tmp);
+  }
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return failure(path, err, tmp);
+    }
+    p += n;
+    left -= n;
+  }
+  if (durability == Durability::Synced && ::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return failure(path, err, tmp);
+  }
+  if (::close(fd) != 0) return failure(path, errno, tmp);
+  if (faultInjected(FileOp::Rename, path)) return failure(path, EIO, tmp);
+  if (::rename(tmp.constData(), target.constData()) != 0) return failure(path, errno, tmp);
+  return Status::Ok();
+}

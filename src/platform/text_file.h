@@ -1,0 +1,35 @@
+// Whole-file reading, line splitting and atomic replacement: how the program reads and writes
+// every text file. Content is bytes here; cp932.h turns it into text.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+#include <optional>
+
+#include "platform/status.h"
+
+// The whole file, or nothing (and *error says why) when it cannot be opened or read.
+std::optional<QByteArray> readFileBytes(const QString& path, Status* error = nullptr);
+
+// Splits into lines the way the program's line reader sees them: a line ends at LF, and a CR
+// right before that LF belongs to the line ending. A last line without a line ending counts;
+// an empty text, or the end right after a line ending, gives no further line.
+QByteArrayList splitLines(QByteArrayView bytes);
+
+enum class WriteMode {
+  Always,           // replace the file in every case
+  SkipIfUnchanged,  // leave a file that already holds exactly these bytes untouched
+};
+
+enum class Durability {
+  Cached,  // the rename makes the new content visible; a crash of the program cannot cut it
+  Synced,  // also flushed to the disk before the rename (settings and project files)
+};
+
+// Replaces the file at path with bytes: a temporary file in the same folder, written whole,
+// then renamed over the old one. A failure at any step leaves the old file as it was (or no
+// file, when there was none) and removes the temporary file.
+Status writeFileAtomic(const QString& path, QByteArrayView bytes,
+                       WriteMode mode = WriteMode::Always,
+                       Durability durability = Durability::Cached);

@@ -1,0 +1,159 @@
+#include "settings/settings_file.h"
+
+#include <cmath>
+
+#include "imagelist/list_procedures.h"
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "platform/text_file.h"
+
+const QString kOverwriteQuestion =
+    QStringLiteral("同名のFRN設定ファイルがあります。\rファイルを上書きしますか？");
+
+namespace {
+
+constexpr int kKeyLengths[15] = {6, 6, 11, 9, 4, 5, 6, 7, 4, 5, 13, 15, 14, 10, 9};
+const char* const kKeys[15] = {"freeB=",     "freeA=",        "FileHeader=",     "FilePath=",
+                               "Top=",       "Left=",         "Width=",          "Height=",
+                               "BGC=",       "TxtC=",         "TemplatePath=",   "ThumbnailCount=",
+                               "PartsLocation=", "ReturnURL=", "SaveFlag="};
+constexpr char kLineBreakInEntry = '\x0B';
+constexpr int kLargestRowWidth = 1000000;
+
+// Reads lines one by one and stops at the end of the file: past it, no line comes.
+class LineSource {
+ public:
+  explicit LineSource(const QByteArray& bytes) : m_lines(splitLines(bytes)) {}
+  bool next(QString* line) {
+    if (m_pos >= m_lines.size()) return false;
+    *line = decodeCp932(m_lines[m_pos++]);
+    return true;
+  }
+
+ private:
+  QByteArrayList m_lines;
+  qsizetype m_pos = 0;
+};
+
+// The value of a keyed line: the text after its first K characters; nothing when shorter.
+bool valueOf(LineSource& in, int K, QString* value) {
+  QString line;
+  if (!in.next(&line) || line.size() < K) return false;
+  *value = line.mid(K);
+  return true;
+}
+
+void readFloat(LineSource& in, int K, float* target) {
+  QString value;
+  if (!valueOf(in, K, &value)) return;
+  bool ok = false;
+  const float v = value.trimmed().toFloat(&ok);
+  if (ok && std::isfinite(v)) *target = v;
+}
+
+void readRowWidth(LineSource& in, int K, Settings& settings) {
+  QString value;
+  const bool read = valueOf(in, K, &value);
+  const double v = read ? leadingNumber(value) : 0;
+  if (read && v >= 1 && v <= kLargestRowWidth && v == std::floor(v))
+    settings.ThumbnailCount = int(v);
+  else if (read && settings.ThumbnailCount < 1)
+    settings.ThumbnailCount = 2;
+}
+
+bool acceptedName(const QString& path) {
+  return GetFileName(path) == u"frn.ini" || GetExtensionName(path) == u"frn";
+}
+
+QString entryFromLine(QString line) {
+  line.replace(QChar(kLineBreakInEntry), QChar(u'\n'));
+  return line;
+}
+
+QString lineFromEntry(QString entry) {
+  if (!entry.contains(u'\r') && !entry.contains(u'\n')) return entry;
+  entry.replace(QStringLiteral("\r\n"), QString(QChar(kLineBreakInEntry)));
+  entry.replace(QChar(u'\r'), QChar(kLineBreakInEntry));
+  entry.replace(QChar(u'\n'), QChar(kLineBreakInEntry));
+  return entry;
+}
+
+}  // namespace
+
+QString twipsText(float value) {
+  if (value == std::floor(value) && std::fabs(value) < 1e9f) return QString::number(qint64(value));
+  return QString::number(value, 'g', 7);
+}
+
+ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list) {
+  ReadResult result;
+  result.accepted = acceptedName(path);
+  std::optional<QByteArray> bytes;
+  if (result.accepted) bytes = readFileBytes(path, &result.error);
+  result.opened = bytes.has_value();
+  if (result.opened) {
+    LineSource in(*bytes);
+    QString* texts[] = {&fields.cmbFree1, &fields.cmbFree2, &fields.Text2, &fields.txtFilePath};
+    for (int i = 0; i < 4; ++i) valueOf(in, kKeyLengths[i], texts[i]);
+    float* numbers[] = {&fields.Top, &fields.Left, &fields.Width, &fields.Height};
+    for (int i = 0; i < 4; ++i) readFloat(in, kKeyLengths[4 + i], numbers[i]);
+    valueOf(in, kKeyLengths[8], &fields.cmbBGC);
+    valueOf(in, kKeyLengths[9], &fields.cmbTC);
+    valueOf(in, kKeyLengths[10], &settings.TemplatePath);
+    readRowWidth(in, kKeyLengths[11], settings);
+    valueOf(in, kKeyLengths[12], &settings.PartsLocation);
+    valueOf(in, kKeyLengths[13], &settings.ReturnURL);
+    valueOf(in, kKeyLengths[14], &settings.SaveFlag);
+
+    QString line;
+    in.next(&line);  // "--filelist", not compared
+    QStringList entries;
+    while (in.next(&line) && line != u"--filelistend") entries << entryFromLine(line);
+    list.assign(std::move(entries));
+
+    valueOf(in, 8, &settings.HVCheck);
+    if (settings.HVCheck.isEmpty()) settings.HVCheck = QStringLiteral("name");
+    valueOf(in, 8, &settings.RefreshFlag);
+    if (settings.RefreshFlag.isEmpty()) settings.RefreshFlag = QStringLiteral("1");
+    ReForm(list, settings.rowWidth());
+  }
+  GetFilelist(list);
+  return result;
+}
+
+SaveResult SaveFile(const QString& path, const Settings& settings, const FormFields& fields,
+                    const ImageList& list, Prompt& prompt) {
+  SaveResult result;
+  if (FileExists(path) && !prompt.askYesNo(kOverwriteQuestion)) {
+    result.outcome = SaveResult::Declined;
+    return result;
+  }
+  const QString values[15] = {
+      fields.cmbFree1,          fields.cmbFree2,         fields.Text2,
+      fields.txtFilePath,       twipsText(fields.Top),   twipsText(fields.Left),
+      twipsText(fields.Width),  twipsText(fields.Height), fields.cmbBGC,
+      fields.cmbTC,             settings.TemplatePath,
+      settings.ThumbnailCount > 0 ? QString::number(settings.ThumbnailCount) : QString(),
+      settings.PartsLocation,   settings.ReturnURL,       settings.SaveFlag};
+
+  QByteArray out;
+  out.reserve(64 * (list.count() + 20));
+  auto writeLine = [&](const QString& text) {
+    Cp932Text encoded = encodeCp932(text);
+    if (!encoded.complete()) result.changed << text;
+    out += encoded.bytes;
+    out += "\r\n";
+  };
+  for (int i = 0; i < 15; ++i) writeLine(QLatin1String(kKeys[i]) + values[i]);
+  writeLine(QStringLiteral("--filelist"));
+  for (const QString& entry : list.entries())
+    if (entry != ImageList::kSeparator) writeLine(lineFromEntry(entry));
+  writeLine(QStringLiteral("--filelistend"));
+  writeLine(QStringLiteral("HVCheck=") + settings.HVCheck);
+  writeLine(QStringLiteral("Refresh=") + settings.RefreshFlag);
+
+  result.error = writeFileAtomic(path, out, WriteMode::Always, Durability::Synced);
+  if (!result.error.ok) result.outcome = SaveResult::Failed;
+  return result;
+}

@@ -1,0 +1,50 @@
+// The settings and project file: one key=value text format read by position. "frn.ini" in the
+// application folder holds the state between runs; any *.frn file is a project file.
+//
+// Line layout: freeB=, freeA=, FileHeader=, FilePath=, Top=, Left=, Width=, Height=, BGC=,
+// TxtC=, TemplatePath=, ThumbnailCount=, PartsLocation=, ReturnURL=, SaveFlag=, "--filelist",
+// one line per entry (separator lines left out), "--filelistend", HVCheck=, Refresh=. Code page
+// 932, CR LF after every line. A line break inside an entry (a comment of several lines) is
+// written as the byte 0x0B, so the entry stays one line and comes back whole.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "imagelist/image_list.h"
+#include "platform/prompt.h"
+#include "platform/status.h"
+#include "settings/settings_store.h"
+
+struct ReadResult {
+  bool accepted = false;  // the name was "frn.ini" or ended in the extension "frn"
+  bool opened = false;    // the file could be opened and read
+  Status error;           // why it could not be opened
+};
+
+// Reads a settings or project file into the store, by position: a line that is missing, too
+// short or does not convert leaves its field as it was. A refused name or a file that cannot
+// be opened changes nothing. Whatever happened, the pages are renumbered at the end; the
+// caller recolours the colour buttons and clears the thumbnail box and page cursor.
+// A row width that is not a whole number of at least 1 is not taken (2 where there was none).
+ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list);
+
+struct SaveResult {
+  enum Outcome { Written, Declined, Failed };
+  Outcome outcome = Written;
+  Status error;  // for Failed: what could not be written and why
+  // Fields and entries that held characters code page 932 cannot hold; they were written as
+  // HTML character references ("&#x1F600;"), which pages show as the characters themselves.
+  QStringList changed;
+};
+
+// Writes the whole store. An existing file is replaced only after the Yes of the overwrite
+// question, and only once the new file is whole: a failure leaves the old file byte for byte.
+SaveResult SaveFile(const QString& path, const Settings& settings, const FormFields& fields,
+                    const ImageList& list, Prompt& prompt);
+
+// The overwrite question, two lines joined by a carriage return.
+extern const QString kOverwriteQuestion;
+
+// A window number as the file keeps it: integral values without a decimal part.
+QString twipsText(float value);

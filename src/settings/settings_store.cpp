@@ -1,0 +1,44 @@
+#include "settings/settings_store.h"
+
+Settings Settings::defaults() {
+  Settings s;
+  s.TemplatePath = QStringLiteral("tt1-デフォルト");
+  s.ThumbnailCount = 2;
+  s.PartsLocation = QStringLiteral("../../parts/");
+  s.ReturnURL = QStringLiteral("../index.html");
+  s.SaveFlag = QStringLiteral("1");
+  s.HVCheck = QStringLiteral("name");
+  s.RefreshFlag = QStringLiteral("1");
+  return s;
+}
+
+double numericValue(QStringView text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  return ok ? v : 0;
+}
+
+double leadingNumber(QStringView text) {
+  QString s;
+  s.reserve(text.size());
+  for (QChar c : text)
+    if (c != u' ' && c != u'\t') s += c;
+  qsizetype i = 0;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+  const qsizetype digitsStart = i;
+  while (i < s.size() && s[i].isDigit() && s[i].unicode() < 0x80) ++i;
+  if (i < s.size() && s[i] == u'.') {
+    ++i;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 0x80) ++i;
+  }
+  if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == u'.')) return 0;
+  // An exponent counts only when digits follow it.
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    qsizetype j = i + 1;
+    if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) ++j;
+    const qsizetype expStart = j;
+    while (j < s.size() && s[j].isDigit() && s[j].unicode() < 0x80) ++j;
+    if (j > expStart) i = j;
+  }
+  return s.left(i).toDouble();
+}

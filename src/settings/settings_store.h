@@ -1,0 +1,47 @@
+// The settings store: the seven settings every window shares, and the main window's fields
+// that the settings and project files keep, exchanged with the window as one plain struct.
+#pragma once
+
+#include <QString>
+
+// A flag or row width held as a number or as the text of a number: every use takes it as a
+// number. Text that is no number counts as 0.
+double numericValue(QStringView text);
+
+// The leading-number scan: blanks and tabs are passed over wherever they stand, the number at
+// the start of what remains is taken ("." as the decimal point), the rest ignored; 0 without a
+// leading number.
+double leadingNumber(QStringView text);
+
+struct Settings {
+  QString TemplatePath;
+  int ThumbnailCount = 0;  // thumbnails per row; 0 while empty (before any settings are read)
+  QString PartsLocation;
+  QString ReturnURL;
+  QString SaveFlag;    // "1" on; kept as the text found in the file
+  QString HVCheck;     // "name" or "size"
+  QString RefreshFlag; // "1" on
+
+  // The values of a first start, when there is no settings file yet.
+  static Settings defaults();
+
+  // The row width the list and the list page step by: never below 1 (2 while still empty).
+  int rowWidth() const { return ThumbnailCount >= 1 ? ThumbnailCount : 2; }
+  bool saveOnExecute() const { return numericValue(SaveFlag) == 1; }
+  // RefreshFlag as the mode of a preview refresh.
+  int refreshMode() const { return int(numericValue(RefreshFlag)); }
+};
+
+// The main window's fields kept in the settings file. Positions and sizes are in twips.
+struct FormFields {
+  QString cmbFree1;  // free search text
+  QString cmbFree2;  // its replacement
+  QString Text2;     // header
+  QString txtFilePath;  // output folder
+  float Top = 0;
+  float Left = 0;
+  float Width = 12180;  // the designed window, frame included
+  float Height = 8145;
+  QString cmbBGC = QStringLiteral("#0f00bf");
+  QString cmbTC = QStringLiteral("#ffffff");
+};
