@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the program needs to build, test and run, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
-          libgtest-dev libgmock-dev fonts-noto-cjk xvfb xauth imagemagick)
+          libgtest-dev libgmock-dev fonts-noto-cjk xvfb xauth imagemagick
+          dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
