@@ -1,0 +1,156 @@
+#include "generate/generation_run.h"
+
+#include <QTime>
+#include <vector>
+
+#include "generate/captions.h"
+#include "generate/image_page.h"
+#include "generate/index_page.h"
+#include "generate/list_page.h"
+#include "generate/page_context.h"
+#include "generate/page_file.h"
+#include "generate/template_folder.h"
+#include "imagelist/list_procedures.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+const QString kNoFilePathMessage = QStringLiteral("File Pathが指定されていません");
+const QString kNoHeaderMessage = QStringLiteral("Headerが指定されていません");
+const QString kHeaderNotPlainMessage = QStringLiteral(
+    "Headerにフォルダの区切り（/ や \\）は使えません。「.」や「..」だけのHeaderも使えません。");
+
+QString SystemClock::timeOfDay() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+
+QList<Status> RunReport::allFailures() const {
+  QList<Status> all = failures;
+  if (projectFile && projectFile->outcome == SaveResult::Failed) all << projectFile->error;
+  return all;
+}
+
+namespace {
+
+struct ImageRow {
+  QString fileName;
+  QString comment;
+};
+
+// Steps 1 to 4: the checks, in their order. A failed check shows its message (the empty list
+// none) and ends the run before anything changes.
+RunReport::Stop check(const QString& appFolder, const Settings& settings,
+                      const FormFields& fields, const ImageList& list, Prompt& prompt) {
+  using Stop = RunReport::Stop;
+  if (list.isEmpty()) return Stop::EmptyList;
+  if (FolderCheck(appFolder, settings.TemplatePath).isEmpty()) {
+    prompt.showMessage(kFolderErrorMessage);
+    return Stop::TemplateFolder;
+  }
+  if (fields.txtFilePath.isEmpty()) {
+    prompt.showMessage(kNoFilePathMessage);
+    return Stop::OutputFolder;
+  }
+  if (fields.Text2.isEmpty()) {
+    prompt.showMessage(kNoHeaderMessage);
+    return Stop::Header;
+  }
+  // The header names the index, list and project files: with a separator in it, or as "." or
+  // "..", those would land outside the output folder.
+  if (!isPlainFileName(fields.Text2)) {
+    prompt.showMessage(kHeaderNotPlainMessage);
+    return Stop::HeaderNotPlain;
+  }
+  return Stop::None;
+}
+
+std::vector<ImageRow> imageTable(const ImageList& list) {
+  std::vector<ImageRow> rows;
+  rows.reserve(list.count());
+  for (const QString& entry : list.entries()) {
+    QString fileName = GetFN(entry);
+    if (isSpecialFilePart(fileName)) continue;
+    rows.push_back({std::move(fileName), GetComment(entry)});
+  }
+  return rows;
+}
+
+// Step 8: rows 1 to N-2, then row 0, then row N-1, each with its neighbours wrapping around.
+// The order matters when two images share a base name: the page written last remains.
+void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
+                     const QString& outputFolder, RunReport& report) {
+  const int N = int(rows.size());
+  if (N == 0) return;
+  Status templateError;
+  if (!context.templates.text(kImageTemplate, &templateError)) {
+    // Every image page would fail the same way: say it once, with what it cost.
+    templateError.reason +=
+        QStringLiteral("（画像ページ %1 件を書き込めませんでした）").arg(N);
+    report.failures << templateError;
+    return;
+  }
+  auto write = [&](int k) {
+    const ImageRow& row = rows[k];
+    const Status status =
+        MakeImage(context, rows[(k + N - 1) % N].fileName, rows[(k + 1) % N].fileName,
+                  row.fileName, k + 1, N, outputFolder, row.comment);
+    if (status.ok)
+      ++report.imagePages;
+    else
+      report.failures << status;
+  };
+  for (int k = 1; k <= N - 2; ++k) write(k);
+  write(0);
+  // With a single image, row N-1 is row 0 again, written just now with the same neighbours.
+  if (N >= 2) write(N - 1);
+}
+
+}  // namespace
+
+RunReport runGeneration(const QString& appFolder, const Settings& settings, FormFields& fields,
+                        ImageList& list, Prompt& prompt, Clock& clock,
+                        const std::function<void(const QString&)>& setCaption,
+                        const QString& currentCaption) {
+  RunReport report;
+  report.stoppedAt = check(appFolder, settings, fields, list, prompt);
+  if (!report.reachedEnd()) return report;
+
+  report.startTime = clock.timeOfDay();
+  if (setCaption) setCaption(runningCaption(currentCaption, report.startTime));
+
+  DummyControl(list, settings.rowWidth());
+  const std::vector<ImageRow> rows = imageTable(list);
+
+  // The templates come from the folder the check just validated, each read once for the run.
+  PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
+                      PageValues::from(settings, fields)};
+  const QString& outputFolder = fields.txtFilePath;
+  if (!FolderExists(outputFolder)) {
+    // The output folder is the user's to make; the run does not create it, but says so once
+    // instead of once per file.
+    report.failures << Status::Error(
+        outputFolder, QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
+  } else {
+    writeImagePages(context, rows, outputFolder, report);
+    if (Status s = MakeIndex(context, outputFolder, list); !s.ok) report.failures << s;
+    if (Status s = MakeList(context, outputFolder, settings.rowWidth(), list); !s.ok)
+      report.failures << s;
+    if (settings.saveOnExecute())
+      report.projectFile = SaveFile(outputFilePath(outputFolder, fields.Text2 + QStringLiteral(".frn")),
+                                    settings, fields, list, prompt);
+  }
+
+  report.endTime = clock.timeOfDay();
+  if (setCaption)
+    setCaption(finishedCaption(currentCaption, report.startTime, report.endTime,
+                               settings.TemplatePath));
+  return report;
+}
+
+QString failureMessage(const RunReport& report) {
+  const QList<Status> all = report.allFailures();
+  if (all.isEmpty()) return {};
+  constexpr int kShown = 20;
+  QStringList lines;
+  lines << QStringLiteral("次のファイルを書き込めませんでした。");
+  for (int i = 0; i < all.size() && i < kShown; ++i) lines << all[i].message();
+  if (all.size() > kShown) lines << QStringLiteral("ほか %1 件").arg(all.size() - kShown);
+  return lines.join(u'\r');
+}

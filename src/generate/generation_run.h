@@ -1,0 +1,83 @@
+// The generation run behind "実行": the checks, the completion of the last row, one page per
+// image, the index page, the list page and the project file. It lives in the album and
+// reaches the user only through a Prompt, a Clock and a caption callback, so the window, the
+// command line and the tests share it.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "imagelist/image_list.h"
+#include "platform/prompt.h"
+#include "platform/status.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+
+// The time of day for the captions.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // The time of day as text, "HH:mm:ss".
+  virtual QString timeOfDay() = 0;
+};
+
+// The system's time of day.
+class SystemClock : public Clock {
+ public:
+  QString timeOfDay() override;
+};
+
+struct RunReport {
+  // Where the run ended: at its end, or at the check that stopped it before anything changed.
+  enum class Stop {
+    None,            // the run reached its end
+    EmptyList,       // the list holds no entry; nothing was shown
+    TemplateFolder,  // kFolderErrorMessage was shown
+    OutputFolder,    // the output folder field is empty
+    Header,          // the header is empty
+    HeaderNotPlain,  // the header holds "/" or "\", or is "." or ".."
+  };
+  Stop stoppedAt = Stop::None;
+
+  // Every file the run meant to write and could not, each with the reason. A template that
+  // cannot be read, or a missing output folder, is listed once with what it cost. Unchanged
+  // pages left as they were are no failure.
+  QList<Status> failures;
+  // The project file, when SaveFlag is 1 and the run reached that step. Declined (the overwrite
+  // question answered No) is the user's choice, not a failure.
+  std::optional<SaveResult> projectFile;
+
+  QString startTime;  // empty when a check stopped the run
+  QString endTime;
+  int imagePages = 0;  // image pages the run wrote or found unchanged
+
+  bool reachedEnd() const { return stoppedAt == Stop::None; }
+  // The run reached its end and wrote every file it meant to write.
+  bool complete() const {
+    return reachedEnd() && failures.isEmpty() &&
+           !(projectFile && projectFile->outcome == SaveResult::Failed);
+  }
+  // Every failure, the project file's included, in the order they happened.
+  QList<Status> allFailures() const;
+};
+
+// Runs the generation: appFolder ends in "/"; the list is completed to full rows and stays so.
+// Messages of the checks go to prompt.showMessage; the project file's overwrite question to
+// prompt.askYesNo. setCaption receives the running caption and, at the end, the finished one;
+// both are built on the first 18 characters of currentCaption. A run stopped at a check calls
+// neither setCaption nor the clock, and changes no file and no entry.
+RunReport runGeneration(const QString& appFolder, const Settings& settings, FormFields& fields,
+                        ImageList& list, Prompt& prompt, Clock& clock,
+                        const std::function<void(const QString&)>& setCaption,
+                        const QString& currentCaption);
+
+// The failures of a finished run as one message for a message box (lines joined by "\r"), or
+// "" when there is none. Long lists are cut with a line saying how many more there are.
+QString failureMessage(const RunReport& report);
+
+// The messages of the checks.
+extern const QString kNoFilePathMessage;    // "File Pathが指定されていません"
+extern const QString kNoHeaderMessage;      // "Headerが指定されていません"
+extern const QString kHeaderNotPlainMessage;

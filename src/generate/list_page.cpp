@@ -1,0 +1,92 @@
+#include "generate/list_page.h"
+
+#include "generate/page_context.h"
+#include "generate/page_file.h"
+#include "generate/template_folder.h"
+#include "imagelist/list_procedures.h"
+#include "platform/path_names.h"
+
+namespace {
+
+const QString kThumbnail = QStringLiteral("THTHTH1");
+const QString kBaseName = QStringLiteral("IMIMIM1");
+const QString kTotalPages = QStringLiteral("TOTALPAGES");
+const QString kPage = QStringLiteral("PGPGPG");
+const QString kName = QStringLiteral("NAMENAME");
+
+// The name under which an image's thumbnail lies: "IMG_1.JPG" gives "IMG_1.JPG.JPG", "photo"
+// gives "photo.".
+QString thumbnailName(const QString& fileName) {
+  return fileName + u'.' + GetExtensionName(fileName);
+}
+
+}  // namespace
+
+ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list) {
+  ListPageText page;
+  // All six pieces before anything else: a missing one, even the spacer cell of a list without
+  // spacers, leaves an earlier page untouched.
+  const QString* pieces[6];
+  const QString* names[6] = {&kListHeaderTemplate, &kListParts1Template, &kListParts2Template,
+                             &kListParts3Template, &kListSpacerTemplate, &kListFooterTemplate};
+  for (int i = 0; i < 6; ++i) {
+    pieces[i] = context.templates.text(*names[i], &page.error);
+    if (!pieces[i]) return page;
+  }
+  const QString& head = *pieces[0];
+  const QString& rowOpening = *pieces[1];
+  const QString& imageCell = *pieces[2];
+  const QString& rowClosing = *pieces[3];
+  const QString& spacerCell = *pieces[4];
+  const QString& foot = *pieces[5];
+
+  const int T = rowWidth >= 1 ? rowWidth : 1;
+  const QString totalPages = QString::number(list.PageCount);
+  QString body;
+  int counter = 1;
+  for (int rowStart = 0; rowStart < list.count(); rowStart += T + 1) {
+    QString row;
+    for (int j = 0; j < T && rowStart + j < list.count(); ++j) {
+      const QString fileName = GetFN(list.entry(rowStart + j));
+      // A separator line never stands in a slot of a list in row form; should a hand-made
+      // list put one there, it shows nothing rather than a cell with a page number.
+      if (fileName == ImageList::kDummy || fileName == ImageList::kSeparator) continue;
+      if (fileName == ImageList::kSpacer) {
+        row += spacerCell;
+        continue;
+      }
+      QString cell = imageCell;
+      replaceToken(cell, kThumbnail, thumbnailName(fileName));
+      row += cell;
+      // Over the whole row built so far: a spacer cell before this image takes its values.
+      replaceToken(row, kBaseName, GetBaseName(fileName));
+      replaceToken(row, kTotalPages, totalPages);
+      replaceToken(row, kPage, QString::number(counter));
+      replaceToken(row, kName, fileName);
+      ++counter;
+    }
+    body += rowOpening;
+    body += row;
+    body += rowClosing;
+  }
+  page.text.reserve(head.size() + body.size() + foot.size());
+  page.text += head;
+  page.text += body;
+  page.text += foot;
+  applyPageWideTokens(page.text, context.values);
+  return page;
+}
+
+Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
+                const ImageList& list) {
+  ListPageText page = buildListPage(context, rowWidth, list);
+  if (!page.error.ok) return page.error;
+  return writePage(outputFolder, context.values.header + QStringLiteral("-list.html"), page.text);
+}
+
+Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
+                const ImageList& list) {
+  PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
+                      PageValues::from(settings, fields)};
+  return MakeList(context, fields.txtFilePath, settings.rowWidth(), list);
+}

@@ -1,0 +1,33 @@
+// The list page: the whole album as rows of thumbnails, laid out in the rows of the image
+// list, written from six template pieces as header + "-list.html" in the output folder.
+#pragma once
+
+#include <QString>
+
+#include "imagelist/image_list.h"
+#include "platform/status.h"
+#include "settings/settings_store.h"
+
+struct PageContext;
+
+// Writes the list page of the list as it stands; the caller completes the last row first
+// (DummyControl), as the list page relies on the row form. The six pieces are read from the
+// template folder (application folder + last component of TemplatePath) before the page is
+// touched: a missing piece, a missing output folder or a header that would put the page
+// outside the output folder writes nothing and leaves an earlier page whole. A page that
+// already holds exactly these bytes is not rewritten. The Status names the file and the reason
+// of a failure.
+Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
+                const ImageList& list);
+
+// The same within a run: the pieces come from the run's context (read once per run).
+Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
+                const ImageList& list);
+
+// The text of the list page before encoding, or an error when a piece cannot be read; for
+// tests and benchmarks that want the page without the file.
+struct ListPageText {
+  QString text;
+  Status error;
+};
+ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list);

@@ -1,0 +1,23 @@
+#include "generate/page_file.h"
+
+#include "platform/cp932.h"
+#include "platform/path_names.h"
+#include "platform/text_file.h"
+
+QString outputFilePath(const QString& outputFolder, const QString& fileName) {
+  // "html/" and "html" name the same folder; keep the path the user reads in a message tidy.
+  if (outputFolder.endsWith(u'/')) return outputFolder + fileName;
+  return joinPath(outputFolder, fileName);
+}
+
+Status writePage(const QString& outputFolder, const QString& fileName, const QString& text) {
+  // An empty folder would join to "/name": the root, not the folder the user meant.
+  if (outputFolder.isEmpty())
+    return Status::Error(fileName, QStringLiteral("出力先のフォルダが指定されていません"));
+  if (!isPlainFileName(fileName))
+    return Status::Error(fileName,
+                         QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
+  const Cp932Text encoded = encodeCp932(text);
+  return writeFileAtomic(outputFilePath(outputFolder, fileName), encoded.bytes,
+                         WriteMode::SkipIfUnchanged);
+}

@@ -1,0 +1,31 @@
+// The substitution rule every page is made by, and the page-wide tokens all three kinds of
+// page share.
+#pragma once
+
+#include <QString>
+
+#include "settings/settings_store.h"
+
+// Replaces every occurrence of token in text by value: scanned from the start, left to right,
+// without overlap, case-sensitively; what value inserts is not scanned again by this same
+// replacement. Values go in verbatim. An empty token replaces nothing.
+void replaceToken(QString& text, const QString& token, const QString& value);
+
+// The values of the page-wide tokens, taken when a page is written.
+struct PageValues {
+  QString header;           // Text2
+  QString backgroundColour; // cmbBGC
+  QString textColour;       // cmbTC
+  QString freeSearch;       // cmbFree1: the token of the free-text replacement
+  QString freeReplacement;  // cmbFree2
+  QString partsLocation;    // PartsLocation
+  QString returnUrl;        // ReturnURL
+
+  static PageValues from(const Settings& settings, const FormFields& fields);
+};
+
+// The page-wide tokens in their fixed order: the free text (only when the search text is not
+// empty), "BGCBGC" and "TCTCTC" (each only when its colour is not empty), "HDHDHD", then, on
+// the image page only, "COMMENTCOMMENT" (when comment is given), "PARTSPARTS", "RETURNRETURN".
+void applyPageWideTokens(QString& text, const PageValues& values,
+                         const QString* comment = nullptr);

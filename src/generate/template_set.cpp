@@ -1,0 +1,28 @@
+#include "generate/template_set.h"
+
+#include "platform/cp932.h"
+#include "platform/path_names.h"
+#include "platform/text_file.h"
+
+TemplateSet::TemplateSet(QString folder) : m_folder(std::move(folder)) {}
+
+QString TemplateSet::pathOf(const QString& fileName) const {
+  return m_folder.isEmpty() ? fileName : joinPath(m_folder, fileName);
+}
+
+const QString* TemplateSet::text(const QString& fileName, Status* error) {
+  auto it = m_entries.find(fileName);
+  if (it == m_entries.end()) {
+    Entry entry;
+    if (m_folder.isEmpty()) {
+      entry.error = Status::Error(fileName, QStringLiteral("テンプレートフォルダがありません"));
+    } else if (std::optional<QByteArray> bytes = readFileBytes(pathOf(fileName), &entry.error)) {
+      entry.ok = true;
+      entry.text = decodeCp932(*bytes);
+    }
+    it = m_entries.insert(fileName, std::move(entry));
+  }
+  if (it->ok) return &it->text;
+  if (error) *error = it->error;
+  return nullptr;
+}
