@@ -1,0 +1,116 @@
+#include "imagelist/auto_dummy.h"
+
+#include <QHash>
+#include <functional>
+#include <vector>
+
+#include "imagelist/list_procedures.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace {
+
+// The walk runs on a copy of the texts and marks, written back to the model in one piece: an
+// insertion in the middle of the model would send a signal per dummy entry and shift every later
+// row each time. The marks stay with the positions on an exchange and move with the rows on an
+// insertion, as they do in the list box.
+void walk(ImageList& list, const std::function<bool(const QString& filePart)>& isLandscape) {
+  QStringList texts = list.entries();
+  std::vector<char> marks(texts.size());
+  for (int i = 0; i < list.count(); ++i) marks[i] = list.isSelected(i);
+  const int current = list.currentIndex();
+
+  bool inserted = false;
+  for (qsizetype k = 0; k < texts.size(); ++k) {
+    if (!isLandscape(GetFN(texts[k]))) continue;
+    qsizetype at = k + 1;
+    if (k % 2 == 1) {
+      texts.swapItemsAt(k - 1, k);
+      at = k;
+    }
+    texts.insert(at, ImageList::kDummy);
+    marks.insert(marks.begin() + at, 0);
+    inserted = true;
+  }
+  if (!inserted) return;
+
+  // The model's current row is not carried through the walk: the layout that follows sets it
+  // from the marks alone.
+  list.assign(std::move(texts));
+  list.assignMarks(std::move(marks), current < list.count() ? current : -1);
+}
+
+// Removes every separator line and dummy entry, keeping the other rows with their marks.
+void removeLinesAndDummies(ImageList& list) {
+  QStringList texts;
+  std::vector<char> marks;
+  texts.reserve(list.count());
+  marks.reserve(list.count());
+  for (int i = 0; i < list.count(); ++i) {
+    const QString& text = list.entry(i);
+    if (GetFN(text) == ImageList::kSeparator || text == ImageList::kDummy) continue;
+    texts << text;
+    marks.push_back(list.isSelected(i));
+  }
+  if (texts.size() == list.count()) return;
+  list.assign(std::move(texts));
+  list.assignMarks(std::move(marks), -1);
+}
+
+}  // namespace
+
+QString TateYokoCheck(const QString& outputFolder, const QString& FileName, PictureProbe& probe) {
+  const std::optional<QString> path = picturePath(outputFolder, FileName);
+  if (!path || !FileExists(*path)) return kNoFile;
+  const std::optional<QSize> size = probe.size(*path);
+  // A file that is there but holds no picture the reader knows counts like a missing one: not
+  // landscape, and the walk goes on.
+  if (!size) return kNoFile;
+  const int h = size->height();
+  const int w = size->width();
+  if (h > w) return kTate;
+  if (h < w) return kYoko;
+  return kOnaji;
+}
+
+bool isLandscapeByName(const QString& filePart) {
+  return GetBaseName(filePart).endsWith(u'H');
+}
+
+void HVName(ImageList& list) { walk(list, &isLandscapeByName); }
+
+void HVSize(ImageList& list, const QString& outputFolder, PictureProbe& probe) {
+  // An entry displaced by an exchange is examined twice, and a name may stand in the list more
+  // than once; the picture does not change during the walk, so each name is measured once.
+  QHash<QString, bool> known;
+  walk(list, [&](const QString& filePart) {
+    if (filePart == ImageList::kDummy) return false;
+    auto it = known.constFind(filePart);
+    if (it != known.constEnd()) return *it;
+    const bool landscape = TateYokoCheck(outputFolder, filePart, probe) == kYoko;
+    known.insert(filePart, landscape);
+    return landscape;
+  });
+}
+
+CommandOutcome autoDummyInsert(ImageList& list, const Settings& settings,
+                               const QString& outputFolder, PictureProbe& probe, Prompt& prompt) {
+  if (list.isEmpty()) return {};
+  if (settings.rowWidth() != 2) {
+    prompt.showMessage(kAdiNeedsTwoColumns);
+    return {};
+  }
+  removeLinesAndDummies(list);
+  if (settings.HVCheck == QStringLiteral("name"))
+    HVName(list);
+  else
+    HVSize(list, outputFolder, probe);
+  ReForm(list, 2);
+  GetFilelist(list);
+
+  CommandOutcome outcome;
+  outcome.thumbView = true;
+  outcome.focusList = true;
+  outcome.refreshMode = settings.refreshMode();
+  return outcome;
+}

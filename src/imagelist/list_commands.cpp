@@ -1,0 +1,179 @@
+#include "imagelist/list_commands.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "imagelist/list_procedures.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace {
+
+enum class Direction { Up, Down };
+
+PageCursorText pageCursorFor(const ImageList& list, int d) {
+  return {QString::number(SearchFN(list, d) + 1), QStringLiteral("/") + QString::number(list.PageCount)};
+}
+
+// The move works on a copy of the texts and marks and writes back only the rows that changed,
+// then all marks and the current entry at once. A block of k selected entries thus costs O(k)
+// model signals instead of a signal storm per step, and the pages are numbered once at the end:
+// the numbering between two single moves is read by nobody, so numbering after every move and
+// numbering once give the same PageIndex and PageCount.
+CommandOutcome move(ImageList& list, const Settings& settings, Direction direction) {
+  LineUnselected(list);
+  const int c = list.currentIndex();
+  if (list.isEmpty()) return {};
+
+  CommandOutcome outcome;
+  outcome.focusList = true;
+  list.setEnabled(false);
+
+  const int n = list.count();
+  const int edge = direction == Direction::Up ? 0 : n - 1;
+  if (list.isSelected(edge)) {
+    list.setEnabled(true);
+    return outcome;
+  }
+
+  QStringList texts = list.entries();
+  std::vector<char> marks(n);
+  for (int i = 0; i < n; ++i) marks[i] = list.isSelected(i);
+  int first = n, last = -1;  // the range of rows whose text changed
+  bool moved = false;
+  int d = 0;  // never set: counts as position 0
+
+  auto step = [&](int i) {
+    if (!marks[i]) return;
+    const int dir = direction == Direction::Up ? -1 : 1;
+    int s = 1;
+    const int neighbour = i + dir;
+    if (neighbour >= 0 && neighbour < n && texts[neighbour] == ImageList::kSeparator) s = 2;
+    const int j = i + dir * s;
+    // A list in row form always has an entry there; a hand-damaged one may not, and then the
+    // entry stays rather than leaving the list.
+    if (j < 0 || j >= n) return;
+    if (i == c) d = j;
+    texts.swapItemsAt(i, j);
+    marks[j] = 1;
+    marks[i] = 0;
+    first = std::min({first, i, j});
+    last = std::max({last, i, j});
+    moved = true;
+  };
+  if (direction == Direction::Up)
+    for (int i = 0; i < n; ++i) step(i);
+  else
+    for (int i = n - 1; i >= 0; --i) step(i);
+
+  for (int i = first; i <= last; ++i) list.setEntry(i, texts[i]);
+  list.assignMarks(std::move(marks), d);
+  if (moved) GetFilelist(list);
+
+  outcome.pageCursor = pageCursorFor(list, d);
+  outcome.refreshMode = settings.refreshMode() + 2;
+  list.setEnabled(true);
+  return outcome;
+}
+
+CommandOutcome insertBelowSelected(ImageList& list, const Settings& settings,
+                                   void (*insert)(ImageList&, int)) {
+  LineUnselected(list);
+  for (int i = list.count() - 1; i >= 0; --i) {
+    if (!list.isSelected(i)) continue;
+    insert(list, i + 1);
+    list.setSelected(i, true);
+  }
+  ReForm(list, settings.rowWidth());
+  GetFilelist(list);
+  CommandOutcome outcome;
+  outcome.focusList = true;
+  outcome.refreshMode = settings.refreshMode();
+  return outcome;
+}
+
+}  // namespace
+
+CommandOutcome moveUp(ImageList& list, const Settings& settings) {
+  return move(list, settings, Direction::Up);
+}
+
+CommandOutcome moveDown(ImageList& list, const Settings& settings) {
+  return move(list, settings, Direction::Down);
+}
+
+CommandOutcome deleteSelected(ImageList& list, const Settings& settings) {
+  CommandOutcome outcome;
+  outcome.clearThumb = true;
+  LineUnselected(list);
+  int p = -1;
+  for (int i = list.count() - 1; i >= 0; --i) {
+    if (!list.isSelected(i)) continue;
+    list.removeItem(i);
+    p = i;
+  }
+  ReForm(list, settings.rowWidth());
+  outcome.focusList = true;
+  if (p > 0) {
+    if (p > list.count()) p = list.count();
+    // In row form the first entry is never a separator line, so it survives the deletion and
+    // p - 1 is a position; a list that is not in row form could leave nothing above p.
+    if (p - 1 < list.count()) {
+      list.setSelected(p - 1, true);
+      list.setSelected(p - 1, false);
+    }
+  }
+  GetFilelist(list);
+  outcome.thumbView = true;
+  outcome.refreshMode = settings.refreshMode();
+  return outcome;
+}
+
+CommandOutcome clearList(ImageList& list, const Settings& settings) {
+  list.clear();
+  CommandOutcome outcome;
+  outcome.clearThumb = true;
+  outcome.hideCursor = true;
+  outcome.refreshMode = settings.refreshMode();
+  return outcome;
+}
+
+CommandOutcome insertDummies(ImageList& list, const Settings& settings) {
+  return insertBelowSelected(list, settings, &DummyInsert);
+}
+
+CommandOutcome insertSpacers(ImageList& list, const Settings& settings) {
+  return insertBelowSelected(list, settings, &SpacerInsert);
+}
+
+CommandOutcome clearDummies(ImageList& list, const Settings& settings) {
+  DummyClear(list);
+  ReForm(list, settings.rowWidth());
+  GetFilelist(list);
+  CommandOutcome outcome;
+  outcome.thumbView = true;
+  outcome.refreshMode = settings.refreshMode();
+  return outcome;
+}
+
+CommandOutcome dropFilesOnList(ImageList& list, const QStringList& paths,
+                               const Settings& settings) {
+  const int T = settings.rowWidth();
+  for (const QString& path : paths) appendInRowForm(list, GetFileName(path), T);
+  GetFilelist(list);
+  return {};
+}
+
+OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const Settings& settings) {
+  OutputFolderDrop result;
+  if (paths.isEmpty()) return result;
+  QString path = paths.first();
+  if (!FolderExists(path)) {
+    result.text = kNoSuchFolder;
+    return result;
+  }
+  if (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
+  result.text = path;
+  result.outcome.refreshMode = settings.refreshMode();
+  return result;
+}

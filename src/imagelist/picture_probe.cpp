@@ -1,0 +1,33 @@
+#include "imagelist/picture_probe.h"
+
+#include <QImageIOHandler>
+#include <QImageReader>
+
+#include "platform/path_names.h"
+
+std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
+  QImageReader reader(path);
+  // Only the header is read: size() asks the format's handler for the stored dimensions, and
+  // transformation() for the EXIF orientation parsed with it. Neither decodes the picture, so
+  // no allocation limit applies here.
+  const QSize stored = reader.size();
+  if (!stored.isValid() || stored.isEmpty()) return std::nullopt;
+  // Every orientation that turns the picture a quarter (with or without a mirror) carries the
+  // Rotate90 bit; the picture is then shown with width and height exchanged.
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90) return stored.transposed();
+  return stored;
+}
+
+std::optional<QString> imagesFolderOf(const QString& outputFolder) {
+  const QString base = GetParentFolderName(outputFolder);
+  if (base.isEmpty()) return std::nullopt;
+  if (base.endsWith(u'/')) return base + QStringLiteral("images");
+  return joinPath(base, u"images");
+}
+
+std::optional<QString> picturePath(const QString& outputFolder, const QString& filePart) {
+  if (!isPlainFileName(filePart)) return std::nullopt;
+  const std::optional<QString> folder = imagesFolderOf(outputFolder);
+  if (!folder) return std::nullopt;
+  return joinPath(*folder, filePart);
+}

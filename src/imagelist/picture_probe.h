@@ -1,0 +1,35 @@
+// Where an entry's picture lies, and how big it looks: the picture-size probe through which the
+// album asks for a picture's proportions without decoding it. Tests hand the album a fake.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The size of a picture as it is shown, width by height.
+class PictureProbe {
+ public:
+  virtual ~PictureProbe() = default;
+  // The picture's displayed size, or none when the file cannot be read as a picture.
+  virtual std::optional<QSize> size(const QString& path) = 0;
+};
+
+// The probe of the program: reads the picture's header only (QImageReader::size(), never a full
+// decode) and honours the EXIF orientation: a picture stored 4032 × 3024 with the orientation
+// "rotate 90°" is shown 3024 × 4032. A file the reader does not know, a damaged header, a folder
+// or a missing file give none.
+class HeaderPictureProbe : public PictureProbe {
+ public:
+  std::optional<QSize> size(const QString& path) override;
+};
+
+// The images folder of an output folder: the parent folder of the output folder, then "images".
+// None when the output folder has no parent folder (an empty text, or a bare name such as
+// "html"): the folder would otherwise be "/images" at the root of the file system.
+std::optional<QString> imagesFolderOf(const QString& outputFolder);
+
+// The picture of a file part (GetFN of an entry): images folder + "/" + filePart. None when there
+// is no images folder (above) or the file part is no plain file name (empty, ".", "..", or holding
+// a separator): entry names come from files anyone may have written and must never address a file
+// outside the images folder.
+std::optional<QString> picturePath(const QString& outputFolder, const QString& filePart);

@@ -1,0 +1,99 @@
+#include "tools/image_tidy.h"
+
+#include <QSet>
+
+#include "imagelist/list_procedures.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace {
+
+QString folderIn(const QString& base, const QString& name) {
+  return base.endsWith(u'/') ? base + name : joinPath(base, name);
+}
+
+QString thumbnailName(const QString& imageName) {
+  return imageName + u'.' + GetExtensionName(imageName);
+}
+
+// One picture folder and its set-aside sibling: every file moves aside, then each used name
+// comes back. `used` holds the names in the order of the pages, each once.
+void tidyFolder(const QString& folder, const QString& setAside, const QStringList& used,
+                ImageTidyReport& report) {
+  if (!FolderExists(setAside)) {
+    const Status created = CreateFolder(setAside);
+    if (!created.ok) {
+      // Nothing can be set aside; leaving the folder as it is loses nothing.
+      report.notMoved << created;
+      return;
+    }
+  }
+
+  const QSet<QString> usedSet(used.begin(), used.end());
+  // A file that cannot go aside stays where it was. For a used file that is where it belongs
+  // (the name may stand aside as well, from an earlier run: both copies are kept); an unused one
+  // is reported.
+  for (const Status& failure : MoveAllFiles(folder, setAside))
+    if (!usedSet.contains(GetFileName(failure.path))) report.notMoved << failure;
+
+  const QString folderSlash = folder + u'/';
+  for (const QString& name : used) {
+    const QString aside = joinPath(setAside, name);
+    if (!FileExists(aside)) continue;
+    // Where the folder still holds a file of that name it is the one the album uses now; the
+    // one aside stays aside rather than being deleted to make room.
+    if (FileExists(joinPath(folder, name))) continue;
+    const Status back = MoveFile(aside, folderSlash);
+    if (!back.ok) report.notMoved << back;
+  }
+}
+
+}  // namespace
+
+QString ImageTidyReport::message() const {
+  if (notMoved.isEmpty()) return {};
+  QString text = kSomeFilesNotMoved;
+  for (const Status& s : notMoved) text += u'\r' + s.message();
+  return text;
+}
+
+ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt& prompt) {
+  ImageTidyReport report;
+  const QString base = GetParentFolderName(outputFolder);
+  if (base.isEmpty()) {
+    prompt.showMessage(kNoBaseFolder);
+    return report;
+  }
+  const QString images = folderIn(base, QStringLiteral("images"));
+  if (!FolderExists(images)) {
+    prompt.showMessage(kNoImagesFolder);
+    return report;
+  }
+  report.ran = true;
+
+  GetFilelist(list);
+  // The used names in page order, each once: a name several pages use is handled at its first
+  // page. An empty list uses nothing, whatever numbering an earlier list left behind.
+  QStringList usedImages;
+  QStringList usedThumbnails;
+  QSet<QString> seen;
+  if (!list.isEmpty()) {
+    for (int p = 0; p < list.PageCount; ++p) {
+      const QString name = GetFN(list.entry(list.PageIndex[p]));
+      if (!isPlainFileName(name) || seen.contains(name)) continue;
+      seen.insert(name);
+      usedImages << name;
+      usedThumbnails << thumbnailName(name);
+    }
+  }
+
+  tidyFolder(images, folderIn(base, QStringLiteral("images-no_use")), usedImages, report);
+
+  const QString thumbnails = folderIn(base, QStringLiteral("thumbnails"));
+  if (FolderExists(thumbnails))
+    tidyFolder(thumbnails, folderIn(base, QStringLiteral("thumbnails-no_use")), usedThumbnails,
+               report);
+
+  if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
+  return report;
+}
