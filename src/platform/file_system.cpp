@@ -63,6 +63,9 @@ Status MoveFile(const QString& source, const QString& destination) {
 
 QList<Status> MoveAllFiles(const QString& sourceFolder, const QString& destinationFolder) {
   QList<Status> failures;
+  // A missing folder is no empty folder: say so rather than report nothing moved.
+  if (!FolderExists(sourceFolder))
+    return {Status::Error(sourceFolder, QStringLiteral("フォルダがありません"))};
   const QDir dir(sourceFolder);
   const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   QString dest = destinationFolder;
@@ -80,8 +83,13 @@ Status DeleteFile(const QString& path, bool force) {
   if (::lstat(p.constData(), &st) != 0) return Status::Error(path, systemError(errno));
   if (S_ISDIR(st.st_mode)) return Status::Error(path, systemError(EISDIR));
   // On this system a read-only file can be unlinked like any other; the flag only keeps the
-  // promise that without it a read-only file is refused.
-  if (!force && ::access(p.constData(), W_OK) != 0)
+  // promise that without it a read-only file is refused. Read-only means no write permission
+  // bit at all (what chmod a-w gives), or none for this user; the mode bits count even for the
+  // superuser, whom access() would always let write.
+  const bool readOnly = S_ISREG(st.st_mode) &&
+                        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                         ::access(p.constData(), W_OK) != 0);
+  if (!force && readOnly)
     return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
   if (faultInjected(FileOp::Delete, path)) return Status::Error(path, systemError(EIO));
   if (::unlink(p.constData()) != 0) return Status::Error(path, systemError(errno));

@@ -22,10 +22,11 @@ Status MoveFile(const QString& source, const QString& destination);
 // The "*.*" form: moves every file (not the subfolders) of sourceFolder into destinationFolder.
 // Each file is tried; the result lists the ones that could not be moved (a name already taken
 // in the destination among them), and those stay where they were. An empty folder moves nothing
-// and is no failure.
+// and is no failure; a missing source folder is one failure naming it.
 QList<Status> MoveAllFiles(const QString& sourceFolder, const QString& destinationFolder);
 
-// Removes a file; with force also a read-only one. Fails when there is none.
+// Removes a file; with force also a read-only one (no write permission bit set, or none for
+// this user). Fails when there is none, and for a folder.
 Status DeleteFile(const QString& path, bool force = false);
 
 // Size in bytes, or -1 when there is no such file.

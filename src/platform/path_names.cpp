@@ -34,6 +34,7 @@ QString GetExtensionName(QStringView path) {
 }
 
 QString GetParentFolderName(QStringView path) {
+  if (GetFileName(path).isEmpty()) return {};  // "" or the root: nothing above it
   qsizetype end = path.size();
   while (end > 1 && isSeparator(path[end - 1])) --end;
   while (end > 0 && !isSeparator(path[end - 1])) --end;
@@ -47,7 +48,7 @@ QString joinPath(QStringView folder, QStringView name) {
   QString out;
   out.reserve(folder.size() + 1 + name.size());
   out += folder;
-  out += u'/';
+  if (folder.isEmpty() || !isSeparator(folder.back())) out += u'/';
   out += name;
   return out;
 }

@@ -12,10 +12,13 @@ QString GetFileName(QStringView path);
 QString GetBaseName(QStringView path);
 // Extension of the last component without the dot, or "".
 QString GetExtensionName(QStringView path);
-// The path without its last component and without a trailing separator; the root stays "/".
+// The path without its last component and without a trailing separator; the root stays "/"
+// ("/a" gives "/"). A path with no parent (a bare name, "", or the root itself) gives "", so a
+// walk up the parents always ends.
 QString GetParentFolderName(QStringView path);
 
-// folder + "/" + name: the join the program uses wherever it builds a path from parts.
+// folder + "/" + name: the join the program uses wherever it builds a path from parts. A folder
+// that already ends in a separator (the application folder does) gets no second one.
 QString joinPath(QStringView folder, QStringView name);
 
 // True for a name that addresses a file directly inside a folder: not empty, no separator,

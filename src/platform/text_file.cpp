@@ -53,6 +53,14 @@ mode_t newFileMode() {
   return mode;
 }
 
+// A replaced file keeps its permissions (a settings file made private stays private); a new
+// one gets what the umask allows.
+mode_t modeFor(const QByteArray& target) {
+  struct stat st;
+  if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return newFileMode();
+}
+
 bool holdsExactly(const QString& path, QByteArrayView bytes) {
   if (FileSize(path) != bytes.size()) return false;
   std::optional<QByteArray> old = readFileBytes(path);
@@ -74,7 +82,7 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   QByteArray tmp = target + ".fern-XXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return failure(path, errno, {});
-  ::fchmod(fd, newFileMode());
+  ::fchmod(fd, modeFor(target));
   const char* p = bytes.data();
   qsizetype left = bytes.size();
   if (faultInjected(FileOp::Write, path)) {

@@ -29,7 +29,8 @@ enum class Durability {
 
 // Replaces the file at path with bytes: a temporary file in the same folder, written whole,
 // then renamed over the old one. A failure at any step leaves the old file as it was (or no
-// file, when there was none) and removes the temporary file.
+// file, when there was none) and removes the temporary file. A replaced file keeps its
+// permission bits.
 Status writeFileAtomic(const QString& path, QByteArrayView bytes,
                        WriteMode mode = WriteMode::Always,
                        Durability durability = Durability::Cached);

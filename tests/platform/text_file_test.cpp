@@ -1,0 +1,143 @@
+// Whole-file reading, line splitting, and the atomic replacement every written file goes
+// through.
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/fault_hook.h"
+#include "platform/file_system.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+TEST(TextFile, ReadFileBytesGivesTheWholeFileOrSaysWhy) {
+  TempFolder t;
+  const QByteArray bytes("a\r\n\x80\x00z", 6);
+  const QString path = t.write("x.frn", bytes);
+  EXPECT_EQ(readFileBytes(path), bytes);
+
+  for (const QString& bad : {t.file("none.frn"), t.makeFolder("dir.frn")}) {
+    Status error;
+    EXPECT_FALSE(readFileBytes(bad, &error).has_value()) << bad.toStdString();
+    EXPECT_FALSE(error.ok);
+    EXPECT_EQ(error.path, bad);
+  }
+}
+
+TEST(TextFile, SplitLinesAsTheLineReaderSeesThem) {
+  struct {
+    QByteArray bytes;
+    QByteArrayList lines;
+  } const cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\n\nb\n", {"a", "", "b"}},      // LF alone ends a line too
+      {"a\rb\r\n", {"a\rb"}},            // a CR not before LF stays in the line
+      {"a\r\r\n", {"a\r"}},
+      {"\x95\x5c\r\n\x83\x5c", {"\x95\x5c", "\x83\x5c"}},  // trail bytes 0x5C are no concern
+  };
+  for (const auto& c : cases) EXPECT_EQ(splitLines(c.bytes), c.lines) << c.bytes.toHex().toStdString();
+}
+
+struct timespec modificationTime(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mtim;
+}
+
+void setOldModificationTime(const QString& path) {
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile) {
+  TempFolder t;
+  const QString path = t.file("page.html");
+  ASSERT_TRUE(writeFileAtomic(path, "first").ok);
+  EXPECT_EQ(t.read("page.html"), "first");
+  ASSERT_TRUE(writeFileAtomic(path, "second, longer", WriteMode::Always, Durability::Synced).ok);
+  EXPECT_EQ(t.read("page.html"), "second, longer");
+  ASSERT_TRUE(writeFileAtomic(path, "").ok);
+  EXPECT_EQ(t.read("page.html"), "");
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(t.names(), QStringList{"page.html"});
+}
+
+TEST(WriteFileAtomic, SkipIfUnchangedLeavesAnIdenticalFileUntouched) {
+  struct {
+    const char* name;
+    WriteMode mode;
+    QByteArray bytes;
+    bool rewritten;
+  } const cases[] = {
+      {"same_bytes_skipped", WriteMode::SkipIfUnchanged, "same", false},
+      {"other_bytes_written", WriteMode::SkipIfUnchanged, "sane", true},
+      {"longer_bytes_written", WriteMode::SkipIfUnchanged, "same!", true},
+      {"always_rewrites", WriteMode::Always, "same", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder t;
+    const QString path = t.write("page.html", "same");
+    setOldModificationTime(path);
+    ASSERT_TRUE(writeFileAtomic(path, c.bytes, c.mode).ok);
+    EXPECT_EQ(t.read("page.html"), c.bytes);
+    EXPECT_EQ(modificationTime(path).tv_sec != 1000000000, c.rewritten);
+  }
+}
+
+// A failure at any step leaves the old file byte for byte (or no file where there was none)
+// and no temporary file beside it.
+TEST(WriteFileAtomic, FailureAtAnyStepLeavesTheOldFile) {
+  const QByteArray old("old\r\ncontent\x80", 13);
+  for (FileOp op : {FileOp::Create, FileOp::Write, FileOp::Rename}) {
+    for (bool existed : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "op " << int(op) << (existed ? " existing" : " new"));
+      TempFolder t;
+      const QString path = existed ? t.write("frn.ini", old) : t.file("frn.ini");
+      ScopedFaultHook hook([op, path](FileOp o, const QString& p) { return o == op && p == path; });
+      const Status s = writeFileAtomic(path, "new bytes", WriteMode::Always, Durability::Synced);
+      EXPECT_FALSE(s.ok);
+      EXPECT_EQ(s.path, path);
+      EXPECT_FALSE(s.reason.isEmpty());
+      if (existed) {
+        EXPECT_EQ(t.read("frn.ini"), old);
+        EXPECT_EQ(t.names(), QStringList{"frn.ini"});
+      } else {
+        EXPECT_TRUE(t.names().isEmpty()) << t.names().join(u',').toStdString();
+      }
+    }
+  }
+}
+
+TEST(WriteFileAtomic, FailsWhereNoFileCanStand) {
+  TempFolder t;
+  const Status missing = writeFileAtomic(t.file("no-folder/page.html"), "x");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.path, t.file("no-folder/page.html"));
+
+  t.write("html/inside.txt", "keep");
+  EXPECT_FALSE(writeFileAtomic(t.file("html"), "x").ok);
+  EXPECT_EQ(t.names("html"), QStringList{"inside.txt"});
+  EXPECT_EQ(t.names(), QStringList{"html"});
+}
+
+TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissions) {
+  TempFolder t;
+  const QString path = t.write("frn.ini", "old");
+  ::chmod(QFile::encodeName(path).constData(), 0600);
+  ASSERT_TRUE(writeFileAtomic(path, "new").ok);
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
