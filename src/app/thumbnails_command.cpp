@@ -1,0 +1,52 @@
+#include "app/thumbnails_command.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "imagelist/image_list.h"
+#include "platform/file_system.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+#include "tools/thumbnail_maker.h"
+
+namespace {
+
+void printLine(const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stderr);
+  std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+int runThumbnailsCommand(const QString& projectPath) {
+  const QString appFolder = ApplicationFolder();
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  const ReadResult read = ReadFile(projectPath, settings, fields, list);
+  if (!read.accepted) {
+    printLine(QStringLiteral("%1: 設定ファイル (frn.ini または *.frn) ではありません").arg(projectPath));
+    return 2;
+  }
+  if (!read.opened) {
+    printLine(read.error.message());
+    return 2;
+  }
+
+  const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder, settings, fields, list);
+  const std::atomic<bool> cancel{false};
+  bool progressShown = false;
+  // One line, rewritten in place; calls never overlap (ThumbnailProgress).
+  const ThumbnailReport report = job.run(
+      [&](int done, int total) {
+        if (total == 0) return;
+        const QString line = QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        progressShown = true;
+      },
+      cancel);
+  if (progressShown) std::fputc('\n', stderr);
+  for (const QString& line : report.lines()) printLine(line);
+  return report.complete() ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+#include "tools/thumbnail_image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/text_file.h"
+#include "tools/thumbnail_size.h"
+
+namespace {
+
+constexpr int kJpegQuality = 85;
+// Enough for a 16-bit-per-channel picture of some 130 MP, or an 8-bit one of 260 MP.
+constexpr int kAllocationLimitMB = 1024;
+
+bool isJpeg(const QByteArray& format) { return format == "jpg" || format == "jpeg"; }
+
+// The reduced size to ask the reader for: the raw size divided by the largest of 2, 4 and 8
+// that keeps the longer side at or above `side`. JPEG decoders shrink by exactly these factors
+// almost for free; asking for the floor of the division makes the reader pick that factor
+// rather than the next smaller one. The raw (stored) size is used because the reader scales
+// before it turns the picture upright.
+QSize reducedDecodeSize(QSize raw, int side) {
+  const int longer = std::max(raw.width(), raw.height());
+  const int shorter = std::min(raw.width(), raw.height());
+  int factor = 1;
+  while (factor < 8 && longer / (factor * 2) >= side && shorter / (factor * 2) >= 1) factor *= 2;
+  if (factor == 1) return {};
+  return QSize(raw.width() / factor, raw.height() / factor);
+}
+
+}  // namespace
+
+void allowLargePictures() {
+  if (QImageReader::allocationLimit() < kAllocationLimitMB)
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
+}
+
+std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize raw = reader.size();
+  if (raw.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+    const QSize reduced = reducedDecodeSize(raw, side);
+    if (reduced.isValid()) reader.setScaledSize(reduced);
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    if (error)
+      *error = Status::Error(path, QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString()));
+    return std::nullopt;
+  }
+  const QSize target = thumbnailSize(image.size(), side);
+  if (image.size() != target)
+    image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
+std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray& format,
+                                          Status* error) {
+  QImage toWrite = image;
+  if (isJpeg(format) && image.hasAlphaChannel()) {
+    toWrite = QImage(image.size(), QImage::Format_RGB32);
+    toWrite.fill(Qt::white);
+    QPainter painter(&toWrite);
+    painter.drawImage(0, 0, image);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (isJpeg(format)) writer.setQuality(kJpegQuality);
+  if (!writer.write(toWrite)) {
+    if (error)
+      *error = Status::Error({}, QStringLiteral("書き出せません (%1)").arg(writer.errorString()));
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPath, int side,
+                         const QByteArray& format) {
+  Status error;
+  const std::optional<QImage> image = loadThumbnailImage(picturePath, side, &error);
+  if (!image) return error;
+  const std::optional<QByteArray> bytes = encodeThumbnail(*image, format, &error);
+  if (!bytes) return Status::Error(thumbnailPath, error.reason);
+  const Status written = writeFileAtomic(thumbnailPath, *bytes);
+  if (!written.ok)
+    return Status::Error(thumbnailPath, QStringLiteral("書き込めません (%1)").arg(written.reason));
+  return written;
+}

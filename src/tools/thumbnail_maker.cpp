@@ -1,0 +1,207 @@
+#include "tools/thumbnail_maker.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <utility>
+
+#include "imagelist/list_procedures.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "tools/thumbnail_image.h"
+#include "tools/thumbnail_size.h"
+
+const QString kNoOutputFolderMessage = QStringLiteral("出力フォルダが指定されていません");
+const QString kNoImagesFolderMessage = QStringLiteral("imagesフォルダがありません");
+
+namespace {
+
+struct Task {
+  int order;  // position among the picture names, to report failures in list order
+  QString name;
+  QString picture;
+  QString target;
+  QByteArray format;
+};
+
+struct OrderedFailure {
+  int order;
+  ThumbnailFailure failure;
+};
+
+// The folder that holds "images" and "thumbnails": the output folder's parent. An output folder
+// given as a bare relative name ("html") has its parent in the current folder, not at the root.
+QString baseFolder(const QString& outputFolder) {
+  const QString parent = GetParentFolderName(outputFolder);
+  return parent.isEmpty() ? QStringLiteral(".") : parent;
+}
+
+bool isInside(const QString& canonicalPath, const QString& canonicalFolder) {
+  return !canonicalPath.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
+}
+
+}  // namespace
+
+ThumbnailJob ThumbnailJob::forAlbum(const QString& appFolder, const Settings& settings,
+                                    const FormFields& fields, ImageList& list) {
+  GetFilelist(list);
+  QStringList names;
+  // GetFilelist keeps the old numbering for an empty list: an empty list has no pages.
+  if (!list.isEmpty()) {
+    for (int p = 0; p < list.PageCount && p < int(list.PageIndex.size()); ++p) {
+      const int row = list.PageIndex[p];
+      if (row >= 0 && row < list.count()) names << GetFN(list.entry(row));
+    }
+  }
+  const QString templateName = GetFileName(settings.TemplatePath);
+  const QString templateFolder = templateName.isEmpty() ? QString() : appFolder + templateName;
+  return ThumbnailJob(fields.txtFilePath, templateFolder, std::move(names));
+}
+
+ThumbnailJob::ThumbnailJob(QString outputFolder, QString templateFolder, QStringList pictureNames)
+    : m_outputFolder(std::move(outputFolder)),
+      m_templateFolder(std::move(templateFolder)),
+      m_pictureNames(std::move(pictureNames)) {}
+
+ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
+                                  const std::atomic<bool>& cancel, int threads) const {
+  ThumbnailReport report;
+  if (m_outputFolder.isEmpty()) {
+    report.stopped = kNoOutputFolderMessage;
+    return report;
+  }
+  const QString base = baseFolder(m_outputFolder);
+  const QString images = joinPath(base, QStringLiteral("images"));
+  if (!FolderExists(images)) {
+    report.stopped = kNoImagesFolderMessage;
+    return report;
+  }
+  const QString thumbnails = joinPath(base, QStringLiteral("thumbnails"));
+  const QString imagesCanonical = QFileInfo(images).canonicalFilePath();
+  const bool thumbnailsExist = FolderExists(thumbnails);
+  if (thumbnailsExist && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {
+    report.stopped = QStringLiteral(
+        "thumbnailsフォルダがimagesフォルダと同じ場所を指しているため、画像を上書きしないよう作成を中止しました");
+    return report;
+  }
+
+  const ThumbnailSide side = readThumbnailSide(m_templateFolder);
+  report.side = side.pixels;
+  if (!side.note.isEmpty()) report.notes << side.note;
+
+  // Sort the pages into up to date, not to be made, and to make. Only file-name checks and
+  // stat calls here; the pictures are opened by the workers.
+  QList<Task> tasks;
+  QList<OrderedFailure> failures;
+  QSet<QString> seen;
+  for (int i = 0; i < m_pictureNames.size(); ++i) {
+    const QString& name = m_pictureNames[i];
+    // A hand-made "spacer.gif/x" is a page but shows a spacer cell, no thumbnail.
+    if (isSpecialFilePart(name) || seen.contains(name)) continue;
+    seen.insert(name);
+    auto fail = [&](const QString& reason) { failures.append({i, {name, reason}}); };
+    if (!isPlainFileName(name)) {
+      fail(QStringLiteral("imagesフォルダの外を指す名前のため作成しません"));
+      continue;
+    }
+    const QString picture = joinPath(images, name);
+    const QFileInfo pictureInfo(picture);
+    if (!pictureInfo.isFile()) {
+      fail(QStringLiteral("imagesフォルダに画像ファイルがありません"));
+      continue;
+    }
+    const QString thumbnailName = thumbnailFileName(name);
+    const QString target = joinPath(thumbnails, thumbnailName);
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+      if (targetInfo.isDir()) {
+        fail(QStringLiteral("同じ名前のフォルダがあるため作成しません"));
+        continue;
+      }
+      // A link from the thumbnails folder into the images folder must not look like a
+      // thumbnail that can be replaced.
+      if (isInside(targetInfo.canonicalFilePath(), imagesCanonical)) {
+        fail(QStringLiteral("imagesフォルダのファイルを指しているため上書きしません"));
+        continue;
+      }
+      if (targetInfo.exists() && targetInfo.lastModified() >= pictureInfo.lastModified()) {
+        ++report.skipped;
+        continue;
+      }
+    }
+    const QByteArray format = thumbnailWriteFormat(thumbnailName);
+    if (format.isEmpty()) {
+      const QString extension = GetExtensionName(thumbnailName);
+      fail(extension.isEmpty()
+               ? QStringLiteral("拡張子がないため、書き出す形式を決められません")
+               : QStringLiteral("%1形式のサムネイルは書き出せません").arg(extension));
+      continue;
+    }
+    tasks.append({i, name, picture, target, format});
+  }
+
+  if (!tasks.isEmpty() && !thumbnailsExist) {
+    const Status created = CreateFolder(thumbnails);
+    if (!created.ok) {
+      report.stopped = QStringLiteral("thumbnailsフォルダを作成できません: %1").arg(created.message());
+      report.skipped = 0;
+      return report;
+    }
+  }
+
+  const int total = int(tasks.size());
+  if (progress) progress(0, total);
+  if (total > 0) {
+    allowLargePictures();
+    std::atomic<int> next{0};
+    QMutex mutex;  // guards report.made, failures, done and the progress calls
+    int done = 0;
+    auto worker = [&] {
+      for (;;) {
+        if (cancel.load()) return;
+        const int k = next.fetch_add(1);
+        if (k >= total) return;
+        const Task& task = tasks[k];
+        const Status status = makeThumbnailFile(task.picture, task.target, report.side, task.format);
+        QMutexLocker lock(&mutex);
+        if (status.ok)
+          ++report.made;
+        else
+          failures.append({task.order, {task.name, status.reason}});
+        ++done;
+        if (progress) progress(done, total);
+      }
+    };
+    const int wanted = threads > 0 ? threads : QThread::idealThreadCount();
+    const int workers = std::clamp(wanted, 1, total);
+    QThreadPool pool;
+    pool.setMaxThreadCount(workers);
+    for (int w = 0; w < workers; ++w) pool.start(worker);
+    pool.waitForDone();
+    report.notStarted = total - done;
+  }
+
+  std::stable_sort(failures.begin(), failures.end(),
+                   [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
+  for (OrderedFailure& f : failures) report.failed.append(std::move(f.failure));
+  return report;
+}
+
+QStringList ThumbnailReport::lines() const {
+  QStringList out = notes;
+  if (!stopped.isEmpty()) {
+    out << stopped;
+    return out;
+  }
+  out << QStringLiteral("サムネイル: 作成 %1、最新のためそのまま %2、作成できず %3")
+             .arg(made)
+             .arg(skipped)
+             .arg(failed.size());
+  if (notStarted > 0) out << QStringLiteral("中止しました: 未作成 %1").arg(notStarted);
+  for (const ThumbnailFailure& f : failed) out << f.name + QStringLiteral(": ") + f.reason;
+  return out;
+}

@@ -1,0 +1,78 @@
+// Making the thumbnails of an album: for every page of the list, the missing or outdated
+// thumbnail in the folder "thumbnails" beside the output folder, made from the picture of the
+// folder "images" there. It links no widgets: the window runs a ThumbnailJob off its own thread
+// and shows the progress, the command line prints it.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+#include "imagelist/image_list.h"
+#include "settings/settings_store.h"
+
+struct ThumbnailFailure {
+  QString name;    // the file part of the page's entry
+  QString reason;  // for the user, in Japanese
+};
+
+// What a run did. A run stopped by a check made nothing; otherwise every page's picture is in
+// exactly one of made, skipped, failed or (after a cancel) notStarted.
+struct ThumbnailReport {
+  QString stopped;    // the message of the check that stopped the run; empty when it ran
+  QStringList notes;  // what the user should know that stopped nothing (the size file ignored)
+  int side = 0;       // the longer side the thumbnails were made with
+  int made = 0;
+  int skipped = 0;                   // up to date, left alone
+  QList<ThumbnailFailure> failed;    // in list order
+  int notStarted = 0;                // left for the cancel; those made before it are whole
+
+  bool cancelled() const { return notStarted > 0; }
+  // Everything the list needs was made or already up to date.
+  bool complete() const { return stopped.isEmpty() && failed.isEmpty() && notStarted == 0; }
+  // The report for the user, one line each: the counts, then the reason of every failure.
+  QStringList lines() const;
+};
+
+// Called with the number of thumbnails finished (made or failed) and the number to make:
+// once with done 0 before the first, then once per thumbnail with done rising by one. Calls
+// never overlap, but come from the worker that finished the thumbnail, not from the thread
+// that called run(): a window must hand them to its own thread (a queued signal).
+using ThumbnailProgress = std::function<void(int done, int total)>;
+
+class ThumbnailJob {
+ public:
+  // The album's thumbnails: renumbers the list (GetFilelist) and copies from it, the settings
+  // and the fields everything the run needs, so that run() may go on on another thread while
+  // the window and its list change. Call it on the thread that owns the list.
+  // The template folder is appFolder + the last component of TemplatePath.
+  static ThumbnailJob forAlbum(const QString& appFolder, const Settings& settings,
+                               const FormFields& fields, ImageList& list);
+
+  // outputFolder: the text of the output-folder field; pictureNames: the file parts of the
+  // pages in list order (repeats and special entries allowed: they are passed over).
+  ThumbnailJob(QString outputFolder, QString templateFolder, QStringList pictureNames);
+
+  // Checks the folders, then makes what is missing or older than its picture with `threads`
+  // workers (0: one per core). The cancel flag is read before each thumbnail: once it is set no
+  // further thumbnail is started, the ones under way are finished whole, and run() returns.
+  // Each thumbnail replaces its file atomically, so neither a cancel nor a crash leaves a part
+  // of a file. Pictures of the images folder are never written.
+  ThumbnailReport run(const ThumbnailProgress& progress, const std::atomic<bool>& cancel,
+                      int threads = 0) const;
+
+  const QString& outputFolder() const { return m_outputFolder; }
+  const QString& templateFolder() const { return m_templateFolder; }
+  const QStringList& pictureNames() const { return m_pictureNames; }
+
+ private:
+  QString m_outputFolder;
+  QString m_templateFolder;
+  QStringList m_pictureNames;
+};
+
+// The messages of the checks that stop a run.
+extern const QString kNoOutputFolderMessage;  // "出力フォルダが指定されていません"
+extern const QString kNoImagesFolderMessage;  // "imagesフォルダがありません"
