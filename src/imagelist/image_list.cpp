@@ -7,7 +7,7 @@ const QString ImageList::kSpacer = QStringLiteral("spacer.gif");
 ImageList::ImageList(QObject* parent) : QAbstractListModel(parent) {}
 
 void ImageList::setEntry(int i, const QString& text) {
-  if (m_entries[i] == text) return;
+  if (!isRow(i) || m_entries[i] == text) return;
   m_entries[i] = text;
   const QModelIndex at = index(i);
   emit dataChanged(at, at, {Qt::DisplayRole});
@@ -16,6 +16,7 @@ void ImageList::setEntry(int i, const QString& text) {
 void ImageList::addItem(const QString& text) { insertItem(count(), text); }
 
 void ImageList::insertItem(int position, const QString& text) {
+  if (position < 0 || position > count()) return;
   beginInsertRows(QModelIndex(), position, position);
   m_entries.insert(position, text);
   m_selected.insert(m_selected.begin() + position, 0);
@@ -24,6 +25,7 @@ void ImageList::insertItem(int position, const QString& text) {
 }
 
 void ImageList::removeItem(int position) {
+  if (!isRow(position)) return;
   beginRemoveRows(QModelIndex(), position, position);
   m_entries.removeAt(position);
   m_selected.erase(m_selected.begin() + position);
@@ -46,6 +48,7 @@ void ImageList::assign(QStringList entries) {
 }
 
 void ImageList::setSelected(int i, bool selected) {
+  if (!isRow(i)) return;
   if (selected) {
     if (!m_selected[i]) {
       m_selected[i] = 1;
@@ -69,11 +72,18 @@ void ImageList::assignMarks(std::vector<char> marks, int current) {
   marks.resize(m_entries.size(), 0);
   m_selected = std::move(marks);
   if (!m_entries.isEmpty()) emit marksChanged(0, count() - 1);
-  m_current = current;
+  m_current = isRow(current) ? current : -1;
   emit currentRowChanged(current);
 }
 
-void ImageList::setCurrentIndex(int i) { makeCurrent(i); }
+void ImageList::setCurrentIndex(int i) {
+  if (isRow(i)) {
+    makeCurrent(i);
+  } else if (i == -1 && m_current != -1) {
+    m_current = -1;
+    emit currentRowChanged(-1);
+  }
+}
 
 void ImageList::makeCurrent(int i) {
   m_current = i;

@@ -6,6 +6,9 @@
 // and removed rows shift the later rows together with their selected marks; making a row
 // current (by setCurrentIndex, or by selecting it) raises clicked() at once, inside the call,
 // unless the list is disabled.
+//
+// A position outside the list is refused without effect by every operation that takes one
+// (insertItem accepts 0..count()); reading the mark of such a position gives false.
 #pragma once
 
 #include <QAbstractListModel>
@@ -39,7 +42,7 @@ class ImageList : public QAbstractListModel {
   // clear() and a run of addItem(), for readers and layouts of long lists.
   void assign(QStringList entries);
 
-  bool isSelected(int i) const { return m_selected.at(i) != 0; }
+  bool isSelected(int i) const { return isRow(i) && m_selected[size_t(i)] != 0; }
   // Selecting a row also makes it the current row (and raises clicked()); deselecting leaves
   // the current row where it is.
   void setSelected(int i, bool selected);
@@ -50,6 +53,8 @@ class ImageList : public QAbstractListModel {
 
   // The current entry, or -1 when there is none (an empty list, or none made current yet).
   int currentIndex() const { return m_current; }
+  // Makes row i current and raises clicked() while enabled. -1 leaves no current row and
+  // raises no click: there is no entry for the click handling to show.
   void setCurrentIndex(int i);
 
   bool isEnabled() const { return m_enabled; }
@@ -73,6 +78,7 @@ class ImageList : public QAbstractListModel {
   void marksChanged(int first, int last);
 
  private:
+  bool isRow(int i) const { return i >= 0 && i < count(); }
   void makeCurrent(int i);
 
   QStringList m_entries;

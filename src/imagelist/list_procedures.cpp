@@ -1,5 +1,7 @@
 #include "imagelist/list_procedures.h"
 
+#include <algorithm>
+
 QString GetFN(QStringView entry) {
   const qsizetype slash = entry.indexOf(u'/');
   return (slash < 0 ? entry : entry.left(slash)).toString();
@@ -34,16 +36,22 @@ int SearchFN(const ImageList& list, int index) {
 }
 
 void appendInRowForm(ImageList& list, const QString& text, int T) {
+  T = validRowWidth(T);
   if ((list.count() + 1) % (T + 1) == 0) list.addItem(ImageList::kSeparator);
   list.addItem(text);
 }
 
 void ReForm(ImageList& list, int T, int index) {
+  T = validRowWidth(T);
+  index = std::clamp(index, 0, list.count());
   list.setEnabled(false);
   QStringList entries = list.entries().mid(0, index);
   std::vector<char> marks(entries.size(), 0);
-  for (int i = 0; i < index && i < list.count(); ++i) marks[i] = list.isSelected(i);
   int current = -1;
+  for (int i = 0; i < index; ++i) {
+    marks[i] = list.isSelected(i);
+    if (marks[i]) current = i;
+  }
   entries.reserve(list.count() + list.count() / (T + 1) + 1);
   for (int i = index; i < list.count(); ++i) {
     const QString& text = list.entry(i);
@@ -62,6 +70,7 @@ void ReForm(ImageList& list, int T, int index) {
 }
 
 void DummyControl(ImageList& list, int T) {
+  T = validRowWidth(T);
   if (list.isEmpty()) return;
   while (!list.isEmpty() && (list.entry(list.count() - 1) == ImageList::kDummy ||
                              list.entry(list.count() - 1) == ImageList::kSeparator))
