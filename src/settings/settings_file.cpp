@@ -18,8 +18,27 @@ const char* const kKeys[15] = {"freeB=",     "freeA=",        "FileHeader=",    
                                "Top=",       "Left=",         "Width=",          "Height=",
                                "BGC=",       "TxtC=",         "TemplatePath=",   "ThumbnailCount=",
                                "PartsLocation=", "ReturnURL=", "SaveFlag="};
-constexpr char kLineBreakInEntry = '\x0B';
-constexpr int kLargestRowWidth = 1000000;
+constexpr char kLineBreakInLine = '\x0B';
+// A hand-made file may ask for any row width; the options dialog offers 1 to 9. Beyond this
+// bound every completion of the last row would fill the list with dummy entries by the
+// thousand, so such a value is not taken.
+constexpr int kLargestRowWidth = 100;
+
+// A text holding line breaks (a comment of several lines, or a field a user pasted several
+// lines into) would stand on several lines of the file and shift every line after it to the
+// wrong field. Each break (CR LF, CR or LF) is written as the byte 0x0B and read back as LF.
+QString textFromLine(QString line) {
+  line.replace(QChar(kLineBreakInLine), QChar(u'\n'));
+  return line;
+}
+
+QString lineFromText(QString text) {
+  if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
+  text.replace(QStringLiteral("\r\n"), QString(QChar(kLineBreakInLine)));
+  text.replace(QChar(u'\r'), QChar(kLineBreakInLine));
+  text.replace(QChar(u'\n'), QChar(kLineBreakInLine));
+  return text;
+}
 
 // Reads lines one by one and stops at the end of the file: past it, no line comes.
 class LineSource {
@@ -40,7 +59,7 @@ class LineSource {
 bool valueOf(LineSource& in, int K, QString* value) {
   QString line;
   if (!in.next(&line) || line.size() < K) return false;
-  *value = line.mid(K);
+  *value = textFromLine(line.mid(K));
   return true;
 }
 
@@ -64,19 +83,6 @@ void readRowWidth(LineSource& in, int K, Settings& settings) {
 
 bool acceptedName(const QString& path) {
   return GetFileName(path) == u"frn.ini" || GetExtensionName(path) == u"frn";
-}
-
-QString entryFromLine(QString line) {
-  line.replace(QChar(kLineBreakInEntry), QChar(u'\n'));
-  return line;
-}
-
-QString lineFromEntry(QString entry) {
-  if (!entry.contains(u'\r') && !entry.contains(u'\n')) return entry;
-  entry.replace(QStringLiteral("\r\n"), QString(QChar(kLineBreakInEntry)));
-  entry.replace(QChar(u'\r'), QChar(kLineBreakInEntry));
-  entry.replace(QChar(u'\n'), QChar(kLineBreakInEntry));
-  return entry;
 }
 
 }  // namespace
@@ -109,7 +115,7 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     QString line;
     in.next(&line);  // "--filelist", not compared
     QStringList entries;
-    while (in.next(&line) && line != u"--filelistend") entries << entryFromLine(line);
+    while (in.next(&line) && line != u"--filelistend") entries << textFromLine(line);
     list.assign(std::move(entries));
 
     valueOf(in, 8, &settings.HVCheck);
@@ -139,19 +145,21 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
 
   QByteArray out;
   out.reserve(64 * (list.count() + 20));
-  auto writeLine = [&](const QString& text) {
-    Cp932Text encoded = encodeCp932(text);
-    if (!encoded.complete()) result.changed << text;
+  // One line: key (plain ASCII) and text; `changed` names the text as the user knows it.
+  auto writeLine = [&](const char* key, const QString& text) {
+    out += key;
+    Cp932Text encoded = encodeCp932(lineFromText(text));
+    if (!encoded.complete()) result.changed << QLatin1String(key) + text;
     out += encoded.bytes;
     out += "\r\n";
   };
-  for (int i = 0; i < 15; ++i) writeLine(QLatin1String(kKeys[i]) + values[i]);
-  writeLine(QStringLiteral("--filelist"));
+  for (int i = 0; i < 15; ++i) writeLine(kKeys[i], values[i]);
+  out += "--filelist\r\n";
   for (const QString& entry : list.entries())
-    if (entry != ImageList::kSeparator) writeLine(lineFromEntry(entry));
-  writeLine(QStringLiteral("--filelistend"));
-  writeLine(QStringLiteral("HVCheck=") + settings.HVCheck);
-  writeLine(QStringLiteral("Refresh=") + settings.RefreshFlag);
+    if (entry != ImageList::kSeparator) writeLine("", entry);
+  out += "--filelistend\r\n";
+  writeLine("HVCheck=", settings.HVCheck);
+  writeLine("Refresh=", settings.RefreshFlag);
 
   result.error = writeFileAtomic(path, out, WriteMode::Always, Durability::Synced);
   if (!result.error.ok) result.outcome = SaveResult::Failed;

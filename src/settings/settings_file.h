@@ -4,8 +4,9 @@
 // Line layout: freeB=, freeA=, FileHeader=, FilePath=, Top=, Left=, Width=, Height=, BGC=,
 // TxtC=, TemplatePath=, ThumbnailCount=, PartsLocation=, ReturnURL=, SaveFlag=, "--filelist",
 // one line per entry (separator lines left out), "--filelistend", HVCheck=, Refresh=. Code page
-// 932, CR LF after every line. A line break inside an entry (a comment of several lines) is
-// written as the byte 0x0B, so the entry stays one line and comes back whole.
+// 932, CR LF after every line. A line break inside an entry (a comment of several lines) or a
+// value is written as the byte 0x0B, so it stays one line and comes back whole, with LF for
+// each break. Characters code page 932 cannot hold are written as "&#x...;" references.
 #pragma once
 
 #include <QString>
@@ -26,15 +27,18 @@ struct ReadResult {
 // short or does not convert leaves its field as it was. A refused name or a file that cannot
 // be opened changes nothing. Whatever happened, the pages are renumbered at the end; the
 // caller recolours the colour buttons and clears the thumbnail box and page cursor.
-// A row width that is not a whole number of at least 1 is not taken (2 where there was none).
+// A row width that is not a whole number from 1 to 100 is not taken (2 where there was none).
+// The reader stops at the end of the file wherever it stands: a file cut short fills what it
+// holds and leaves the rest as it was (HVCheck and Refresh still fall back to "name" and "1").
 ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list);
 
 struct SaveResult {
   enum Outcome { Written, Declined, Failed };
   Outcome outcome = Written;
   Status error;  // for Failed: what could not be written and why
-  // Fields and entries that held characters code page 932 cannot hold; they were written as
-  // HTML character references ("&#x1F600;"), which pages show as the characters themselves.
+  // Fields and entries that held characters code page 932 cannot hold, as "key=value" for a
+  // field and as the entry text for an entry; those characters were written as HTML character
+  // references ("&#x1F600;"), which pages show as the characters themselves.
   QStringList changed;
 };
 

@@ -1,5 +1,8 @@
 #include "settings/settings_store.h"
 
+#include <cmath>
+#include <limits>
+
 Settings Settings::defaults() {
   Settings s;
   s.TemplatePath = QStringLiteral("tt1-デフォルト");
@@ -15,7 +18,14 @@ Settings Settings::defaults() {
 double numericValue(QStringView text) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
-  return ok ? v : 0;
+  return ok && std::isfinite(v) ? v : 0;
+}
+
+int Settings::refreshMode() const {
+  // A mode beyond int would not convert; no such mode refreshes anything anyway.
+  const double v = numericValue(RefreshFlag);
+  if (v <= std::numeric_limits<int>::min() || v >= std::numeric_limits<int>::max()) return 0;
+  return int(v);
 }
 
 double leadingNumber(QStringView text) {
@@ -40,5 +50,6 @@ double leadingNumber(QStringView text) {
     while (j < s.size() && s[j].isDigit() && s[j].unicode() < 0x80) ++j;
     if (j > expStart) i = j;
   }
-  return s.left(i).toDouble();
+  const double v = s.left(i).toDouble();
+  return std::isfinite(v) ? v : 0;  // "1e999" is no number a setting can hold
 }

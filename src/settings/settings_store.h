@@ -5,12 +5,12 @@
 #include <QString>
 
 // A flag or row width held as a number or as the text of a number: every use takes it as a
-// number. Text that is no number counts as 0.
+// number. Text that is no number (or an infinity or NaN) counts as 0.
 double numericValue(QStringView text);
 
 // The leading-number scan: blanks and tabs are passed over wherever they stand, the number at
 // the start of what remains is taken ("." as the decimal point), the rest ignored; 0 without a
-// leading number.
+// leading number (or one too large for a double).
 double leadingNumber(QStringView text);
 
 struct Settings {
@@ -28,8 +28,8 @@ struct Settings {
   // The row width the list and the list page step by: never below 1 (2 while still empty).
   int rowWidth() const { return ThumbnailCount >= 1 ? ThumbnailCount : 2; }
   bool saveOnExecute() const { return numericValue(SaveFlag) == 1; }
-  // RefreshFlag as the mode of a preview refresh.
-  int refreshMode() const { return int(numericValue(RefreshFlag)); }
+  // RefreshFlag as the mode of a preview refresh (its whole part); 0 when it is no number.
+  int refreshMode() const;
 };
 
 // The main window's fields kept in the settings file. Positions and sizes are in twips.
