@@ -1,0 +1,75 @@
+#include "preview/browser_pane.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+// The query item that makes a fresh load of a local page: a file URL's query is not part of
+// the file read, but it makes the address differ from the one shown, so the browser loads the
+// document instead of scrolling within the old one.
+const QString kFreshLoadKey = QStringLiteral("fern-load");
+
+QUrl withoutFreshLoadKey(QUrl url) {
+  if (!url.isLocalFile() || !url.hasQuery()) return url;
+  QUrlQuery query(url);
+  query.removeAllQueryItems(kFreshLoadKey);
+  url.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded));
+  return url;
+}
+
+bool startsWithScheme(const QString& address) {
+  // Two letters at least, so that a Windows drive ("C:") is not taken for a scheme.
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+  return scheme.match(address).hasMatch();
+}
+
+}  // namespace
+
+BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_view);
+  connect(m_view, &QWebEngineView::loadFinished, this, &BrowserPane::loadFinished);
+}
+
+QUrl BrowserPane::addressToUrl(const QString& address) {
+  if (address.isEmpty()) return {};
+  if (startsWithScheme(address)) return QUrl(address);
+  const qsizetype hash = address.lastIndexOf(u'#');
+  const bool anchored =
+      hash >= 0 && !address.mid(hash + 1).contains(u'/') && !QFileInfo(address).isFile();
+  // fromLocalFile would encode a "#" into the path: the anchor is set apart.
+  QUrl url = QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
+  if (anchored) url.setFragment(address.mid(hash + 1));
+  return url;
+}
+
+void BrowserPane::navigate(const QString& address, bool noCache) {
+  QUrl url = addressToUrl(address);
+  if (!noCache) {
+    m_view->setUrl(url);
+    return;
+  }
+  if (url.isLocalFile()) {
+    QUrlQuery query(url);
+    query.addQueryItem(kFreshLoadKey, QString::number(++m_freshLoads));
+    url.setQuery(query);
+    m_view->setUrl(url);
+    return;
+  }
+  // A server may answer a query, so remote pages are asked for without the cache instead.
+  QWebEngineHttpRequest request(url);
+  request.setHeader("Cache-Control", "no-cache");
+  request.setHeader("Pragma", "no-cache");
+  m_view->load(request);
+}
+
+void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
+
+QUrl BrowserPane::currentUrl() const { return withoutFreshLoadKey(m_view->url()); }

@@ -1,0 +1,41 @@
+// The browser pane of the main window: a wrapper around the web view that takes the program's
+// addresses (a local path, optionally with "#anchor", or a URL) and knows how to show a page
+// that was rewritten on disk while it was shown.
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+class BrowserPane : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit BrowserPane(QWidget* parent = nullptr);
+
+  // Opens an address. A local path (absolute, or relative to the current directory) may end in
+  // "#anchor"; a text that starts with a scheme ("http:", "file:", "about:" …) is taken as a URL.
+  // With noCache the page is read anew from its source even when the pane shows the same page
+  // and only the anchor differs (the browser would otherwise only scroll), and it opens at the
+  // anchor. Returns at once; loadFinished() follows.
+  void navigate(const QString& address, bool noCache);
+  // Reads the page shown anew and keeps the place the user scrolled to.
+  void reload();
+
+  // The address shown (or being opened), as the user would read it.
+  QUrl currentUrl() const;
+  QWebEngineView* view() const { return m_view; }
+
+  // The address text as a URL: a path becomes a file URL whose last "#" starts the anchor
+  // (unless the text is the path of an existing file, or a "/" follows that "#").
+  static QUrl addressToUrl(const QString& address);
+
+ signals:
+  // A load ended (ok false when the page could not be shown).
+  void loadFinished(bool ok);
+
+ private:
+  QWebEngineView* m_view;
+  quint64 m_freshLoads = 0;
+};

@@ -1,0 +1,305 @@
+// The browser pane and the thumbnail loader.
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include "offscreen_test_main.h"
+#include "preview/browser_pane.h"
+#include "preview/thumbnail_loader.h"
+#include "support/exif_jpeg.h"
+
+using namespace exif_jpeg;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A tall page whose text names its version, with anchors 1..50 far apart, as the list page
+// names its cells after the page numbers.
+QByteArray listPage(const QString& version) {
+  QByteArray html = "<html><body><p id=\"v\">" + version.toUtf8() + "</p>";
+  for (int i = 1; i <= 50; ++i)
+    html += "<a name=\"" + QByteArray::number(i) + "\"></a><div style=\"height:300px\">" +
+            QByteArray::number(i) + "</div>";
+  return html + "</body></html>";
+}
+
+QVariant runScript(BrowserPane& pane, const QString& script) {
+  QVariant result;
+  bool done = false;
+  pane.view()->page()->runJavaScript(script, [&](const QVariant& v) {
+    result = v;
+    done = true;
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (!done && waited.elapsed() < 10000) QTest::qWait(5);
+  return result;
+}
+
+QString shownVersion(BrowserPane& pane) {
+  return runScript(pane, QStringLiteral("document.getElementById('v').textContent")).toString();
+}
+
+bool waitForLoad(QSignalSpy& spy) {
+  if (spy.isEmpty() && !spy.wait(20000)) return false;
+  const bool ok = spy.takeFirst().at(0).toBool();
+  spy.clear();
+  return ok;
+}
+
+QString colours(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  const QPoint points[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4},
+                           {w / 4, 3 * h / 4}};
+  QString out;
+  for (QPoint p : points) {
+    const QColor c = image.pixelColor(p);
+    out += c.red() > 128 ? (c.green() > 128 ? u'W' : u'R')
+                         : (c.green() > 128 ? u'G' : (c.blue() > 128 ? u'B' : u'?'));
+  }
+  return out;
+}
+
+}  // namespace
+
+class PreviewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void addressToUrl_data();
+  void addressToUrl();
+  void noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage();
+  void reload_ShowsRewrittenPageAndKeepsThePlace();
+
+  void loadFitted_data();
+  void loadFitted();
+  void loadFitted_UnreadableFiles_GiveNull();
+  void loadFitted_PictureAboveTheAllocationLimit_IsNotRefused();
+  void loader_DropsStaleResults();
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+void PreviewTest::addressToUrl_data() {
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QUrl>("expected");
+  const QString dir = m_dir.path();
+  writeFile(dir + "/a#b.html", "x");
+  const auto file = [](const QString& path, const QString& fragment) {
+    QUrl u = QUrl::fromLocalFile(path);
+    if (!fragment.isNull()) u.setFragment(fragment);
+    return u;
+  };
+  QTest::newRow("path with anchor") << "/album/html/trip-list.html#3"
+                                    << file("/album/html/trip-list.html", "3");
+  QTest::newRow("empty anchor") << "/album/html/trip-list.html#"
+                                << file("/album/html/trip-list.html", "");
+  QTest::newRow("no anchor") << "/album/html/-list.html" << file("/album/html/-list.html", {});
+  QTest::newRow("# in a folder name") << "/al#bum/x.html" << file("/al#bum/x.html", {});
+  QTest::newRow("existing file with #") << dir + "/a#b.html" << file(dir + "/a#b.html", {});
+  QTest::newRow("Japanese and blanks") << "/写真 集/旅-list.html#12"
+                                       << file("/写真 集/旅-list.html", "12");
+  QTest::newRow("relative path") << "html/x.html#2"
+                                 << file(QDir::current().absoluteFilePath("html/x.html"), "2");
+  QTest::newRow("http URL") << "http://example.com/a.html#top"
+                            << QUrl("http://example.com/a.html#top");
+  QTest::newRow("file URL") << "file:///tmp/a.html#4" << QUrl("file:///tmp/a.html#4");
+  QTest::newRow("empty") << "" << QUrl();
+}
+
+void PreviewTest::addressToUrl() {
+  QFETCH(QString, address);
+  QFETCH(QUrl, expected);
+  QCOMPARE(BrowserPane::addressToUrl(address), expected);
+}
+
+// The browser only scrolls when the address differs from the one shown by its anchor alone; a
+// refresh after the list page was rewritten must show the new page all the same.
+void PreviewTest::noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage() {
+  const QString page = m_dir.filePath("trip-list.html");
+  writeFile(page, listPage("first"));
+  BrowserPane pane;
+  pane.resize(500, 400);
+  pane.show();
+  QSignalSpy loads(&pane, &BrowserPane::loadFinished);
+
+  pane.navigate(page + "#1", true);
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("first"));
+
+  writeFile(page, listPage("second"));
+  pane.navigate(page + "#40", true);
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("second"));
+  QUrl expected = QUrl::fromLocalFile(page);
+  expected.setFragment(QStringLiteral("40"));
+  QCOMPARE(pane.currentUrl(), expected);
+  // Opened at the anchor, far down the page.
+  QTRY_VERIFY(runScript(pane, QStringLiteral("window.scrollY")).toDouble() > 5000);
+
+  // The same address once more, anchor and all.
+  writeFile(page, listPage("third"));
+  pane.navigate(page + "#40", true);
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("third"));
+}
+
+void PreviewTest::reload_ShowsRewrittenPageAndKeepsThePlace() {
+  const QString page = m_dir.filePath("reload-list.html");
+  writeFile(page, listPage("before"));
+  BrowserPane pane;
+  pane.resize(500, 400);
+  pane.show();
+  QSignalSpy loads(&pane, &BrowserPane::loadFinished);
+  pane.navigate(page, true);
+  QVERIFY(waitForLoad(loads));
+  runScript(pane, QStringLiteral("window.scrollTo(0, 4321)"));
+  QTRY_COMPARE(runScript(pane, QStringLiteral("window.scrollY")).toInt(), 4321);
+
+  writeFile(page, listPage("after"));
+  pane.reload();
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("after"));
+  QTRY_COMPARE(runScript(pane, QStringLiteral("window.scrollY")).toInt(), 4321);
+  QCOMPARE(pane.currentUrl(), QUrl::fromLocalFile(page));
+}
+
+void PreviewTest::loadFitted_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<int>("box");
+  QTest::addColumn<QSize>("natural");
+  QTest::addColumn<QSize>("shown");
+  QTest::addColumn<bool>("fromExif");
+  QTest::addColumn<QString>("expectedColours");  // colours top-left clockwise, as shown
+
+  // Stored 600 x 400; a camera held upright stores orientation 6 (turn clockwise).
+  const QImage stored = quadrants(600, 400);
+  const QByteArray thumb160 = encodeJpeg(quadrants(160, 107));
+  QTest::newRow("thumbnail fills the box, turned")
+      << jpegWithExif(stored, {6, thumb160, false}) << 105 << QSize(400, 600) << QSize(70, 105)
+      << true << "WRGB";
+  QTest::newRow("thumbnail too small for the box: scaled decode, turned")
+      << jpegWithExif(stored, {6, thumb160, false}) << 273 << QSize(400, 600) << QSize(182, 273)
+      << false << "WRGB";
+  QTest::newRow("no thumbnail: scaled decode, turned")
+      << jpegWithExif(stored, {6, {}, true}) << 105 << QSize(400, 600) << QSize(70, 105) << false
+      << "WRGB";
+  QTest::newRow("upside down")
+      << jpegWithExif(stored, {3, thumb160, true}) << 105 << QSize(600, 400) << QSize(105, 70)
+      << true << "BWRG";
+  // A 4:3 thumbnail with black bars above and below a 3:2 photo: the bars are cut away.
+  QImage letterboxed(160, 120, QImage::Format_RGB32);
+  letterboxed.fill(Qt::black);
+  QPainter(&letterboxed).drawImage(QRect(0, 7, 160, 107), quadrants(160, 107));
+  QTest::newRow("letterboxed thumbnail")
+      << jpegWithExif(stored, {1, encodeJpeg(letterboxed), false}) << 105 << QSize(600, 400)
+      << QSize(105, 70) << true << "RGBW";
+  // A picture smaller than the box keeps its size: the box stretches it.
+  QTest::newRow("small picture") << encodeJpeg(quadrants(40, 30)) << 105 << QSize(40, 30)
+                                 << QSize(40, 30) << false << "RGBW";
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  quadrants(300, 200).save(&buffer, "PNG");
+  QTest::newRow("png") << png << 105 << QSize(300, 200) << QSize(105, 70) << false << "RGBW";
+}
+
+void PreviewTest::loadFitted() {
+  QFETCH(QByteArray, file);
+  QFETCH(int, box);
+  QFETCH(QSize, natural);
+  QFETCH(QSize, shown);
+  QFETCH(bool, fromExif);
+  QFETCH(QString, expectedColours);
+  const QString path = m_dir.filePath(QStringLiteral("fitted.jpg"));
+  writeFile(path, file);
+  const FittedPicture picture = loadFittedSync(path, box);
+  QCOMPARE(picture.naturalSize, natural);
+  QCOMPARE(picture.image.size(), shown);
+  QCOMPARE(picture.fromExifThumbnail, fromExif);
+  QCOMPARE(colours(picture.image), expectedColours);
+}
+
+void PreviewTest::loadFitted_UnreadableFiles_GiveNull() {
+  const QString text = m_dir.filePath(QStringLiteral("notes.jpg"));
+  writeFile(text, "this is no picture");
+  QVERIFY(loadFittedSync(text, 105).image.isNull());
+  QVERIFY(loadFittedSync(m_dir.filePath(QStringLiteral("missing.jpg")), 105).image.isNull());
+  // A JPEG cut short after its EXIF block: the thumbnail may be there, the picture is not whole.
+  const QByteArray whole = jpegWithExif(quadrants(600, 400), {1, encodeJpeg(quadrants(160, 107)), false});
+  const QString cut = m_dir.filePath(QStringLiteral("cut.jpg"));
+  writeFile(cut, whole.left(whole.size() / 2));
+  const FittedPicture picture = loadFittedSync(cut, 105);  // must not crash; either answer is fine
+  QVERIFY(picture.image.isNull() || picture.image.width() <= 105);
+}
+
+// Formats that cannot scale while decoding (BMP) are read whole, and Qt refuses to allocate a
+// picture above a global limit: 128 MB by default, which a 48-megapixel photo exceeds. The
+// loader raises the limit to what the picture needs; shown here against a limit of 1 MB.
+void PreviewTest::loadFitted_PictureAboveTheAllocationLimit_IsNotRefused() {
+  const QString path = m_dir.filePath(QStringLiteral("wide.bmp"));
+  QVERIFY(quadrants(1200, 800).save(path, "BMP"));
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(1);
+  const FittedPicture picture = loadFittedSync(path, 105);
+  QImageReader::setAllocationLimit(limit);
+  QCOMPARE(picture.naturalSize, QSize(1200, 800));
+  QCOMPARE(picture.image.size(), QSize(105, 70));
+  QCOMPARE(colours(picture.image), QStringLiteral("RGBW"));
+}
+
+void PreviewTest::loader_DropsStaleResults() {
+  // The first request is a slow one (a big picture without thumbnail), the second a small one;
+  // the first may well finish after the second was made.
+  const QString big = m_dir.filePath(QStringLiteral("big.jpg"));
+  {
+    QImage noise(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+      for (int x = 0; x < noise.width(); ++x) line[x] = qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256);
+    }
+    QVERIFY(noise.save(big, "JPEG", 95));
+  }
+  const QString small = m_dir.filePath(QStringLiteral("small.jpg"));
+  writeFile(small, jpegWithExif(quadrants(600, 400), {6, {}, false}));
+
+  ThumbnailLoader loader;
+  QSignalSpy spy(&loader, &ThumbnailLoader::loaded);
+  const quint64 stale = loader.request(big, 105);
+  const quint64 current = loader.request(small, 105);
+  QVERIFY(stale != current);
+  QCOMPARE(loader.currentToken(), current);
+  QVERIFY(spy.isEmpty());  // nothing is decoded inside request()
+  QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+  QCOMPARE(spy.at(0).at(0).value<quint64>(), current);
+  const QImage image = spy.at(0).at(1).value<QImage>();
+  QCOMPARE(image.size(), QSize(70, 105));
+  QCOMPARE(colours(image), QStringLiteral("WRGB"));
+  QCOMPARE(spy.at(0).at(2).toSize(), QSize(400, 600));
+  // Whatever of the big picture is still under way never arrives.
+  QTest::qWait(1500);
+  QCOMPARE(spy.size(), 1);
+
+  // A cancelled request delivers nothing; a picture that cannot be read comes as a null image.
+  loader.request(small, 105);
+  loader.cancel();
+  QTest::qWait(500);
+  QCOMPARE(spy.size(), 1);
+  const QString text = m_dir.filePath(QStringLiteral("text.jpg"));
+  writeFile(text, "not a picture");
+  const quint64 unreadable = loader.request(text, 105);
+  QTRY_COMPARE(spy.size(), 2);
+  QCOMPARE(spy.at(1).at(0).value<quint64>(), unreadable);
+  QVERIFY(spy.at(1).at(1).value<QImage>().isNull());
+}
+
+FERN_OFFSCREEN_TEST_MAIN(PreviewTest)
+#include "preview_test.moc"
