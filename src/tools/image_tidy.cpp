@@ -1,5 +1,6 @@
 #include "tools/image_tidy.h"
 
+#include <QDir>
 #include <QSet>
 
 #include "imagelist/list_procedures.h"
@@ -30,20 +31,25 @@ void tidyFolder(const QString& folder, const QString& setAside, const QStringLis
   }
 
   const QSet<QString> usedSet(used.begin(), used.end());
-  // A file that cannot go aside stays where it was. For a used file that is where it belongs
-  // (the name may stand aside as well, from an earlier run: both copies are kept); an unused one
-  // is reported.
-  for (const Status& failure : MoveAllFiles(folder, setAside))
-    if (!usedSet.contains(GetFileName(failure.path))) report.notMoved << failure;
+  // Every file (not the subfolders) moves aside under its own name. The target is spelled out
+  // in full, so the name is never split again: a "\" in a file name stays part of the name.
+  // A file that cannot go aside (its name is taken there, or the move fails) stays where it
+  // was. For a used file that is where it belongs (its namesake aside, from an earlier run,
+  // is kept too); an unused one is reported.
+  const QStringList names =
+      QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names) {
+    const Status aside = MoveFile(joinPath(folder, name), joinPath(setAside, name));
+    if (!aside.ok && !usedSet.contains(name)) report.notMoved << aside;
+  }
 
-  const QString folderSlash = folder + u'/';
   for (const QString& name : used) {
     const QString aside = joinPath(setAside, name);
     if (!FileExists(aside)) continue;
     // Where the folder still holds a file of that name it is the one the album uses now; the
     // one aside stays aside rather than being deleted to make room.
     if (FileExists(joinPath(folder, name))) continue;
-    const Status back = MoveFile(aside, folderSlash);
+    const Status back = MoveFile(aside, joinPath(folder, name));
     if (!back.ok) report.notMoved << back;
   }
 }
