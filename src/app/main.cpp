@@ -1,11 +1,59 @@
 // The program's entry: the window, or a headless command when arguments are given.
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "app/command_line.h"
 
+#ifdef FERN_WITH_WINDOWS
+#include <QApplication>
+
+#include "mainwindow/frm_frn.h"
+
+namespace {
+
+bool hasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+int runWindow(int argc, char** argv) {
+  // Without a display the toolkit would abort; say why instead.
+  if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
+    std::fputs(
+        "fernlightpage: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
+        "is set).\n"
+        "  Start it from a desktop session, or under a virtual display: xvfb-run -a fernlightpage\n"
+        "  Pages can be written without a window: fernlightpage --generate PROJECT [--yes]\n",
+        stderr);
+    return 1;
+  }
+  // The browser pane's sandbox refuses to run as root; the pane shows local pages only.
+  if (geteuid() == 0 && !hasEnv("QTWEBENGINE_DISABLE_SANDBOX"))
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("fernlightpage"));
+  frmFRN window;
+  window.show();
+  return app.exec();
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (isHeadlessCommand(arguments)) {
+    QCoreApplication app(argc, argv);
+    return runCommandLine(app.arguments());
+  }
+#ifdef FERN_WITH_WINDOWS
+  return runWindow(argc, argv);
+#else
   QCoreApplication app(argc, argv);
-  const QStringList arguments = app.arguments();
-  if (isHeadlessCommand(arguments)) return runCommandLine(arguments);
-  return runCommandLine({arguments.value(0), QStringLiteral("--help")});
+  return runCommandLine({app.arguments().value(0), QStringLiteral("--help")});
+#endif
 }

@@ -1,0 +1,56 @@
+#include "mainwindow/drop_target.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QWidget>
+
+QStringList droppedPaths(const QMimeData* data) {
+  QStringList paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls())
+    paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+  return paths;
+}
+
+DropTarget::DropTarget(QWidget* widget, Accepts accepts, OnDrop onDrop)
+    : QObject(widget), m_accepts(std::move(accepts)), m_onDrop(std::move(onDrop)) {
+  widget->setAcceptDrops(true);
+  widget->installEventFilter(this);
+}
+
+DropTarget* DropTarget::install(QWidget* widget, Accepts accepts, OnDrop onDrop) {
+  return new DropTarget(widget, std::move(accepts), std::move(onDrop));
+}
+
+bool DropTarget::hasUrls(const QMimeData* data) { return data && data->hasUrls(); }
+bool DropTarget::hasText(const QMimeData* data) { return data && data->hasText(); }
+
+bool DropTarget::eventFilter(QObject*, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (m_accepts(drag->mimeData()))
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    case QEvent::DragLeave:
+      return true;
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!m_accepts(drop->mimeData())) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      m_onDrop(drop->mimeData());
+      return true;
+    }
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,58 @@
+// The commands of frmFRN: the editing buttons beside the list, "A.D.I.", "実行", the tools menu,
+// and the drops on the list and on the output-folder field. The album does the work and says
+// what follows (CommandOutcome); the window carries that out.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "generate/generation_run.h"
+#include "imagelist/auto_dummy.h"
+#include "imagelist/list_commands.h"
+#include "mainwindow/frm_frn.h"
+#include "mainwindow/image_list_view.h"
+#include "tools/image_tidy.h"
+
+void frmFRN::applyOutcome(const CommandOutcome& outcome) {
+  if (outcome.clearThumb) clearThumbnail();
+  if (outcome.hideCursor) hidePageCursor();
+  if (outcome.pageCursor) {
+    txtPage->setText(outcome.pageCursor->page);
+    lblTotalPages->setText(outcome.pageCursor->total);
+  }
+  if (outcome.thumbView) ThumbView();
+  if (outcome.focusList) lstImages->setFocus();
+  if (outcome.refreshMode) RefreshThumb(*outcome.refreshMode);
+}
+
+void frmFRN::cmdADIClick() {
+  applyOutcome(autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe,
+                               *m_services.prompt));
+}
+
+void frmFRN::cmdExecuteClick() {
+  FormFields fields = collectFields();
+  const RunReport report = runGeneration(
+      appFolder(), m_settings, fields, m_list, *m_services.prompt, *m_services.clock,
+      [this](const QString& text) { setCaption(text); }, caption());
+  // What could not be written is told once the run has ended; the preview is left as it was
+  // until its next refresh.
+  const QString failures = failureMessage(report);
+  if (!failures.isEmpty()) m_services.prompt->showMessage(failures);
+  RefreshThumb(2);
+}
+
+void frmFRN::mnuImageMoveClick() {
+  // The tidy-up tells the user itself what it could not move.
+  tidyImages(m_list, outputFolder(), *m_services.prompt);
+}
+
+void frmFRN::listFilesDropped(const QStringList& paths) {
+  applyOutcome(dropFilesOnList(m_list, paths, m_settings));
+}
+
+void frmFRN::outputFolderDropped(const QStringList& paths) {
+  const OutputFolderDrop drop = dropOnOutputFolder(paths, m_settings);
+  if (drop.text && *drop.text != txtFilePath->toPlainText()) txtFilePath->setPlainText(*drop.text);
+  applyOutcome(drop.outcome);
+}

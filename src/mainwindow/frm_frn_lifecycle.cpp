@@ -1,0 +1,171 @@
+// Start-up and shut-down of frmFRN, the two file commands of the menu "ファイル" and the drop
+// of a project file on the window.
+#include <QAction>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+#include "generate/captions.h"
+#include "mainwindow/colour_button.h"
+#include "mainwindow/drop_target.h"
+#include "mainwindow/frm_frn.h"
+#include "settings/app_folder_seed.h"
+#include "settings/list_file.h"
+#include "mainwindow/window_services.h"
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "platform/text_file.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+const QString kSettingsFileName = QStringLiteral("frn.ini");
+const QStringList kFileFilters = {QStringLiteral("すべてのファイル (*.*)"),
+                                  QStringLiteral("frnデータファイル (*.frn)")};
+constexpr int kProjectFilterIndex = 2;
+
+// The settings file of a first start.
+QByteArray defaultSettingsFile() {
+  const QStringList lines = {
+      QStringLiteral("freeB="),         QStringLiteral("freeA="),
+      QStringLiteral("FileHeader="),    QStringLiteral("FilePath="),
+      QStringLiteral("Top=0"),          QStringLiteral("Left=0"),
+      QStringLiteral("Width=5655"),     QStringLiteral("Height=5055"),
+      QStringLiteral("BGC=#ffffff"),    QStringLiteral("TxtC=#000000"),
+      QStringLiteral("TemplatePath=tt1-デフォルト"),
+      QStringLiteral("ThumbnailCount=2"),
+      QStringLiteral("PartsLocation=../../parts/"),
+      QStringLiteral("ReturnURL=../index.html"),
+      QStringLiteral("SaveFlag=1"),     QStringLiteral("--filelist"),
+      QStringLiteral("--filelistend"),  QStringLiteral("HVCheck=name"),
+      QStringLiteral("Refresh=1")};
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += encodeCp932(line).bytes + "\r\n";
+  return bytes;
+}
+
+// Shut-down replaces its own settings file without the overwrite question.
+class AnswerYes : public Prompt {
+ public:
+  void showMessage(const QString&) override {}
+  bool askYesNo(const QString&) override { return true; }
+};
+
+}  // namespace
+
+void frmFRN::startUp() {
+  // 1. The application folder, fixed for the whole run.
+  txtAP->setText(ApplicationFolder());
+  // A new user's empty folder gets the shipped template folder, start page and list files;
+  // nothing that is there already is touched.
+  seedApplicationFolder(appFolder());
+
+  // 2. The settings: read, or created with the defaults (the fields keep their initial values).
+  const QString settingsFile = appFolder() + kSettingsFileName;
+  if (FileExists(settingsFile)) {
+    readSettingsFile(settingsFile);
+  } else {
+    writeFileAtomic(settingsFile, defaultSettingsFile(), WriteMode::Always, Durability::Synced);
+    m_settings = Settings::defaults();
+  }
+
+  // 3. The drop-down lists.
+  for (const char* name : {"bgc.txt", "tc.txt", "free1.txt", "free2.txt"})
+    AddList(appFolder() + QLatin1String(name));
+
+  // 4. and 5. The colour buttons and the caption.
+  ColorSet();
+  setCaption(idleCaption(caption(), m_settings.TemplatePath));
+
+  // 6. The first preview page: the list page of the output folder, or the start page.
+  const QString listPage = joinPath(outputFolder(), header() + QStringLiteral("-list.html"));
+  if (FileExists(listPage)) {
+    txtURL->setText(listPage);
+    if (txtURL->text().startsWith(QStringLiteral("./")))
+      txtURL->setText(appFolder() + txtURL->text().mid(2));
+    navigatePreview(txtURL->text(), true);
+  } else {
+    navigatePreview(appFolder() + QStringLiteral("title.html"), true);
+  }
+}
+
+void frmFRN::AddList(const QString& strfile) {
+  QComboBox* target = nullptr;
+  const QString name = GetFileName(strfile);
+  if (name == u"bgc.txt") target = cmbBGC;
+  else if (name == u"tc.txt") target = cmbTC;
+  else if (name == u"free1.txt") target = cmbFree1;
+  else if (name == u"free2.txt") target = cmbFree2;
+  if (!target) return;
+  // Adding items leaves the text of an editable combo box as it stands.
+  const QString text = target->currentText();
+  target->addItems(readListFile(strfile));
+  if (target->currentText() != text) target->setEditText(text);
+}
+
+void frmFRN::readSettingsFile(const QString& path) {
+  FormFields fields = collectFields();
+  ReadFile(path, m_settings, fields, m_list);
+  applyFields(fields);
+  ColorSet();
+  clearThumbnail();
+  hidePageCursor();
+}
+
+void frmFRN::shutDown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  // The old file stays until the new one is whole: SaveFile replaces it in one step.
+  AnswerYes yes;
+  const SaveResult saved =
+      SaveFile(appFolder() + kSettingsFileName, m_settings, collectFields(), m_list, yes);
+  if (saved.outcome == SaveResult::Failed)
+    m_services.prompt->showMessage(
+        QStringLiteral("設定ファイル「frn.ini」を保存できませんでした。この回の設定は失われます。\r") +
+        saved.error.message());
+}
+
+void frmFRN::mnuReadClick() {
+  const std::optional<QString> chosen = m_services.fileDialogs->openFileName(
+      this, kFileFilters, kProjectFilterIndex, m_lastFileName);
+  if (!chosen) return;
+  m_lastFileName = *chosen;
+  readSettingsFile(*chosen);
+}
+
+void frmFRN::mnuSaveClick() {
+  const std::optional<QString> chosen = m_services.fileDialogs->saveFileName(
+      this, kFileFilters, kProjectFilterIndex, m_lastFileName);
+  if (!chosen) return;
+  m_lastFileName = *chosen;
+  const SaveResult saved =
+      SaveFile(*chosen, m_settings, collectFields(), m_list, *m_services.prompt);
+  if (saved.outcome == SaveResult::Failed)
+    m_services.prompt->showMessage(QStringLiteral("設定ファイルを保存できませんでした。\r") +
+                                   saved.error.message());
+}
+
+void frmFRN::dragEnterEvent(QDragEnterEvent* event) {
+  if (DropTarget::hasUrls(event->mimeData())) event->acceptProposedAction();
+}
+
+void frmFRN::dragMoveEvent(QDragMoveEvent* event) {
+  if (DropTarget::hasUrls(event->mimeData())) event->acceptProposedAction();
+}
+
+void frmFRN::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  projectFileDropped(droppedPaths(event->mimeData()));
+}
+
+void frmFRN::projectFileDropped(const QStringList& paths) {
+  // Only the first file counts, and only by its ending: "frn.ini" is not loaded this way.
+  if (!paths.isEmpty() && paths.first().endsWith(QStringLiteral(".frn")))
+    readSettingsFile(paths.first());
+  RefreshThumb(m_settings.refreshMode());
+}

@@ -1,0 +1,127 @@
+#include "mainwindow/image_list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <vector>
+
+#include "imagelist/image_list.h"
+
+namespace {
+
+// Sets and resets a flag for the length of a scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~FlagScope() { m_flag = m_was; }
+
+ private:
+  bool& m_flag;
+  bool m_was;
+};
+
+}  // namespace
+
+ImageListView::ImageListView(QWidget* parent) : QListView(parent) {
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragDropMode(QAbstractItemView::NoDragDrop);
+  // Every row is one line of text: the view need not measure each row, which keeps a list of
+  // ten thousand entries quick to lay out.
+  setUniformItemSizes(true);
+}
+
+void ImageListView::setImageList(ImageList* list) {
+  m_list = list;
+  setModel(list);
+  connect(list, &ImageList::marksChanged, this, &ImageListView::showMarks);
+  connect(list, &ImageList::currentRowChanged, this, &ImageListView::showCurrent);
+  // A selected range of the view grows over a row inserted inside it; the model's new row is
+  // unmarked, so the view takes the marks of inserted rows from the model.
+  connect(list, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            showMarks(first, last);
+            showCurrent(m_list->currentIndex());
+          });
+  connect(list, &QAbstractItemModel::rowsRemoved, this,
+          [this] { showCurrent(m_list->currentIndex()); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { takeMarksFromView(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { takeCurrentFromView(current); });
+}
+
+void ImageListView::showMarks(int first, int last) {
+  if (m_applying || !m_list) return;
+  FlagScope applying(m_applying);
+  last = std::min(last, m_list->count() - 1);
+  if (first > last) return;
+  QItemSelectionModel* selection = selectionModel();
+  if (first == last) {
+    selection->select(m_list->index(first),
+                      m_list->isSelected(first) ? QItemSelectionModel::Select
+                                                : QItemSelectionModel::Deselect);
+    return;
+  }
+  // One range per run of marked rows: a long list with a few marks costs a few ranges.
+  QItemSelection marked;
+  for (int i = first; i <= last; ++i) {
+    if (!m_list->isSelected(i)) continue;
+    int end = i;
+    while (end + 1 <= last && m_list->isSelected(end + 1)) ++end;
+    marked.select(m_list->index(i), m_list->index(end));
+    i = end;
+  }
+  selection->select(QItemSelection(m_list->index(first), m_list->index(last)),
+                    QItemSelectionModel::Deselect);
+  if (!marked.isEmpty()) selection->select(marked, QItemSelectionModel::Select);
+}
+
+void ImageListView::showCurrent(int row) {
+  if (m_applying || !m_list) return;
+  FlagScope applying(m_applying);
+  const QModelIndex at = row >= 0 && row < m_list->count() ? m_list->index(row) : QModelIndex();
+  if (selectionModel()->currentIndex() != at)
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+  if (at.isValid()) scrollTo(at);
+}
+
+void ImageListView::takeMarksFromView() {
+  if (m_applying || !m_list) return;
+  m_userChanged = true;
+  std::vector<char> marks(m_list->count(), 0);
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int i = range.top(); i <= range.bottom() && i < int(marks.size()); ++i) marks[i] = 1;
+  FlagScope applying(m_applying);
+  m_list->assignMarks(std::move(marks), m_list->currentIndex());
+}
+
+void ImageListView::takeCurrentFromView(const QModelIndex& current) {
+  if (m_applying || !m_list) return;
+  m_userChanged = true;
+  if (m_userEvents == 0 && current.isValid()) clickCurrent();
+}
+
+void ImageListView::clickCurrent() {
+  const QModelIndex current = selectionModel()->currentIndex();
+  if (!current.isValid()) return;
+  // Raises the model's clicked(); its handlers may change the list, and the view follows them
+  // through the model's signals.
+  m_list->setCurrentIndex(current.row());
+}
+
+void ImageListView::mousePressEvent(QMouseEvent* event) {
+  ++m_userEvents;
+  m_userChanged = false;
+  QListView::mousePressEvent(event);
+  --m_userEvents;
+  // A click on a row is the list's Click event, also on the row that is current already.
+  if (indexAt(event->position().toPoint()).isValid()) clickCurrent();
+}
+
+void ImageListView::keyPressEvent(QKeyEvent* event) {
+  ++m_userEvents;
+  m_userChanged = false;
+  QListView::keyPressEvent(event);
+  --m_userEvents;
+  if (m_userChanged) clickCurrent();
+}

@@ -1,0 +1,19 @@
+#include "mainwindow/line_widget.h"
+
+#include <QPainter>
+
+#include "mainwindow/twips.h"
+
+LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineWidget::setX2(double twips) {
+  m_x2 = twips;
+  setGeometry(0, 0, std::max(0, px(twips)), 2);
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+}

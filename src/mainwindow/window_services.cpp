@@ -1,0 +1,60 @@
+#include "mainwindow/window_services.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "mainwindow/colour_button.h"
+
+namespace {
+
+QString boxText(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QStringList& filters, int filterIndex,
+                                     const QString& startName) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(mode);
+  // The reader itself refuses what it cannot read; the dialog tests nothing.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[filterIndex - 1]);
+  if (!startName.isEmpty()) dialog.selectFile(startName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+void MessageBoxPrompt::showMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Ok, m_parent);
+  box.exec();
+}
+
+bool MessageBoxPrompt::askYesNo(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text),
+                  QMessageBox::Yes | QMessageBox::No, m_parent);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent) {
+  const QColor chosen = QColorDialog::getColor(QColor(), parent);
+  if (!chosen.isValid()) return std::nullopt;
+  return toColourNumber(chosen);
+}
+
+std::optional<QString> QtFileDialogs::openFileName(QWidget* parent, const QStringList& filters,
+                                                   int filterIndex, const QString& startName) {
+  return runFileDialog(parent, QFileDialog::AcceptOpen, filters, filterIndex, startName);
+}
+
+std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QStringList& filters,
+                                                   int filterIndex, const QString& startName) {
+  return runFileDialog(parent, QFileDialog::AcceptSave, filters, filterIndex, startName);
+}

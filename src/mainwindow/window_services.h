@@ -1,0 +1,58 @@
+// What the main window asks of the user through the toolkit's standard dialogs: messages and the
+// overwrite question (Prompt), a file to open or save, a colour. Each is a small interface so that
+// a test hands the window a fake; the Qt implementations below show the real dialogs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "colours/colour_conversion.h"
+#include "platform/prompt.h"
+
+class QWidget;
+
+class ColourPicker {
+ public:
+  virtual ~ColourPicker() = default;
+  // The colour the user chose, or nothing when the dialog was cancelled.
+  virtual std::optional<ColourNumber> pickColour(QWidget* parent) = 0;
+};
+
+// The file dialog of the two file commands. filters are "description (pattern)" texts;
+// filterIndex counts from 1 and preselects that filter; startName is the name chosen last.
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  virtual std::optional<QString> openFileName(QWidget* parent, const QStringList& filters,
+                                              int filterIndex, const QString& startName) = 0;
+  virtual std::optional<QString> saveFileName(QWidget* parent, const QStringList& filters,
+                                              int filterIndex, const QString& startName) = 0;
+};
+
+// Modal QMessageBox with an OK button, or Yes and No; "\r" breaks a line.
+class MessageBoxPrompt : public Prompt {
+ public:
+  explicit MessageBoxPrompt(QWidget* parent) : m_parent(parent) {}
+  void showMessage(const QString& text) override;
+  bool askYesNo(const QString& text) override;
+
+ private:
+  QWidget* m_parent;
+};
+
+// QColorDialog, opened without a starting colour.
+class ColourDialogPicker : public ColourPicker {
+ public:
+  std::optional<ColourNumber> pickColour(QWidget* parent) override;
+};
+
+// QFileDialog. The save dialog asks no question of its own: the settings writer asks before it
+// replaces a file.
+class QtFileDialogs : public FileDialogs {
+ public:
+  std::optional<QString> openFileName(QWidget* parent, const QStringList& filters,
+                                      int filterIndex, const QString& startName) override;
+  std::optional<QString> saveFileName(QWidget* parent, const QStringList& filters,
+                                      int filterIndex, const QString& startName) override;
+};

@@ -1,0 +1,322 @@
+// frmFRN's start-up, shut-down, file commands and the drop of a project file on the window.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "frn_window_support.h"
+#include "mainwindow/colour_button.h"
+#include "mainwindow/image_list_view.h"
+#include "offscreen_test_main.h"
+#include "platform/fault_hook.h"
+
+namespace {
+
+QStringList itemsOf(QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+const QStringList kDefaultLines = {
+    "freeB=", "freeA=", "FileHeader=", "FilePath=", "Top=0", "Left=0", "Width=5655",
+    "Height=5055", "BGC=#ffffff", "TxtC=#000000", "TemplatePath=tt1-デフォルト",
+    "ThumbnailCount=2", "PartsLocation=../../parts/", "ReturnURL=../index.html", "SaveFlag=1",
+    "--filelist", "--filelistend", "HVCheck=name", "Refresh=1"};
+
+}  // namespace
+
+class FrmFrnStartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { setFaultHook({}); }
+
+  void firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields();
+  void secondStart_RestoresTheStateOfTheClose();
+  void startUp_ExistingListPage_IsShownWithTheDotRule();
+  void addList_data();
+  void addList();
+  void shutDown_WriteFails_OldFileKeptAndUserTold();
+  void readCommand_ChoosesAndCancels();
+  void saveCommand_QuestionAndFailure();
+  void projectDrop_data();
+  void projectDrop();
+};
+
+void FrmFrnStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields() {
+  AppFolder app;
+  FrnHarness h;
+  frmFRN& w = h.open();
+
+  QCOMPARE(w.appFolder(), app.path());
+  QCOMPARE(w.txtAP->isVisible(), false);
+  // A working album maker: the shipped template folder, start page and list files are there.
+  QVERIFY(QFile::exists(app.file("tt1-デフォルト/temp-image.html")));
+  QVERIFY(QFile::exists(app.file("title.html")));
+  QVERIFY(QFile::exists(app.file("temp-folder.txt")));
+  QVERIFY(w.cmbBGC->count() > 0);
+  // The default file, byte for byte: 19 CR LF lines in code page 932.
+  QCOMPARE(cp932Lines(app.read("frn.ini")), kDefaultLines);
+  QVERIFY(app.read("frn.ini").endsWith("Refresh=1\r\n"));
+  // The fields keep the form's own values, not those of the new file.
+  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#0f00bf"));
+  QCOMPARE(w.cmbTC->currentText(), QStringLiteral("#ffffff"));
+  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0xBF000F));
+  QCOMPARE(w.cmdTC->colour(), kWhite);
+  QCOMPARE(w.settings().TemplatePath, QStringLiteral("tt1-デフォルト"));
+  QCOMPARE(w.settings().ThumbnailCount, 2);
+  QCOMPARE(w.settings().RefreshFlag, QStringLiteral("1"));
+  QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
+  // The start page, and the address box left empty.
+  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
+  QCOMPARE(w.txtURL->text(), QString());
+  QVERIFY(!w.txtPage->isVisibleTo(&w));
+
+  h.close();
+  const QStringList saved = cp932Lines(app.read("frn.ini"));
+  QCOMPARE(saved.value(8), QStringLiteral("BGC=#0f00bf"));
+  QCOMPARE(saved.value(9), QStringLiteral("TxtC=#ffffff"));
+  QCOMPARE(saved.size(), 19);
+  QVERIFY(h.prompt.messages.isEmpty());
+  QVERIFY(h.prompt.questions.isEmpty());
+}
+
+void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
+  AppFolder app;
+  app.mkdir("html");
+  {
+    FrnHarness h;
+    frmFRN& w = h.open();
+    w.cmbFree1->setEditText(QStringLiteral("検索"));
+    w.cmbFree2->setEditText(QStringLiteral("置換"));
+    w.Text2->setText(QStringLiteral("trip"));
+    w.settings().ThumbnailCount = 3;
+    w.settings().RefreshFlag = QStringLiteral("0");
+    w.settings().HVCheck = QStringLiteral("size");
+    dropOn(w.txtFilePath->viewport(), fileDrop({app.file("html")}));
+    dropOn(w.lstImages->viewport(),
+           fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
+    w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
+    w.cmbBGC->setEditText(QStringLiteral("#123456"));
+    w.cmbTC->setEditText(QStringLiteral("#abcdef"));
+    w.resizeTwips(9000, 9000);
+    w.move(30, 40);
+    h.close();
+  }
+  FrnHarness h;
+  frmFRN& w = h.open();
+  QCOMPARE(w.cmbFree1->currentText(), QStringLiteral("検索"));
+  QCOMPARE(w.cmbFree2->currentText(), QStringLiteral("置換"));
+  QCOMPARE(w.Text2->text(), QStringLiteral("trip"));
+  QCOMPARE(w.txtFilePath->toPlainText(), app.file("html"));
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg/夕焼け b.jpg c.jpg | d.jpg"));
+  QCOMPARE(w.imageList().PageCount, 4);
+  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#123456"));
+  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0x563412));
+  QCOMPARE(w.cmbTC->currentText(), QStringLiteral("#abcdef"));
+  QCOMPARE(w.settings().ThumbnailCount, 3);
+  QCOMPARE(w.settings().RefreshFlag, QStringLiteral("0"));
+  QCOMPARE(w.settings().HVCheck, QStringLiteral("size"));
+  const QRectF place = w.windowTwips();
+  QCOMPARE(place.width(), 9000.0);
+  QCOMPARE(place.height(), 9000.0);
+  QCOMPARE(place.left(), 30 * 15.0);
+  QCOMPARE(place.top(), 40 * 15.0);
+  // No list page in the output folder: the start page is shown.
+  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
+}
+
+void FrmFrnStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
+  AppFolder app;
+  app.write("out/trip-list.html", "<html><body>list</body></html>");
+  SettingsText settings;
+  settings.filePath = QStringLiteral("./out");
+  settings.header = QStringLiteral("trip");
+  app.write("frn.ini", settings.bytes());
+
+  FrnHarness h;
+  frmFRN& w = h.open();
+  QCOMPARE(w.txtURL->text(), app.file("out/trip-list.html"));
+  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("out/trip-list.html")));
+  // Reading a file never sets the idle caption's template name from anywhere but TemplatePath.
+  QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
+}
+
+void FrmFrnStartupTest::addList_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("CR LF lines") << QByteArray("#ffffff\r\n#000000\r\n")
+                               << QStringList{"#ffffff", "#000000"};
+  // Lines ended by LF alone are all read, the last one included.
+  QTest::newRow("LF lines") << QByteArray("a\nb\nc\n") << QStringList{"a", "b", "c"};
+  QTest::newRow("last line without ending") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+  QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
+  QTest::newRow("empty file") << QByteArray() << QStringList{};
+  QTest::newRow("code page 932") << encodeCp932(u"空色\r\n").bytes << QStringList{"空色"};
+}
+
+void FrmFrnStartupTest::addList() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, expected);
+  AppFolder app;
+  app.write("bgc.txt", bytes);
+  app.write("free2.txt", bytes);
+  app.write("tc.txt", "");  // present, so that no shipped list is put in its place
+  FrnHarness h;
+  frmFRN& w = h.open();
+  QCOMPARE(itemsOf(w.cmbBGC), expected);
+  QCOMPARE(itemsOf(w.cmbFree2), expected);
+  QCOMPARE(itemsOf(w.cmbTC), QStringList{});
+  // The entries are offered, not taken: the field keeps its text.
+  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#0f00bf"));
+
+  // A second AddList appends after the entries already there; other names read nothing.
+  w.AddList(app.file("bgc.txt"));
+  QCOMPARE(itemsOf(w.cmbBGC), expected + expected);
+  app.write("other.txt", "x\r\n");
+  w.AddList(app.file("other.txt"));
+  w.AddList(app.file("missing/tc.txt"));
+  QCOMPARE(itemsOf(w.cmbTC), QStringList{});
+}
+
+void FrmFrnStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
+  AppFolder app;
+  SettingsText settings;
+  settings.header = QStringLiteral("old");
+  app.write("frn.ini", settings.bytes());
+  const QByteArray before = app.read("frn.ini");
+
+  FrnHarness h;
+  frmFRN& w = h.open();
+  w.Text2->setText(QStringLiteral("new"));
+  setFaultHook([](FileOp op, const QString& path) {
+    return op == FileOp::Rename && path.endsWith(QStringLiteral("frn.ini"));
+  });
+  w.show();
+  QVERIFY(w.close());
+  QVERIFY(!w.isVisible());
+  // The old settings file is whole, and the user was told why this run's settings are lost.
+  QCOMPARE(app.read("frn.ini"), before);
+  QCOMPARE(h.prompt.messages.size(), 1);
+  QVERIFY(h.prompt.messages[0].contains(QStringLiteral("frn.ini")));
+  QVERIFY(h.prompt.questions.isEmpty());
+  setFaultHook({});
+  h.window.reset();  // no second shut-down
+  QCOMPARE(app.read("frn.ini"), before);
+}
+
+void FrmFrnStartupTest::readCommand_ChoosesAndCancels() {
+  AppFolder app;
+  SettingsText project;
+  project.header = QStringLiteral("trip");
+  project.entries = QStringList{"a.jpg", "b.jpg", "c.jpg"};
+  project.bgc = QStringLiteral("#00ff00");
+  app.write("trip.frn", project.bytes());
+
+  FrnHarness h;
+  frmFRN& w = h.open();
+  const QString caption = w.windowTitle();
+  h.dialogs.answers = {app.file("trip.frn"), std::nullopt};
+  w.mnuRead->trigger();
+  QCOMPARE(h.dialogs.calls.size(), 1);
+  QCOMPARE(h.dialogs.calls[0].save, false);
+  QCOMPARE(h.dialogs.calls[0].filters,
+           (QStringList{"すべてのファイル (*.*)", "frnデータファイル (*.frn)"}));
+  QCOMPARE(h.dialogs.calls[0].filterIndex, 2);
+  QCOMPARE(h.dialogs.calls[0].startName, QString());
+  QCOMPARE(w.Text2->text(), QStringLiteral("trip"));
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg"));
+  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0x00FF00));
+  QCOMPARE(w.windowTitle(), caption);
+
+  // A cancel after a choice: the dialog starts at the last choice, and nothing is read.
+  w.Text2->setText(QStringLiteral("changed"));
+  w.mnuRead->trigger();
+  QCOMPARE(h.dialogs.calls[1].startName, app.file("trip.frn"));
+  QCOMPARE(w.Text2->text(), QStringLiteral("changed"));
+}
+
+void FrmFrnStartupTest::saveCommand_QuestionAndFailure() {
+  AppFolder app;
+  app.write("trip.frn", "old");
+  FrnHarness h;
+  frmFRN& w = h.open();
+  w.Text2->setText(QStringLiteral("trip"));
+
+  // An existing file: the question; No writes nothing.
+  h.dialogs.answers = {app.file("trip.frn")};
+  w.mnuSave->trigger();
+  QCOMPARE(h.prompt.questions.size(), 1);
+  QCOMPARE(app.read("trip.frn"), QByteArray("old"));
+  QCOMPARE(h.dialogs.calls[0].save, true);
+  QCOMPARE(h.dialogs.calls[0].filterIndex, 2);
+
+  // Yes replaces it; the name is taken as typed, without an extension added.
+  h.prompt.answer(true);
+  h.dialogs.answers = {app.file("trip.frn")};
+  w.mnuSave->trigger();
+  QCOMPARE(cp932Lines(app.read("trip.frn")).value(2), QStringLiteral("FileHeader=trip"));
+  h.dialogs.answers = {app.file("plain")};
+  w.mnuSave->trigger();
+  QVERIFY(QFile::exists(app.file("plain")));
+  QVERIFY(h.prompt.messages.isEmpty());
+
+  // A file that cannot be written is reported, not dropped silently.
+  setFaultHook([](FileOp op, const QString&) { return op == FileOp::Create; });
+  h.dialogs.answers = {app.file("new.frn")};
+  w.mnuSave->trigger();
+  setFaultHook({});
+  QCOMPARE(h.prompt.messages.size(), 1);
+  QVERIFY(h.prompt.messages[0].contains(QStringLiteral("new.frn")));
+  QVERIFY(!QFile::exists(app.file("new.frn")));
+
+  // Cancel writes nothing.
+  w.mnuSave->trigger();
+  QCOMPARE(h.dialogs.calls.last().startName, app.file("new.frn"));
+}
+
+void FrmFrnStartupTest::projectDrop_data() {
+  QTest::addColumn<QStringList>("dropped");
+  QTest::addColumn<QString>("header");
+  QTest::newRow("project file") << QStringList{"trip.frn"} << "trip";
+  QTest::newRow("two project files: the first") << QStringList{"trip.frn", "other.frn"} << "trip";
+  QTest::newRow("upper-case ending") << QStringList{"trip.FRN"} << "";
+  QTest::newRow("settings file") << QStringList{"frn.ini"} << "";
+  QTest::newRow("picture") << QStringList{"a.jpg"} << "";
+}
+
+void FrmFrnStartupTest::projectDrop() {
+  QFETCH(QStringList, dropped);
+  QFETCH(QString, header);
+  AppFolder app;
+  app.copyTemplates();
+  app.mkdir("html");
+  SettingsText project;
+  project.header = QStringLiteral("trip");
+  project.filePath = app.file("html");
+  project.entries = QStringList{"a.jpg", "b.jpg", "c.jpg"};
+  for (const char* name : {"trip.frn", "trip.FRN", "frn.ini", "a.jpg"})
+    app.write(name, project.bytes());
+  SettingsText other = project;
+  other.header = QStringLiteral("other");
+  app.write("other.frn", other.bytes());
+
+  FrnHarness h;
+  frmFRN& w = h.open();
+  // The window starts with the settings file "frn.ini" already read; start from an empty state.
+  w.Text2->clear();
+  w.txtFilePath->setPlainText(app.file("html"));
+  QStringList paths;
+  for (const QString& name : dropped) paths << app.file(name);
+  dropOn(&w, fileDrop(paths));
+  QCOMPARE(w.Text2->text(), header);
+  // Loaded or not, the preview is refreshed in the mode of the option: the list page of the
+  // header now in the field is written and opened.
+  QCOMPARE(w.txtURL->text(), app.file("html/" + header + "-list.html#"));
+  QVERIFY(QFile::exists(app.file("html/" + header + "-list.html")));
+  QVERIFY(h.prompt.messages.isEmpty());
+}
+
+FERN_OFFSCREEN_TEST_MAIN(FrmFrnStartupTest)
+#include "frm_frn_startup_test.moc"

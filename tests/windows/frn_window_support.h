@@ -1,0 +1,210 @@
+// Support for the tests that drive frmFRN: fakes of the window's services, an application folder
+// of its own (the current directory while a test runs), settings files written to order, and
+// waits for the browser pane.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <deque>
+#include <memory>
+#include <optional>
+
+#include "generate/generation_run.h"
+#include "mainwindow/frm_frn.h"
+#include "mainwindow/window_services.h"
+#include "platform/cp932.h"
+#include "preview/browser_pane.h"
+#include "support/fake_prompt.h"
+
+class FakeColourPicker : public ColourPicker {
+ public:
+  std::optional<ColourNumber> pickColour(QWidget*) override {
+    ++calls;
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<ColourNumber>> answers;  // nullopt: the user cancels
+  int calls = 0;
+};
+
+class FakeFileDialogs : public FileDialogs {
+ public:
+  struct Call {
+    bool save = false;
+    QStringList filters;
+    int filterIndex = 0;
+    QString startName;
+  };
+  std::optional<QString> openFileName(QWidget*, const QStringList& filters, int filterIndex,
+                                      const QString& startName) override {
+    return record(false, filters, filterIndex, startName);
+  }
+  std::optional<QString> saveFileName(QWidget*, const QStringList& filters, int filterIndex,
+                                      const QString& startName) override {
+    return record(true, filters, filterIndex, startName);
+  }
+  std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
+  QList<Call> calls;
+
+ private:
+  std::optional<QString> record(bool save, const QStringList& filters, int index,
+                                const QString& start) {
+    calls.append({save, filters, index, start});
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class FixedClock : public Clock {
+ public:
+  QString timeOfDay() override { return times.isEmpty() ? QStringLiteral("12:00:00") : times.takeFirst(); }
+  QStringList times;
+};
+
+// A fresh application folder that is the current directory for the life of the object.
+class AppFolder {
+ public:
+  AppFolder() : m_previous(QDir::currentPath()) {
+    QVERIFY(m_dir.isValid());
+    QDir::setCurrent(m_dir.path());
+  }
+  ~AppFolder() { QDir::setCurrent(m_previous); }
+  // The application folder as the window holds it, ending in "/".
+  QString path() const { return QDir::currentPath() + u'/'; }
+  QString file(const QString& name) const { return path() + name; }
+  void mkdir(const QString& name) const { QDir(m_dir.path()).mkpath(name); }
+  void write(const QString& name, const QByteArray& bytes) const {
+    QFile f(file(name));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QByteArray read(const QString& name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // A picture of w x h pixels in one colour, as a JPEG (or by the name's extension).
+  void picture(const QString& name, int w, int h, QColor colour = Qt::red) const {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(QFileInfo(file(name)).absolutePath());
+    QVERIFY(image.save(file(name)));
+  }
+  // The shipped template folder, copied in.
+  void copyTemplates() const {
+    const QString from = QStringLiteral(FERN_SOURCE_DATA_DIR "/tt1-デフォルト");
+    mkdir(QStringLiteral("tt1-デフォルト"));
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+      QFile::copy(from + u'/' + name, file(QStringLiteral("tt1-デフォルト/") + name));
+  }
+
+ private:
+  QString m_previous;
+  QTemporaryDir m_dir;
+};
+
+// The contents of a settings file, field by field; lines() in the file's order.
+struct SettingsText {
+  QString free1, free2, header, filePath;
+  QString top = QStringLiteral("0"), left = QStringLiteral("0");
+  QString width = QStringLiteral("12180"), height = QStringLiteral("8145");
+  QString bgc = QStringLiteral("#ffffff"), tc = QStringLiteral("#000000");
+  QString templatePath = QStringLiteral("tt1-デフォルト");
+  QString thumbnailCount = QStringLiteral("2");
+  QString partsLocation = QStringLiteral("../../parts/"), returnUrl = QStringLiteral("../index.html");
+  QString saveFlag = QStringLiteral("0");
+  QStringList entries;
+  QString hvCheck = QStringLiteral("name"), refresh = QStringLiteral("1");
+
+  QByteArray bytes() const {
+    QStringList lines = {"freeB=" + free1,         "freeA=" + free2,
+                         "FileHeader=" + header,   "FilePath=" + filePath,
+                         "Top=" + top,             "Left=" + left,
+                         "Width=" + width,         "Height=" + height,
+                         "BGC=" + bgc,             "TxtC=" + tc,
+                         "TemplatePath=" + templatePath,
+                         "ThumbnailCount=" + thumbnailCount,
+                         "PartsLocation=" + partsLocation,
+                         "ReturnURL=" + returnUrl, "SaveFlag=" + saveFlag};
+    lines << QStringLiteral("--filelist") << entries << QStringLiteral("--filelistend")
+          << "HVCheck=" + hvCheck << "Refresh=" + refresh;
+    QByteArray out;
+    for (const QString& line : lines) out += encodeCp932(line).bytes + "\r\n";
+    return out;
+  }
+};
+
+// The lines of a code page 932 file with CR LF line ends.
+inline QStringList cp932Lines(const QByteArray& bytes) {
+  QStringList lines = decodeCp932(bytes).split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The window with fakes for every service.
+struct FrnHarness {
+  FakePrompt prompt;
+  FakeColourPicker picker;
+  FakeFileDialogs dialogs;
+  FixedClock clock;
+  std::unique_ptr<frmFRN> window;
+
+  frmFRN& open() {
+    FrnServices services;
+    services.prompt = &prompt;
+    services.colourPicker = &picker;
+    services.fileDialogs = &dialogs;
+    services.clock = &clock;
+    window = std::make_unique<frmFRN>(services);
+    return *window;
+  }
+  frmFRN* operator->() { return window.get(); }
+  // Closes the window (the shut-down) and drops it.
+  void close() {
+    if (window) window->close();
+    window.reset();
+  }
+};
+
+inline QMimeData* fileDrop(const QStringList& paths) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+  data->setUrls(urls);
+  return data;
+}
+
+// Drops data on a widget as a file manager would: enter, move, drop at its centre.
+inline void dropOn(QWidget* target, QMimeData* data) {
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  delete data;
+}
+
+// The entries of the window's list, with "|" for a separator line and "D" for a dummy entry.
+inline QString entriesOf(frmFRN& w) {
+  QStringList out;
+  for (const QString& e : w.imageList().entries())
+    out << (e == ImageList::kSeparator ? QStringLiteral("|")
+                                       : e == ImageList::kDummy ? QStringLiteral("D") : e);
+  return out.join(u' ');
+}
+
+inline QString selectedOf(frmFRN& w) {
+  QStringList out;
+  for (int row : w.imageList().selectedRows()) out << QString::number(row);
+  return out.join(u' ');
+}
