@@ -38,28 +38,55 @@ bool isAscii(QStringView text) {
 
 }  // namespace
 
-QString decodeCp932(QByteArrayView bytes) {
-  if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
-  QString out(bytes.size(), Qt::Uninitialized);
-  char* in = const_cast<char*>(bytes.data());
-  size_t inLeft = bytes.size();
-  char* start = reinterpret_cast<char*>(out.data());
-  char* outp = start;
-  size_t outLeft = size_t(bytes.size()) * 2;
+namespace {
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Decodes one run of bytes that starts no character inside another, through iconv; a byte that
+// starts no valid character is kept as its escape and the run goes on after it.
+void decodeRun(const char* data, size_t size, char16_t*& outp) {
+  char* in = const_cast<char*>(data);
+  size_t inLeft = size;
+  char* out = reinterpret_cast<char*>(outp);
+  size_t outLeft = size * 2;
   iconv_t cd = decoder();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &outp, &outLeft) != size_t(-1)) break;
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1)) break;
     if (errno == E2BIG) break;  // cannot happen: one byte never yields more than one unit
-    // A byte that starts no valid character: keep it as an escape and go on after it.
-    const char16_t escaped = char16_t(0xDC00 + static_cast<unsigned char>(*in));
-    *reinterpret_cast<char16_t*>(outp) = escaped;
-    outp += 2;
+    *reinterpret_cast<char16_t*>(out) = char16_t(0xDC00 + static_cast<unsigned char>(*in));
+    out += 2;
     outLeft -= 2;
     ++in;
     --inLeft;
   }
-  out.truncate((outp - start) / 2);
+  outp = reinterpret_cast<char16_t*>(out);
+}
+
+}  // namespace
+
+QString decodeCp932(QByteArrayView bytes) {
+  if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+  // ASCII bytes that trail no lead byte are characters of their own and are copied; only the
+  // runs between them go through iconv, which is many times slower per byte. Splitting there
+  // changes nothing: no character spans such a byte.
+  QString out(bytes.size(), Qt::Uninitialized);
+  char16_t* outp = reinterpret_cast<char16_t*>(out.data());
+  char16_t* const start = outp;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (b[i] < 0x80) {
+      *outp++ = b[i++];
+      continue;
+    }
+    const qsizetype runStart = i;
+    while (i < n && b[i] >= 0x80) i += isLeadByte(b[i]) ? 2 : 1;
+    if (i > n) i = n;  // a lead byte cut off by the end
+    decodeRun(bytes.data() + runStart, size_t(i - runStart), outp);
+  }
+  out.truncate(outp - start);
   return out;
 }
 
@@ -71,41 +98,34 @@ void appendReference(QByteArray& out, char32_t cp) {
   out += ';';
 }
 
-}  // namespace
-
-Cp932Text encodeCp932(QStringView text) {
-  Cp932Text result;
-  if (isAscii(text)) {
-    result.bytes = text.toLatin1();
-    return result;
-  }
+// Encodes one run of non-ASCII units through iconv, appending to result.bytes (whose first
+// `used` bytes are the output so far). An escaped stray byte goes back out as itself; any other
+// character iconv refuses is one that code page 932 cannot hold.
+void encodeRun(const char16_t* units, qsizetype size, Cp932Text& result) {
   QByteArray& out = result.bytes;
-  out.resize(text.size() * 2 + 16);
-  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  qsizetype used = out.size();
+  out.resize(used + size * 2 + 16);
   qsizetype pos = 0;
-  qsizetype used = 0;
   iconv_t cd = encoder();
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  while (pos < text.size()) {
+  while (pos < size) {
     char* in = const_cast<char*>(reinterpret_cast<const char*>(units + pos));
-    size_t inLeft = size_t(text.size() - pos) * 2;
+    size_t inLeft = size_t(size - pos) * 2;
     if (out.size() - used < 16) out.resize(out.size() * 2 + 16);
     char* outp = out.data() + used;
     size_t outLeft = out.size() - used;
     size_t r = iconv(cd, &in, &inLeft, &outp, &outLeft);
     used = outp - out.data();
-    pos = text.size() - qsizetype(inLeft / 2);
+    pos = size - qsizetype(inLeft / 2);
     if (r != size_t(-1)) break;
     if (errno == E2BIG) {
       out.resize(out.size() * 2);
       continue;
     }
-    // An escaped stray byte goes back out as itself; any other character is one that code page
-    // 932 cannot hold.
     char16_t u = units[pos];
     char32_t cp = u;
     qsizetype width = 1;
-    if (QChar::isHighSurrogate(u) && pos + 1 < text.size() && QChar::isLowSurrogate(units[pos + 1])) {
+    if (QChar::isHighSurrogate(u) && pos + 1 < size && QChar::isLowSurrogate(units[pos + 1])) {
       cp = QChar::surrogateToUcs4(u, units[pos + 1]);
       width = 2;
     }
@@ -121,6 +141,31 @@ Cp932Text encodeCp932(QStringView text) {
     pos += width;
   }
   out.resize(used);
+}
+
+}  // namespace
+
+Cp932Text encodeCp932(QStringView text) {
+  Cp932Text result;
+  if (isAscii(text)) {
+    result.bytes = text.toLatin1();
+    return result;
+  }
+  // ASCII characters are their own bytes; only the runs between them go through iconv, which
+  // is many times slower per character. No character of the code page spans an ASCII one.
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  result.bytes.reserve(n * 2);
+  qsizetype i = 0;
+  while (i < n) {
+    if (units[i] < 0x80) {
+      result.bytes += char(units[i++]);
+      continue;
+    }
+    const qsizetype runStart = i;
+    while (i < n && units[i] >= 0x80) ++i;
+    encodeRun(units + runStart, i - runStart, result);
+  }
   return result;
 }
 

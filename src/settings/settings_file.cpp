@@ -40,18 +40,26 @@ QString lineFromText(QString text) {
   return text;
 }
 
-// Reads lines one by one and stops at the end of the file: past it, no line comes.
+// Reads lines one by one and stops at the end of the file: past it, no line comes. Lines split
+// as splitLines() splits them (LF ends a line, a CR before it belongs to the ending). The file
+// is decoded whole: CR and LF are never trail bytes in code page 932, so splitting the text
+// finds exactly the line ends of the bytes, at a fraction of the cost of decoding line by line.
 class LineSource {
  public:
-  explicit LineSource(const QByteArray& bytes) : m_lines(splitLines(bytes)) {}
+  explicit LineSource(const QByteArray& bytes) : m_text(decodeCp932(bytes)) {}
   bool next(QString* line) {
-    if (m_pos >= m_lines.size()) return false;
-    *line = decodeCp932(m_lines[m_pos++]);
+    if (m_pos >= m_text.size()) return false;
+    const qsizetype lf = m_text.indexOf(u'\n', m_pos);
+    const qsizetype end = lf < 0 ? m_text.size() : lf;
+    qsizetype stop = end;
+    if (lf >= 0 && stop > m_pos && m_text[stop - 1] == u'\r') --stop;
+    *line = m_text.mid(m_pos, stop - m_pos);
+    m_pos = end + 1;
     return true;
   }
 
  private:
-  QByteArrayList m_lines;
+  QString m_text;
   qsizetype m_pos = 0;
 };
 

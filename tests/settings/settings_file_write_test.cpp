@@ -1,0 +1,252 @@
+// Writing settings and project files, and the round trip through the reader.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "imagelist/list_procedures.h"
+#include "settings/settings_file.h"
+#include "settings_fixture.h"
+#include "support/fake_prompt.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace settings_fixture;
+
+QByteArray fixture(const char* name) {
+  QFile f(QStringLiteral(FERN_TEST_DATA "/settings/") + QLatin1String(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The store that sample.frn holds, set up the way the program holds it: the list in rows of
+// three with its separator line, texts as typed on Linux (〜 U+301C for the wave dash).
+void fillSample(Store& s) {
+  s.fields.cmbFree1 = u"<!--FREE-->"_qs;
+  s.fields.cmbFree2 = u"夕焼けの海"_qs;
+  s.fields.Text2 = u"trip2024"_qs;
+  s.fields.txtFilePath = u"/home/user/album/html"_qs;
+  s.fields.Top = 1200;
+  s.fields.Left = 900;
+  s.fields.Width = 12180;
+  s.fields.Height = 8145;
+  s.fields.cmbBGC = u"#0f00bf"_qs;
+  s.fields.cmbTC = u"#ffffff"_qs;
+  s.settings = Settings::defaults();
+  s.settings.ThumbnailCount = 3;
+  list_notation::fill(s.list, u"IMG_0001.jpg/港の朝 *IMG_0002.jpg D | S IMG_0003.jpg/表示〜a=b/c"_qs);
+}
+
+TEST(SaveFile, WritesTheFormatByteForByte) {
+  TempFolder t;
+  Store s;
+  fillSample(s);
+  FakePrompt prompt;
+  const SaveResult r = SaveFile(t.file("sample.frn"), s.settings, s.fields, s.list, prompt);
+  EXPECT_EQ(r.outcome, SaveResult::Written);
+  EXPECT_TRUE(r.changed.isEmpty());
+  EXPECT_TRUE(prompt.questions.isEmpty());
+  const QByteArray expected = fixture("sample.frn");
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(t.read("sample.frn"), expected);
+  EXPECT_EQ(t.names(), QStringList{"sample.frn"});
+}
+
+// 19 lines and one per entry that is no separator line; the first begins "freeB=".
+TEST(SaveFile, LineCountAndFirstLine) {
+  struct {
+    const char* list;
+    int lines;
+  } const cases[] = {{"", 19}, {"a", 20}, {"a b | c D | S", 24}, {"| |", 19}};
+  for (const auto& c : cases) {
+    TempFolder t;
+    Store s;
+    s.fields.cmbFree1 = u"探す"_qs;
+    list_notation::fill(s.list, QString::fromUtf8(c.list));
+    FakePrompt prompt;
+    SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
+    const QByteArray bytes = t.read("p.frn");
+    EXPECT_EQ(bytes.count("\r\n"), c.lines) << c.list;
+    EXPECT_EQ(bytes.count('\n'), c.lines) << c.list;
+    EXPECT_TRUE(bytes.endsWith("Refresh=\r\n")) << c.list;
+    EXPECT_TRUE(bytes.startsWith("freeB=" + encodeCp932(u"探す").bytes + "\r\n")) << c.list;
+  }
+}
+
+TEST(SaveFile, EmptyStoreWritesEmptyValues) {
+  TempFolder t;
+  Store s;
+  s.fields = FormFields{};
+  FakePrompt prompt;
+  SaveFile(t.file("frn.ini"), Settings{}, s.fields, s.list, prompt);
+  EXPECT_EQ(t.read("frn.ini"),
+            "freeB=\r\nfreeA=\r\nFileHeader=\r\nFilePath=\r\nTop=0\r\nLeft=0\r\nWidth=12180\r\n"
+            "Height=8145\r\nBGC=#0f00bf\r\nTxtC=#ffffff\r\nTemplatePath=\r\nThumbnailCount=\r\n"
+            "PartsLocation=\r\nReturnURL=\r\nSaveFlag=\r\n--filelist\r\n--filelistend\r\n"
+            "HVCheck=\r\nRefresh=\r\n");
+}
+
+// An existing file is replaced only on Yes; any other answer leaves it byte for byte.
+TEST(SaveFile, OverwriteQuestion) {
+  const QByteArray old("old\r\nfile\x80\r\n", 12);
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    TempFolder t;
+    const QString path = t.write("p.frn", old);
+    Store s;
+    fillSample(s);
+    FakePrompt prompt{yes};
+    const SaveResult r = SaveFile(path, s.settings, s.fields, s.list, prompt);
+    EXPECT_EQ(prompt.questions,
+              QStringList{u"同名のFRN設定ファイルがあります。\rファイルを上書きしますか？"_qs});
+    EXPECT_EQ(r.outcome, yes ? SaveResult::Written : SaveResult::Declined);
+    EXPECT_EQ(t.read("p.frn"), yes ? fixture("sample.frn") : old);
+    EXPECT_EQ(t.names(), QStringList{"p.frn"});
+  }
+}
+
+// A write that fails leaves the old file whole and says what failed.
+TEST(SaveFile, FailedWriteLeavesTheOldFileAndIsReturned) {
+  for (FileOp op : {FileOp::Create, FileOp::Write, FileOp::Rename}) {
+    SCOPED_TRACE(int(op));
+    TempFolder t;
+    const QString path = t.write("frn.ini", "old\r\n");
+    Store s;
+    fillSample(s);
+    FakePrompt prompt{true};
+    ScopedFaultHook hook([op](FileOp o, const QString&) { return o == op; });
+    const SaveResult r = SaveFile(path, s.settings, s.fields, s.list, prompt);
+    EXPECT_EQ(r.outcome, SaveResult::Failed);
+    EXPECT_FALSE(r.error.ok);
+    EXPECT_EQ(r.error.path, path);
+    EXPECT_EQ(t.read("frn.ini"), "old\r\n");
+    EXPECT_EQ(t.names(), QStringList{"frn.ini"});
+  }
+
+  TempFolder t;
+  Store s;
+  FakePrompt prompt;
+  const SaveResult missing = SaveFile(t.file("gone/x.frn"), s.settings, s.fields, s.list, prompt);
+  EXPECT_EQ(missing.outcome, SaveResult::Failed);
+  EXPECT_EQ(missing.error.path, t.file("gone/x.frn"));
+}
+
+// A character code page 932 cannot hold is written as a character reference, never as "?",
+// and the field or entry that held it is reported.
+TEST(SaveFile, UnencodableCharactersAreWrittenAsReferencesAndReported) {
+  TempFolder t;
+  Store s;
+  fillSample(s);
+  s.fields.Text2 = u"旅😀"_qs;
+  s.list.setEntry(0, u"IMG_0001.jpg/海😀\n波"_qs);
+  FakePrompt prompt;
+  const SaveResult r = SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
+  EXPECT_EQ(r.outcome, SaveResult::Written);
+  EXPECT_EQ(r.changed, (QStringList{u"FileHeader=旅😀"_qs, u"IMG_0001.jpg/海😀\n波"_qs}));
+  const QByteArray bytes = t.read("p.frn");
+  EXPECT_TRUE(bytes.contains("FileHeader=" + encodeCp932(u"旅").bytes + "&#x1F600;\r\n"));
+  EXPECT_TRUE(bytes.contains("IMG_0001.jpg/" + encodeCp932(u"海").bytes + "&#x1F600;\x0B" +
+                             encodeCp932(u"波").bytes + "\r\n"));
+  EXPECT_FALSE(bytes.contains('?'));
+}
+
+// A line break inside a comment or a value is written as the byte 0x0B, so the file keeps its
+// line count and every later line its field.
+TEST(SaveFile, LineBreaksStayInsideTheirLine) {
+  TempFolder t;
+  Store s;
+  fillSample(s);
+  s.fields.cmbFree2 = u"一\r\n二\r三\n四"_qs;
+  s.list.setEntry(0, u"IMG_0001.jpg/一行目\n二行目"_qs);
+  FakePrompt prompt;
+  SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
+  const QByteArray bytes = t.read("p.frn");
+  EXPECT_EQ(bytes.count('\n'), 24);
+  EXPECT_EQ(bytes.count('\r'), 24);
+  EXPECT_TRUE(bytes.contains("freeA=" + encodeCp932(u"一\u000B二\u000B三\u000B四").bytes + "\r\n"));
+  EXPECT_TRUE(bytes.contains("IMG_0001.jpg/" + encodeCp932(u"一行目\u000B二行目").bytes + "\r\n"));
+}
+
+TEST(SaveThenRead, RoundTripKeepsTheStore) {
+  struct {
+    const char* name;
+    std::function<void(Store&)> change;
+  } const cases[] = {
+      {"sample", [](Store&) {}},
+      {"comment_with_line_breaks_one_entry",
+       [](Store& s) { s.list.setEntry(0, u"IMG_0001.jpg/一行目\n\n三行目\n"_qs); }},
+      {"values_with_equals_and_blanks",
+       [](Store& s) {
+         s.fields.Text2 = u" a=b "_qs;
+         s.settings.PartsLocation = u"=x="_qs;
+       }},
+      {"field_with_line_break", [](Store& s) { s.fields.cmbFree2 = u"上\n下"_qs; }},
+      {"empty_list", [](Store& s) { s.list.clear(); }},
+      {"window_fraction", [](Store& s) { s.fields.Left = -1234.5f; }},
+      {"stray_bytes", [](Store& s) { s.list.setEntry(0, decodeCp932("a\x80\xff.jpg/\x81")); }},
+      {"switches_off",
+       [](Store& s) {
+         s.settings.SaveFlag = u"0"_qs;
+         s.settings.RefreshFlag = u"0"_qs;
+         s.settings.HVCheck = u"size"_qs;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder t;
+    Store written;
+    fillSample(written);
+    // The wave dash a Linux input method types reads back as the one Windows reads (see the
+    // code page tests); here the store holds the one that reads back as itself.
+    written.list.setEntry(5, u"IMG_0003.jpg/表示～a=b/c"_qs);
+    c.change(written);
+    ReForm(written.list, written.settings.ThumbnailCount);
+    GetFilelist(written.list);
+    UnSelect(written.list);
+    FakePrompt prompt;
+    ASSERT_EQ(SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt).outcome,
+              SaveResult::Written);
+
+    Store read;
+    fillBefore(read);
+    read.read(t.file("p.frn"));
+    EXPECT_EQ(describe(read), with(describe(written), {u"PageCount="_qs + QString::number(
+                                                          written.list.isEmpty() ? 77 : written.list.PageCount)}));
+    EXPECT_EQ(read.list.entries(), written.list.entries());
+  }
+}
+
+// A width written as 3 relays the list in rows of three, whatever the rows were before.
+TEST(SaveThenRead, RowWidthRelaysTheList) {
+  TempFolder t;
+  Store written;
+  list_notation::fill(written.list, u"a | b | c | d | e"_qs);
+  written.settings.ThumbnailCount = 3;
+  FakePrompt prompt;
+  SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt);
+  const QByteArray bytes = t.read("p.frn");
+  EXPECT_TRUE(bytes.contains("--filelist\r\na\r\nb\r\nc\r\nd\r\ne\r\n--filelistend\r\n"));
+
+  Store read;
+  read.read(t.file("p.frn"));
+  EXPECT_EQ(list_notation::show(read.list), u"a b c | d e"_qs);
+}
+
+// A file the program wrote (no line breaks in its comments) comes out byte for byte as it was
+// read, and so does one with stray bytes in it.
+TEST(ReadThenSave, FileComesOutByteForByte) {
+  QByteArray stray = fixture("sample.frn");
+  stray.replace("IMG_0002.jpg", "IMG_\x80\xfd\x81.jpg");
+  stray.replace("freeB=<!--FREE-->", "freeB=\x85\x40");
+  for (const QByteArray& original : {fixture("sample.frn"), stray}) {
+    ASSERT_FALSE(original.isEmpty());
+    TempFolder t;
+    Store s;
+    s.read(t.write("in.frn", original));
+    FakePrompt prompt;
+    SaveFile(t.file("out.frn"), s.settings, s.fields, s.list, prompt);
+    EXPECT_EQ(t.read("out.frn"), original);
+  }
+}
+
+}  // namespace

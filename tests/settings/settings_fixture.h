@@ -1,0 +1,143 @@
+// What the settings-file tests share: a store to read into and write from, a readable
+// description of it for comparisons, and settings files made from lines.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "imagelist/image_list.h"
+#include "imagelist/list_notation.h"
+#include "platform/cp932.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+
+namespace settings_fixture {
+
+// The whole store the format keeps: the settings, the main window's fields and the list.
+struct Store {
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+
+  ReadResult read(const QString& path) { return ReadFile(path, settings, fields, list); }
+};
+
+// Every value of the store, one "name=value" per line, the list in list notation and the
+// numbering last: a failing comparison names exactly what differs.
+inline QStringList describe(const Store& s) {
+  const FormFields& f = s.fields;
+  const Settings& v = s.settings;
+  return {u"cmbFree1="_qs + f.cmbFree1,
+          u"cmbFree2="_qs + f.cmbFree2,
+          u"Text2="_qs + f.Text2,
+          u"txtFilePath="_qs + f.txtFilePath,
+          u"Top="_qs + twipsText(f.Top),
+          u"Left="_qs + twipsText(f.Left),
+          u"Width="_qs + twipsText(f.Width),
+          u"Height="_qs + twipsText(f.Height),
+          u"cmbBGC="_qs + f.cmbBGC,
+          u"cmbTC="_qs + f.cmbTC,
+          u"TemplatePath="_qs + v.TemplatePath,
+          u"ThumbnailCount="_qs + QString::number(v.ThumbnailCount),
+          u"PartsLocation="_qs + v.PartsLocation,
+          u"ReturnURL="_qs + v.ReturnURL,
+          u"SaveFlag="_qs + v.SaveFlag,
+          u"HVCheck="_qs + v.HVCheck,
+          u"RefreshFlag="_qs + v.RefreshFlag,
+          u"list="_qs + list_notation::show(s.list),
+          u"PageCount="_qs + QString::number(s.list.PageCount)};
+}
+
+// A store that differs from every file of the tests in every value, so that a value a read
+// leaves alone shows.
+inline void fillBefore(Store& s) {
+  s.fields.cmbFree1 = u"before-free1"_qs;
+  s.fields.cmbFree2 = u"before-free2"_qs;
+  s.fields.Text2 = u"before-header"_qs;
+  s.fields.txtFilePath = u"/before/html"_qs;
+  s.fields.Top = 11;
+  s.fields.Left = 22;
+  s.fields.Width = 3333;
+  s.fields.Height = 4444;
+  s.fields.cmbBGC = u"#111111"_qs;
+  s.fields.cmbTC = u"#222222"_qs;
+  s.settings.TemplatePath = u"before-template"_qs;
+  s.settings.ThumbnailCount = 5;
+  s.settings.PartsLocation = u"before-parts/"_qs;
+  s.settings.ReturnURL = u"before-return"_qs;
+  s.settings.SaveFlag = u"0"_qs;
+  s.settings.HVCheck = u"before-hv"_qs;
+  s.settings.RefreshFlag = u"2"_qs;
+  list_notation::fill(s.list, u"x y z"_qs);
+  s.list.PageCount = 77;
+}
+
+// The lines of a complete, ordinary settings file (24 lines, rows of three).
+inline QStringList sampleLines() {
+  return {u"freeB=<!--FREE-->"_qs,
+          u"freeA=夕焼けの海"_qs,
+          u"FileHeader=trip2024"_qs,
+          u"FilePath=/home/user/album/html"_qs,
+          u"Top=1200"_qs,
+          u"Left=900"_qs,
+          u"Width=12180"_qs,
+          u"Height=8145"_qs,
+          u"BGC=#0f00bf"_qs,
+          u"TxtC=#ffffff"_qs,
+          u"TemplatePath=tt1-デフォルト"_qs,
+          u"ThumbnailCount=3"_qs,
+          u"PartsLocation=../../parts/"_qs,
+          u"ReturnURL=../index.html"_qs,
+          u"SaveFlag=1"_qs,
+          u"--filelist"_qs,
+          u"IMG_0001.jpg/港の朝"_qs,
+          u"IMG_0002.jpg"_qs,
+          u"dummy---dummy"_qs,
+          u"spacer.gif"_qs,
+          u"IMG_0003.jpg/表示～a=b/c"_qs,
+          u"--filelistend"_qs,
+          u"HVCheck=name"_qs,
+          u"Refresh=1"_qs};
+}
+
+// What reading sampleLines() gives, in describe()'s form.
+inline QStringList sampleStore() {
+  return {u"cmbFree1=<!--FREE-->"_qs,
+          u"cmbFree2=夕焼けの海"_qs,
+          u"Text2=trip2024"_qs,
+          u"txtFilePath=/home/user/album/html"_qs,
+          u"Top=1200"_qs,
+          u"Left=900"_qs,
+          u"Width=12180"_qs,
+          u"Height=8145"_qs,
+          u"cmbBGC=#0f00bf"_qs,
+          u"cmbTC=#ffffff"_qs,
+          u"TemplatePath=tt1-デフォルト"_qs,
+          u"ThumbnailCount=3"_qs,
+          u"PartsLocation=../../parts/"_qs,
+          u"ReturnURL=../index.html"_qs,
+          u"SaveFlag=1"_qs,
+          u"HVCheck=name"_qs,
+          u"RefreshFlag=1"_qs,
+          u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D | S IMG_0003.jpg/表示～a=b/c"_qs,
+          u"PageCount=3"_qs};
+}
+
+// The lines in code page 932, each followed by `eol`.
+inline QByteArray fileBytes(const QStringList& lines, const char* eol = "\r\n") {
+  QByteArray out;
+  for (const QString& line : lines) out += encodeCp932(line).bytes + eol;
+  return out;
+}
+
+// describe() with the named values replaced: {"Top=5", "list=a b"} sets those two lines.
+inline QStringList with(QStringList described, const QStringList& replacements) {
+  for (const QString& r : replacements) {
+    const QString name = r.left(r.indexOf(u'=') + 1);
+    for (QString& line : described)
+      if (line.startsWith(name)) line = r;
+  }
+  return described;
+}
+
+}  // namespace settings_fixture
