@@ -1,0 +1,77 @@
+// The comment dialog "FRNコメント設定": edits the comment of one image entry (the text after the
+// entry's first "/") while showing its file name, picture and page number, and pages through
+// all image entries without closing. Leaving a page stores its comment; the main window's list,
+// thumbnail box, page cursor and preview follow the page shown through the list's clicked().
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "imagelist/image_list.h"
+#include "settings/settings_store.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class ThumbnailLoader;
+
+class frmComment : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Opens on the list's current entry (the Load of the dialog runs here). list and settings
+  // outlive the dialog; outputFolder is the main window's output-folder text, whose parent holds
+  // the "images" folder; mainThumbView is the main window's ThumbView, called by OK and Cancel.
+  frmComment(ImageList& list, const Settings& settings, const QString& outputFolder,
+             std::function<void()> mainThumbView, QWidget* parent = nullptr);
+  ~frmComment() override;
+
+  // Shows the entry at list position li: its file part, its comment and its picture (fitted
+  // into the square, the right way up, loaded without blocking).
+  void ThumbView(int li);
+  // Writes file part and comment back into the list's current entry.
+  void AddComment();
+  // True while the picture of the entry shown is still being loaded.
+  bool isLoadingPicture() const { return m_loadingPicture; }
+
+  // The side of the picture square in twips, and its top-left corner.
+  static constexpr double kPictureTwips = 4095;
+  static constexpr double kPictureLeftTwips = 120;
+  static constexpr double kPictureTopTwips = 480;
+
+  QLabel* lblFileName;
+  QLineEdit* txtPage;
+  QLabel* lblPageCount;
+  QLabel* imgThumb;
+  QScrollBar* vsbPicPos;
+  QGroupBox* fraComment;
+  QPlainTextEdit* txtComment;
+  QPushButton* cmdOk;
+  QPushButton* cmdCancel;
+  QPushButton* cmdAplly;
+
+ signals:
+  // The picture area has its final state for the entry shown: a picture, or empty.
+  void pictureSettled();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void createControls();
+  void Load();
+  void vsbPicPos_Change(int value);
+  void txtPage_Entered();
+  void showPicture(quint64 token, const QImage& image, QSize naturalSize);
+
+  ImageList& m_list;
+  const Settings& m_settings;
+  QString m_outputFolder;
+  std::function<void()> m_mainThumbView;
+  ThumbnailLoader* m_loader;
+  bool m_loadingPicture = false;
+};

@@ -1,0 +1,388 @@
+// The options dialog driven through its controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialogs/frm_options.h"
+#include "generate/template_folder.h"
+#include "imagelist/list_procedures.h"
+#include "offscreen_test_main.h"
+
+namespace {
+
+class FakePrompt : public Prompt {
+ public:
+  void showMessage(const QString& text) override { messages << text; }
+  bool askYesNo(const QString& text) override {
+    messages << text;
+    return false;
+  }
+  QStringList messages;
+};
+
+QStringList items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
+}
+
+// The seven settings as one text, for whole comparisons.
+QString describe(const Settings& s) {
+  return QStringList{s.TemplatePath, QString::number(s.ThumbnailCount), s.PartsLocation,
+                     s.ReturnURL, s.SaveFlag, s.HVCheck, s.RefreshFlag}
+      .join(u'|');
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// Five images in rows of two: a.jpg b.jpg | c.jpg d.jpg | e.jpg, the second selected.
+void fillList(ImageList& list) {
+  list.clear();
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+    appendInRowForm(list, QString::fromLatin1(name), 2);
+  list.setSelected(1, true);
+}
+
+
+void dropOn(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
+  QMimeData mime;
+  if (!urls.isEmpty()) mime.setUrls(urls);
+  if (!text.isEmpty()) mime.setText(text);
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+class OptionsDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void load_data();
+  void load();
+  void templateList_data();
+  void templateList();
+  void applyWithMissingTemplateFolder_StoresNothing();
+  void rowWidth_data();
+  void rowWidth();
+  void ok_NewRowWidth_RelaysTheList();
+  void applyThenCancel_KeepsWidthButNotRows();
+  void closeBoxAndKeys_StoreNothing();
+  void dropOfAFolder_data();
+  void dropOfAFolder();
+  void designedPlacesAndFixedSize();
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+  QString m_app;  // the application folder, ending in "/"
+  Settings m_settings;
+  ImageList m_list;
+  FakePrompt m_prompt;
+};
+
+void OptionsDialogTest::init() {
+  m_dir = std::make_unique<QTemporaryDir>();
+  m_app = m_dir->path() + "/";
+  QDir(m_app).mkdir(QStringLiteral("tt1-デフォルト"));
+  QDir(m_app).mkdir(QStringLiteral("tt2"));
+  m_settings = Settings::defaults();
+  fillList(m_list);
+  m_prompt.messages.clear();
+}
+
+void OptionsDialogTest::load_data() {
+  QTest::addColumn<QString>("saveFlag");
+  QTest::addColumn<QString>("hvCheck");
+  QTest::addColumn<QString>("refreshFlag");
+  QTest::addColumn<bool>("save");
+  QTest::addColumn<bool>("hv");
+  QTest::addColumn<bool>("refresh");
+  QTest::newRow("defaults") << "1" << "name" << "1" << true << true << true;
+  QTest::newRow("all off") << "0" << "size" << "0" << false << false << false;
+  QTest::newRow("numbers written as text") << " 1" << "name" << "1.0" << true << true << true;
+  // A damaged settings file: values neither 0 nor 1 open the dialog with the boxes unticked.
+  QTest::newRow("damaged switches") << "2" << "Name" << "abc" << false << false << false;
+  QTest::newRow("empty switches") << "" << "" << "-1" << false << false << false;
+}
+
+void OptionsDialogTest::load() {
+  QFETCH(QString, saveFlag);
+  QFETCH(QString, hvCheck);
+  QFETCH(QString, refreshFlag);
+  QFETCH(bool, save);
+  QFETCH(bool, hv);
+  QFETCH(bool, refresh);
+  m_settings.TemplatePath = QStringLiteral("tt9-not-in-the-list");
+  m_settings.ThumbnailCount = 4;
+  m_settings.PartsLocation = QStringLiteral("../parts/");
+  m_settings.ReturnURL = QStringLiteral("../../top.html");
+  m_settings.SaveFlag = saveFlag;
+  m_settings.HVCheck = hvCheck;
+  m_settings.RefreshFlag = refreshFlag;
+  writeBytes(m_app + "temp-folder.txt", "tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\ntt2\r\n");
+
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(1500, 3000), m_prompt);
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("FRN設定"));
+  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt9-not-in-the-list"));
+  QCOMPARE(items(dialog.cmbTempPath), QStringList({"tt1-デフォルト", "tt2"}));
+  QCOMPARE(dialog.cmbThumbCount->currentText(), QStringLiteral("4"));
+  QCOMPARE(items(dialog.cmbThumbCount), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  QCOMPARE(dialog.txtPartsLoc->text(), QStringLiteral("../parts/"));
+  QCOMPARE(dialog.txtReturn->text(), QStringLiteral("../../top.html"));
+  QCOMPARE(dialog.chkSave->isChecked(), save);
+  QCOMPARE(dialog.chkHVCheck->isChecked(), hv);
+  QCOMPARE(dialog.chkRefresh->isChecked(), refresh);
+  // 2000 twips right of and below the main window's corner: (3500, 5000) twips.
+  QCOMPARE(dialog.pos(), QPoint(233, 333));
+  QVERIFY(m_prompt.messages.isEmpty());
+
+  // OK without a change stores the values as shown: a damaged switch becomes 0, "Name" "size".
+  dialog.cmbTempPath->setEditText(QStringLiteral("tt2"));
+  dialog.show();
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(m_settings.SaveFlag, save ? QStringLiteral("1") : QStringLiteral("0"));
+  QCOMPARE(m_settings.HVCheck, hv ? QStringLiteral("name") : QStringLiteral("size"));
+  QCOMPARE(m_settings.RefreshFlag, refresh ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void OptionsDialogTest::templateList_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QStringList>("expected");
+  const QStringList three{"tt1", "tt2", "tt3"};
+  QTest::newRow("CR LF lines") << QByteArray("tt1\r\ntt2\r\ntt3\r\n") << three;
+  // Lines edited on this system end in LF alone: read to the end all the same.
+  QTest::newRow("LF lines") << QByteArray("tt1\ntt2\ntt3\n") << three;
+  QTest::newRow("one-character LF lines") << QByteArray("a\nb\nc\n") << QStringList{"a", "b", "c"};
+  QTest::newRow("mixed line ends") << QByteArray("tt1\r\ntt2\ntt3\r\n") << three;
+  QTest::newRow("last line without line end") << QByteArray("tt1\r\ntt2\r\ntt3") << three;
+  QTest::newRow("empty lines kept") << QByteArray("tt1\r\n\r\ntt3\r\n") << QStringList{"tt1", "", "tt3"};
+  QTest::newRow("empty file") << QByteArray() << QStringList();
+  QTest::newRow("code page 932") << QByteArray("\x8e\xca\x90\x5e\r\n")  // 写真 (trail byte 0x5E)
+                                 << QStringList{"写真"};
+}
+
+void OptionsDialogTest::templateList() {
+  QFETCH(QByteArray, file);
+  QFETCH(QStringList, expected);
+  writeBytes(m_app + "temp-folder.txt", file);
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  QCOMPARE(items(dialog.cmbTempPath), expected);
+  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt1-デフォルト"));
+  // Another file name adds nothing; a missing file neither.
+  writeBytes(m_app + "other.txt", file);
+  dialog.AddList(m_app + "other.txt");
+  dialog.AddList(m_app + "missing/temp-folder.txt");
+  QCOMPARE(items(dialog.cmbTempPath), expected);
+}
+
+void OptionsDialogTest::applyWithMissingTemplateFolder_StoresNothing() {
+  const QString before = describe(m_settings);
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  dialog.cmbTempPath->setEditText(QString());
+  QTest::keyClicks(dialog.cmbTempPath->lineEdit(), QStringLiteral("tt9"));
+  dialog.cmbThumbCount->setEditText(QStringLiteral("3"));
+  dialog.txtPartsLoc->setText(QStringLiteral("x/"));
+  dialog.txtReturn->setText(QStringLiteral("y.html"));
+  QTest::mouseClick(dialog.chkSave, Qt::LeftButton);
+  QTest::mouseClick(dialog.chkHVCheck, Qt::LeftButton);
+  QTest::mouseClick(dialog.chkRefresh, Qt::LeftButton);
+  QVERIFY(!dialog.chkSave->isChecked() && !dialog.chkHVCheck->isChecked() &&
+          !dialog.chkRefresh->isChecked());
+
+  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  QCOMPARE(m_prompt.messages, QStringList{kFolderErrorMessage});
+  QCOMPARE(describe(m_settings), before);
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt9"));  // values kept
+
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  QCOMPARE(m_prompt.messages.size(), 2);
+  QCOMPARE(describe(m_settings), before);
+  QVERIFY(dialog.isVisible());
+
+  // The folder made, Apply stores all seven, the typed text as it stands.
+  QDir(m_app).mkdir(QStringLiteral("tt9"));
+  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  QCOMPARE(m_prompt.messages.size(), 2);
+  QCOMPARE(describe(m_settings), QStringLiteral("tt9|3|x/|y.html|0|size|0"));
+  QVERIFY(dialog.isVisible());
+}
+
+void OptionsDialogTest::rowWidth_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("stored");  // 0: refused with a message
+  QTest::newRow("1") << "1" << 1;
+  QTest::newRow("9") << "9" << 9;
+  QTest::newRow("blanks around") << " 3 " << 3;
+  QTest::newRow("0") << "0" << 0;
+  QTest::newRow("10") << "10" << 0;
+  QTest::newRow("negative") << "-2" << 0;
+  QTest::newRow("fraction") << "2.5" << 0;
+  QTest::newRow("letters") << "abc" << 0;
+  QTest::newRow("number then letters") << "3x" << 0;
+  QTest::newRow("empty") << "" << 0;
+}
+
+// A row width that is not a whole number from 1 to 9 is never stored: the list and the list
+// page step by it.
+void OptionsDialogTest::rowWidth() {
+  QFETCH(QString, typed);
+  QFETCH(int, stored);
+  const QStringList rowsBefore = m_list.entries();
+  for (bool ok : {false, true}) {
+    m_settings = Settings::defaults();
+    m_prompt.messages.clear();
+    frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+    dialog.show();
+    dialog.cmbThumbCount->setEditText(QString());
+    QTest::keyClicks(dialog.cmbThumbCount->lineEdit(), typed);
+    dialog.txtReturn->setText(QStringLiteral("changed.html"));
+    QTest::mouseClick(ok ? dialog.cmdOK : dialog.cmdApply, Qt::LeftButton);
+    if (stored == 0) {
+      QCOMPARE(m_prompt.messages, QStringList{kRowWidthMessage});
+      QCOMPARE(describe(m_settings), describe(Settings::defaults()));
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(m_list.entries(), rowsBefore);
+    } else {
+      QVERIFY(m_prompt.messages.isEmpty());
+      QCOMPARE(m_settings.ThumbnailCount, stored);
+      QCOMPARE(m_settings.ReturnURL, QStringLiteral("changed.html"));
+      QCOMPARE(dialog.isVisible(), !ok);
+    }
+    fillList(m_list);
+  }
+}
+
+void OptionsDialogTest::ok_NewRowWidth_RelaysTheList() {
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  dialog.cmbThumbCount->setCurrentIndex(2);  // "3" picked from the drop-down list
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(m_settings.ThumbnailCount, 3);
+  QCOMPARE(m_list.entries(),
+           QStringList({"a.jpg", "b.jpg", "c.jpg", ImageList::kSeparator, "d.jpg", "e.jpg"}));
+  QCOMPARE(m_list.selectedRows(), QList<int>{1});  // the marks travel with the entries
+  QVERIFY(m_prompt.messages.isEmpty());
+}
+
+void OptionsDialogTest::applyThenCancel_KeepsWidthButNotRows() {
+  const QStringList rows = m_list.entries();
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  dialog.cmbThumbCount->setCurrentIndex(2);
+  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  QVERIFY(dialog.isVisible());
+  dialog.cmbThumbCount->setCurrentIndex(4);  // "5", never applied
+  QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  QCOMPARE(m_settings.ThumbnailCount, 3);
+  QCOMPARE(m_list.entries(), rows);
+}
+
+void OptionsDialogTest::closeBoxAndKeys_StoreNothing() {
+  const QString before = describe(m_settings);
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  dialog.txtReturn->setFocus();
+  dialog.txtReturn->setText(QStringLiteral("typed.html"));
+  // Neither Enter nor Escape presses a button.
+  QTest::keyClick(dialog.txtReturn, Qt::Key_Return);
+  QTest::keyClick(dialog.txtReturn, Qt::Key_Escape);
+  QVERIFY(dialog.isVisible());
+  QCOMPARE(describe(m_settings), before);
+  dialog.close();  // the close box
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(dialog.result(), int(QDialog::Rejected));
+  QCOMPARE(describe(m_settings), before);
+  QCOMPARE(m_list.entries(), QStringList({"a.jpg", "b.jpg", ImageList::kSeparator, "c.jpg", "d.jpg", ImageList::kSeparator, "e.jpg"}));
+}
+
+void OptionsDialogTest::dropOfAFolder_data() {
+  QTest::addColumn<QStringList>("paths");
+  QTest::addColumn<QString>("text");  // of a drop with no file path
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<bool>("message");
+  QTest::newRow("folder of that name in the application folder")
+      << QStringList{"/elsewhere/work/tt2"} << "" << "tt2" << false;
+  QTest::newRow("trailing separator") << QStringList{"/elsewhere/work/tt2/"} << "" << "tt2" << false;
+  QTest::newRow("no such folder") << QStringList{"/elsewhere/work/tt7"} << ""
+                                  << "tt1-デフォルト" << true;
+  QTest::newRow("only the first path counts")
+      << QStringList{"/x/tt7", "/x/tt2"} << "" << "tt1-デフォルト" << true;
+  QTest::newRow("text only") << QStringList{} << "tt2" << "tt1-デフォルト" << false;
+}
+
+void OptionsDialogTest::dropOfAFolder() {
+  QFETCH(QStringList, paths);
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QFETCH(bool, message);
+  const QString before = describe(m_settings);
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  QList<QUrl> urls;
+  for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+  dropOn(dialog.cmbTempPath, urls, text);
+  QCOMPARE(dialog.cmbTempPath->currentText(), shown);
+  QCOMPARE(m_prompt.messages, message ? QStringList{kFolderErrorMessage} : QStringList());
+  QCOMPARE(describe(m_settings), before);  // a drop stores nothing
+}
+
+void OptionsDialogTest::designedPlacesAndFixedSize() {
+  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  // Client area 5670 x 3795 twips; dragging the border changes nothing.
+  QCOMPARE(dialog.size(), QSize(378, 253));
+  dialog.resize(600, 500);
+  QCOMPARE(dialog.size(), QSize(378, 253));
+  QVERIFY(!(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint));
+  struct Place {
+    QWidget* widget;
+    QRect rect;
+    QString text;
+  } places[] = {
+      {dialog.lblTempPath, {40, 3, 153, 17}, "テンプレートファイルフォルダ"},
+      {dialog.cmbTempPath, {40, 16, 313, 20}, ""},
+      {dialog.lblThumbCount, {40, 48, 97, 17}, "サムネイルの列数"},
+      {dialog.cmbThumbCount, {136, 40, 41, 20}, ""},
+      {dialog.lblPartsLoc, {40, 75, 241, 17}, "partsフォルダの場所 (PARTSPARTSを置換)"},
+      {dialog.txtPartsLoc, {40, 88, 225, 18}, ""},
+      {dialog.lblReturn, {40, 115, 257, 17}, "Return URL (RETURNRETURNを置換）"},
+      {dialog.txtReturn, {40, 128, 225, 18}, ""},
+      {dialog.chkSave, {40, 152, 225, 17}, "実行時に設定も保存する"},
+      {dialog.chkHVCheck, {40, 176, 233, 17}, "画像の縦横をファイル名で判断する"},
+      {dialog.chkRefresh, {40, 200, 249, 17}, "サムネイルウィンドウの更新を常に行う"},
+      {dialog.cmdOK, {200, 224, 49, 25}, "OK"},
+      {dialog.cmdCancel, {256, 224, 49, 25}, "Cancel"},
+      {dialog.cmdApply, {312, 224, 49, 25}, "適用"},
+  };
+  for (const Place& p : places) {
+    QCOMPARE(p.widget->geometry(), p.rect);
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(p.widget)) text = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(p.widget)) text = b->text();
+    QCOMPARE(text, p.text);
+  }
+}
+
+FERN_OFFSCREEN_TEST_MAIN(OptionsDialogTest)
+#include "options_dialog_test.moc"
