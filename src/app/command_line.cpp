@@ -84,7 +84,7 @@ int generate(const Options& options) {
     return 2;
   }
   if (!read.opened) {
-    printLine(stderr, read.error.message());
+    printLine(stderr, displayLine(read.error));
     return 2;
   }
 
@@ -102,10 +102,11 @@ int generate(const Options& options) {
   }
   if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
 
-  for (const Status& failure : report.allFailures()) printLine(stderr, failure.message());
+  for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
   if (report.projectFile)
     for (const QString& text : report.projectFile->changed)
-      printLine(stderr, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") + text);
+      printLine(stderr, displayLine(Status::Error(
+                            {}, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") + text)));
   printLine(stdout, caption);
   return report.complete() ? 0 : 1;
 }

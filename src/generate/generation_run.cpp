@@ -122,7 +122,9 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
   const QString& outputFolder = fields.txtFilePath;
-  if (!FolderExists(outputFolder)) {
+  // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
+  // "html" by the check and fail at every write, so such a folder counts as missing.
+  if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {
     // The output folder is the user's to make; the run does not create it, but says so once
     // instead of once per file.
     report.failures << Status::Error(
@@ -144,13 +146,25 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
   return report;
 }
 
+QString displayLine(const Status& status) {
+  constexpr qsizetype kLongest = 600;
+  constexpr qsizetype kKept = 280;
+  QString text = status.message();
+  text.replace(QChar(0), QStringLiteral("\\0"));
+  if (text.size() <= kLongest) return text;
+  // A path from a damaged project file can be megabytes long: keep both ends, which tell the
+  // folder and the file, and say how much was left out.
+  return text.left(kKept) + QStringLiteral("…（%1 文字省略）…").arg(text.size() - 2 * kKept) +
+         text.right(kKept);
+}
+
 QString failureMessage(const RunReport& report) {
   const QList<Status> all = report.allFailures();
   if (all.isEmpty()) return {};
   constexpr int kShown = 20;
   QStringList lines;
   lines << QStringLiteral("次のファイルを書き込めませんでした。");
-  for (int i = 0; i < all.size() && i < kShown; ++i) lines << all[i].message();
+  for (int i = 0; i < all.size() && i < kShown; ++i) lines << displayLine(all[i]);
   if (all.size() > kShown) lines << QStringLiteral("ほか %1 件").arg(all.size() - kShown);
   return lines.join(u'\r');
 }

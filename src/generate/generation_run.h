@@ -73,6 +73,10 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
                         const std::function<void(const QString&)>& setCaption,
                         const QString& currentCaption);
 
+// One failure as a line for the user: "path: reason", a path of more than a few hundred
+// characters shortened in its middle, a NUL shown as "\0".
+QString displayLine(const Status& status);
+
 // The failures of a finished run as one message for a message box (lines joined by "\r"), or
 // "" when there is none. Long lists are cut with a line saying how many more there are.
 QString failureMessage(const RunReport& report);

@@ -1,0 +1,362 @@
+// The generation run: its checks in their order, the table of images and their neighbours,
+// the pages and the project file it writes, its captions, and what it reports.
+#include "generate/generation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <map>
+
+#include "generate/captions.h"
+#include "generate/template_folder.h"
+#include "platform/path_names.h"
+#include "generate_fixture.h"
+#include "settings/settings_file.h"
+#include "support/fake_prompt.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+void writeTemplates(const GenerateFixture& f) {
+  f.templ("temp-image.html", "IIIIII<PPPPPP|NNNNNN>PGPGPG:COMMENTCOMMENT");
+  f.templ("temp-index.html", "TTTTTT>IIIIII");
+  f.listPieces("L:", "(", "PGPGPG=NAMENAME ", ")", "_ ", ":E");
+}
+
+struct Generation {
+  FakePrompt prompt;
+  ScriptedClock clock{{"10:00:00", "10:00:07"}};
+  QStringList captions;
+  RunReport report;
+
+  void go(GenerateFixture& f, const QString& current = kTitle + " tt") {
+    report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt, clock,
+                           [this](const QString& c) { captions << c; }, current);
+  }
+};
+
+// Every page of the output folder, decoded.
+std::map<QString, QString> pages(const GenerateFixture& f) {
+  std::map<QString, QString> all;
+  for (const QString& name : f.outputNames()) all[name] = f.page(name);
+  return all;
+}
+
+TEST(GenerationRun, ChecksComeInOrderAndAStoppedRunChangesNothing) {
+  using Stop = RunReport::Stop;
+  struct {
+    const char* name;
+    void (*setUp)(GenerateFixture&);
+    QStringList messages;
+    Stop stop;
+  } cases[] = {
+      {"empty list, even without template folder, says nothing",
+       [](GenerateFixture& f) { f.entries({}), f.settings.TemplatePath = "missing"; }, {},
+       Stop::EmptyList},
+      {"missing template folder is told before the empty output folder",
+       [](GenerateFixture& f) { f.settings.TemplatePath = "missing", f.fields.txtFilePath.clear(); },
+       {kFolderErrorMessage}, Stop::TemplateFolder},
+      {"empty template path", [](GenerateFixture& f) { f.settings.TemplatePath.clear(); },
+       {kFolderErrorMessage}, Stop::TemplateFolder},
+      {"template path naming the application folder's parent",
+       [](GenerateFixture& f) { f.settings.TemplatePath = ".."; }, {kFolderErrorMessage},
+       Stop::TemplateFolder},
+      {"empty output folder is told before the empty header",
+       [](GenerateFixture& f) { f.fields.txtFilePath.clear(), f.fields.Text2.clear(); },
+       {kNoFilePathMessage}, Stop::OutputFolder},
+      {"empty header", [](GenerateFixture& f) { f.fields.Text2.clear(); }, {kNoHeaderMessage},
+       Stop::Header},
+      {"header with a slash", [](GenerateFixture& f) { f.fields.Text2 = "../x"; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
+      {"header with a backslash", [](GenerateFixture& f) { f.fields.Text2 = "a\\b"; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
+      {"header \".\"", [](GenerateFixture& f) { f.fields.Text2 = "."; }, {kHeaderNotPlainMessage},
+       Stop::HeaderNotPlain},
+      {"header \"..\"", [](GenerateFixture& f) { f.fields.Text2 = ".."; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
+  };
+  for (const auto& c : cases) {
+    GenerateFixture f;
+    writeTemplates(f);
+    f.settings.SaveFlag = "1";
+    f.entries({"a.jpg"});  // an incomplete row: completing it would show
+    c.setUp(f);
+    const QStringList before = f.list.entries();
+    Generation run;
+    run.go(f);
+    EXPECT_EQ(run.prompt.messages, c.messages) << c.name;
+    EXPECT_EQ(run.report.stoppedAt, c.stop) << c.name;
+    EXPECT_FALSE(run.report.complete()) << c.name;
+    EXPECT_TRUE(run.captions.isEmpty()) << c.name;
+    EXPECT_EQ(run.clock.calls(), 0) << c.name;
+    EXPECT_EQ(f.list.entries(), before) << c.name;
+    EXPECT_TRUE(f.outputNames().isEmpty()) << c.name;
+    EXPECT_EQ(f.temp.names(), (QStringList{"html", "tt"})) << c.name;
+  }
+  EXPECT_EQ(kNoFilePathMessage, QStringLiteral("File Pathが指定されていません"));
+  EXPECT_EQ(kNoHeaderMessage, QStringLiteral("Headerが指定されていません"));
+}
+
+TEST(GenerationRun, NeighboursWrapAroundAndSkipEverySpecialEntry) {
+  struct {
+    const char* name;
+    QStringList entries;
+    std::map<QString, QString> imagePages;
+    QString list;
+  } cases[] = {
+      {"one image links to itself", {"a.jpg/solo"}, {{"a.html", "a.jpg<a|a>1/1:solo"}},
+       "L:(1=a.jpg ):E"},
+      {"two images link to each other both ways", {"a.jpg", "b.jpg"},
+       {{"a.html", "a.jpg<b|b>1/2:"}, {"b.html", "b.jpg<a|a>2/2:"}}, "L:(1=a.jpg 2=b.jpg ):E"},
+      {"three images among dummies, spacers and separators",
+       {"a.jpg", kDummy, kSep, "b.jpg/び", kSpacer, kSep, "c.jpg"},
+       {{"a.html", "a.jpg<c|b>1/3:"}, {"b.html", "b.jpg<a|c>2/3:び"}, {"c.html", "c.jpg<b|a>3/3:"}},
+       "L:(1=a.jpg )(2=b.jpg _ )(3=c.jpg ):E"},
+      {"four images: the middle ones have plain neighbours",
+       {"a.jpg", "b.jpg", kSep, "c.jpg", "d.jpg"},
+       {{"a.html", "a.jpg<d|b>1/4:"}, {"b.html", "b.jpg<a|c>2/4:"}, {"c.html", "c.jpg<b|d>3/4:"},
+        {"d.html", "d.jpg<c|a>4/4:"}},
+       "L:(1=a.jpg 2=b.jpg )(3=c.jpg 4=d.jpg ):E"},
+      {"no image at all: only the index and the list page", {kDummy, kSpacer}, {}, "L:(_ ):E"},
+  };
+  for (const auto& c : cases) {
+    GenerateFixture f;
+    writeTemplates(f);
+    f.entries(c.entries);
+    Generation run;
+    run.go(f);
+    EXPECT_TRUE(run.report.complete()) << c.name;
+    EXPECT_EQ(run.report.imagePages, int(c.imagePages.size())) << c.name;
+    std::map<QString, QString> expected = c.imagePages;
+    expected["hd-index.html"] = "hd>" + GetBaseName(GetFN(c.entries.first()));
+    expected["hd-list.html"] = c.list;
+    EXPECT_EQ(pages(f), expected) << c.name;
+  }
+}
+
+TEST(GenerationRun, PagesSharingABaseNameKeepTheOneWrittenLast) {
+  // Rows 1 to N-2 first, then row 0, then row N-1.
+  struct {
+    QStringList entries;
+    QString remains;
+  } cases[] = {
+      {{"a.jpg", "a.png", "c.jpg", kDummy}, "a.jpg<c|a>1/3:"},  // row 1 is overwritten by row 0
+      {{"b.jpg", "a.jpg", kSep, "a.png", kDummy}, "a.png<a|b>3/3:"},  // row 1 by row N-1
+  };
+  for (const auto& c : cases) {
+    GenerateFixture f;
+    writeTemplates(f);
+    f.entries(c.entries);
+    Generation run;
+    run.go(f);
+    EXPECT_EQ(f.page("a.html"), c.remains) << c.entries.join(",").toStdString();
+  }
+}
+
+TEST(GenerationRun, CaptionsCompletedRowsAndReport) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.settings.TemplatePath = "/other/place/tt";  // only the last component counts
+  f.settings.ThumbnailCount = 3;
+  f.entries({"a.jpg", "b.jpg", "c.jpg", kSep, "d.jpg", kSep});
+  Generation run;
+  run.go(f, kTitle + "…始01:00:00停01:00:09 old");
+  EXPECT_EQ(run.captions, (QStringList{kTitle + "…始10:00:00",
+                                       kTitle + "…始10:00:00停10:00:07 tt"}));
+  EXPECT_EQ(run.report.startTime, "10:00:00");
+  EXPECT_EQ(run.report.endTime, "10:00:07");
+  EXPECT_TRUE(run.prompt.messages.isEmpty());
+  // The trailing separator went, and dummies complete the last row; they stay after the run.
+  EXPECT_EQ(f.list.entries(),
+            (QStringList{"a.jpg", "b.jpg", "c.jpg", kSep, "d.jpg", kDummy, kDummy}));
+  EXPECT_EQ(f.page("hd-list.html"), "L:(1=a.jpg 2=b.jpg 3=c.jpg )(4=d.jpg ):E");
+}
+
+TEST(GenerationRun, TemplatesComeFromTheCheckedFolderOnly) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.temp.write("other/tt/temp-image.html", "WRONG");
+  f.temp.write("other/tt/temp-index.html", "WRONG");
+  f.settings.TemplatePath = f.temp.file("other/tt");
+  f.entries({"a.jpg", "b.jpg"});
+  Generation run;
+  run.go(f);
+  EXPECT_TRUE(run.report.complete());
+  EXPECT_EQ(f.page("a.html"), "a.jpg<b|b>1/2:");
+  EXPECT_EQ(f.page("hd-index.html"), "hd>a");
+}
+
+TEST(GenerationRun, ProjectFileFollowsSaveFlagAndTheOverwriteQuestion) {
+  struct {
+    const char* name;
+    QString saveFlag;
+    bool existing;
+    std::initializer_list<bool> answers;
+    bool asked;
+    std::optional<SaveResult::Outcome> outcome;
+    bool replaced;
+  } cases[] = {
+      {"off", "0", true, {}, false, std::nullopt, false},
+      {"empty counts as off", "", false, {}, false, std::nullopt, false},
+      {"on, new file", "1", false, {}, false, SaveResult::Written, true},
+      {"the text of a number counts", "1.0", false, {}, false, SaveResult::Written, true},
+      {"on, existing file, No keeps it", "1", true, {false}, true, SaveResult::Declined, false},
+      {"on, existing file, Yes replaces it", "1", true, {true}, true, SaveResult::Written, true},
+  };
+  for (const auto& c : cases) {
+    GenerateFixture f;
+    writeTemplates(f);
+    f.settings.SaveFlag = c.saveFlag;
+    f.entries({"a.jpg/海"});
+    if (c.existing) f.temp.write("html/hd.frn", "older project");
+    Generation run;
+    for (bool a : c.answers) run.prompt.answer(a);
+    run.go(f);
+    EXPECT_EQ(run.prompt.questions, c.asked ? QStringList{kOverwriteQuestion} : QStringList())
+        << c.name;
+    ASSERT_EQ(run.report.projectFile.has_value(), c.outcome.has_value()) << c.name;
+    if (c.outcome) EXPECT_EQ(run.report.projectFile->outcome, *c.outcome) << c.name;
+    EXPECT_TRUE(run.report.complete()) << c.name << ": declining is the user's choice";
+    EXPECT_EQ(run.captions.size(), 2) << c.name;
+    const QByteArray file = f.pageBytes("hd.frn");
+    if (c.replaced) {
+      // The store as it stands after the run: the completed row included.
+      Settings s;
+      FormFields fields;
+      ImageList list;
+      ASSERT_TRUE(ReadFile(f.temp.file("html/hd.frn"), s, fields, list).opened) << c.name;
+      EXPECT_EQ(list.entries(), (QStringList{"a.jpg/海", kDummy})) << c.name;
+      EXPECT_EQ(fields.Text2, "hd") << c.name;
+    } else {
+      EXPECT_EQ(file, c.existing ? QByteArray("older project") : QByteArray()) << c.name;
+    }
+  }
+}
+
+TEST(GenerationRun, MissingOutputFolderIsReportedOnceAndNotCreated) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.settings.SaveFlag = "1";
+  f.fields.txtFilePath = f.temp.file("missing");
+  f.entries({"a.jpg", "b.jpg"});
+  Generation run;
+  run.go(f);
+  EXPECT_TRUE(run.report.reachedEnd());
+  EXPECT_FALSE(run.report.complete());
+  ASSERT_EQ(run.report.failures.size(), 1);
+  EXPECT_EQ(run.report.failures[0].path, f.temp.file("missing"));
+  EXPECT_FALSE(run.report.projectFile.has_value());
+  EXPECT_FALSE(QFileInfo::exists(f.temp.file("missing")));
+  EXPECT_EQ(run.captions.size(), 2) << "the finished caption is shown all the same";
+  EXPECT_TRUE(run.prompt.messages.isEmpty()) << "the caller shows the failures";
+}
+
+TEST(GenerationRun, OutputFolderCutShortByANulCountsAsMissing) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.temp.makeFolder("elsewhere");
+  f.fields.txtFilePath = f.output() + QChar(0) + "/../elsewhere";
+  f.entries({"a.jpg", "b.jpg"});
+  Generation run;
+  run.go(f);
+  ASSERT_EQ(run.report.failures.size(), 1);
+  EXPECT_TRUE(f.outputNames().isEmpty());
+  EXPECT_TRUE(f.temp.names("elsewhere").isEmpty());
+  EXPECT_TRUE(displayLine(run.report.failures[0]).contains("\\0")) << "the NUL is shown";
+}
+
+TEST(GenerationRun, TemplateFolderWithoutTemplatesReportsWhatEachMissingFileCost) {
+  GenerateFixture f;
+  f.temp.makeFolder("tt");
+  f.entries({"a.jpg", "b.jpg", kSep, "c.jpg", kDummy});
+  Generation run;
+  run.go(f);
+  EXPECT_TRUE(run.report.reachedEnd());
+  ASSERT_EQ(run.report.failures.size(), 3) << "image template once, index, list";
+  EXPECT_EQ(run.report.failures[0].path, f.temp.file("tt/temp-image.html"));
+  EXPECT_TRUE(run.report.failures[0].reason.contains("3")) << run.report.failures[0].reason.toStdString();
+  EXPECT_EQ(run.report.failures[1].path, f.temp.file("tt/temp-index.html"));
+  EXPECT_EQ(run.report.failures[2].path, f.temp.file("tt/temp-listheader.html"));
+  EXPECT_TRUE(f.outputNames().isEmpty());
+  EXPECT_EQ(run.captions.size(), 2);
+}
+
+TEST(GenerationRun, APageThatCannotBeReplacedIsReportedAndKeepsItsOlderVersion) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.entries({"a.jpg", "b.jpg", kSep, "c.jpg", kDummy});
+  f.temp.write("html/b.html", "older b");
+  ScopedFaultHook hook([](FileOp op, const QString& path) {
+    return op == FileOp::Rename && path.endsWith("/b.html");
+  });
+  Generation run;
+  run.go(f);
+  EXPECT_FALSE(run.report.complete());
+  ASSERT_EQ(run.report.failures.size(), 1);
+  EXPECT_TRUE(run.report.failures[0].path.endsWith("/b.html"));
+  EXPECT_EQ(run.report.imagePages, 2);
+  EXPECT_EQ(f.page("b.html"), "older b");
+  EXPECT_EQ(f.outputNames(),
+            (QStringList{"a.html", "b.html", "c.html", "hd-index.html", "hd-list.html"}));
+  EXPECT_TRUE(failureMessage(run.report).contains(run.report.failures[0].message()));
+}
+
+TEST(GenerationRun, AnEntryThatIsNoPlainFileNameGetsNoPageAnywhere) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.entries({"a.jpg", "..\\..\\evil.jpg", kSep, "c.jpg", kDummy});
+  Generation run;
+  run.go(f);
+  ASSERT_EQ(run.report.failures.size(), 1);
+  EXPECT_EQ(run.report.failures[0].path, "..\\..\\evil.jpg");
+  // Its neighbours keep their numbers and name it as the list does.
+  EXPECT_EQ(f.page("a.html"), "a.jpg<c|evil>1/3:");
+  EXPECT_EQ(f.page("c.html"), "c.jpg<evil|a>3/3:");
+  EXPECT_EQ(f.outputNames(), (QStringList{"a.html", "c.html", "hd-index.html", "hd-list.html"}));
+  EXPECT_EQ(f.temp.names(), (QStringList{"html", "tt"}));
+}
+
+TEST(GenerationRun, SecondRunOverAnUnchangedAlbumLeavesEveryPageAlone) {
+  GenerateFixture f;
+  writeTemplates(f);
+  f.entries({"a.jpg", "b.jpg", kSep, "c.jpg", kDummy});
+  Generation first;
+  first.go(f);
+  std::map<QString, QDateTime> times;
+  for (const QString& name : f.outputNames())
+    times[name] = QFileInfo(f.temp.file("html/" + name)).lastModified();
+  QThread::msleep(20);
+  Generation second;
+  second.go(f);
+  EXPECT_TRUE(second.report.complete());
+  for (const auto& [name, time] : times)
+    EXPECT_EQ(QFileInfo(f.temp.file("html/" + name)).lastModified(), time) << name.toStdString();
+}
+
+TEST(FailureMessage, AHugePathIsShortenedInItsMiddle) {
+  const QString path = "/album/" + QString(100000, u'o') + "/end.html";
+  const QString line = displayLine(Status::Error(path, "理由"));
+  EXPECT_LT(line.size(), 700);
+  EXPECT_TRUE(line.startsWith("/album/ooo"));
+  EXPECT_TRUE(line.endsWith("/end.html: 理由"));
+  EXPECT_EQ(displayLine(Status::Error("a.html", "理由")), "a.html: 理由");
+}
+
+TEST(FailureMessage, ListsEveryFailureUpToALimit) {
+  RunReport none;
+  EXPECT_EQ(failureMessage(none), QString());
+  RunReport many;
+  for (int i = 0; i < 25; ++i) many.failures << Status::Error(QString("p%1.html").arg(i), "理由");
+  const QStringList lines = failureMessage(many).split(u'\r');
+  EXPECT_EQ(lines.size(), 22);
+  EXPECT_EQ(lines[1], "p0.html: 理由");
+  EXPECT_TRUE(lines.last().contains("5"));
+  RunReport project;
+  project.projectFile = SaveResult{SaveResult::Failed, Status::Error("x.frn", "disk full"), {}};
+  EXPECT_TRUE(failureMessage(project).contains("x.frn: disk full"));
+  EXPECT_FALSE(project.complete());
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The list page: rows of cells laid out as the list's rows, cell tokens over the row built so
+// far, page-wide tokens last, and a page that is written whole or not at all.
+#include "generate/list_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "generate/page_context.h"
+#include "generate/template_folder.h"
+#include "generate_fixture.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+void writePieces(const GenerateFixture& f) {
+  f.listPieces("<HEAD PGPGPG NAMENAME HDHDHD>", "(",
+               "{THTHTH1|IMIMIM1|TOTALPAGES|PGPGPG|NAMENAME|HDHDHD}", ")",
+               "[S THTHTH1 IMIMIM1 TOTALPAGES PGPGPG NAMENAME]", "<FOOT TOTALPAGES BGCBGC>\r\n");
+}
+
+struct ListCase {
+  const char* name;
+  int rowWidth;
+  QStringList entries;
+  QString body;  // between the head and the foot
+};
+
+TEST(MakeList, WholePagesByteForByte) {
+  const ListCase cases[] = {
+      {"two per row, last row completed with a dummy", 2,
+       {"a.jpg", "b.jpg", kSep, "c.jpg", kDummy},
+       "({a.jpg.jpg|a|3|1|a.jpg|hd}{b.jpg.jpg|b|3|2|b.jpg|hd})({c.jpg.jpg|c|3|3|c.jpg|hd})"},
+      {"spacer between two images takes the second image's values", 3,
+       {"a.jpg", kSpacer, "b.jpg"},
+       "({a.jpg.jpg|a|2|1|a.jpg|hd}[S THTHTH1 b 2 2 b.jpg]{b.jpg.jpg|b|2|2|b.jpg|hd})"},
+      {"spacer first in a row is filled by the image after it", 2,
+       {kSpacer, "a.jpg", kSep, "b.jpg", kDummy},
+       "([S THTHTH1 a 2 1 a.jpg]{a.jpg.jpg|a|2|1|a.jpg|hd})({b.jpg.jpg|b|2|2|b.jpg|hd})"},
+      {"spacer after the row's last image keeps its tokens", 3,
+       {"a.jpg", "b.jpg", kSpacer},
+       "({a.jpg.jpg|a|2|1|a.jpg|hd}{b.jpg.jpg|b|2|2|b.jpg|hd}"
+       "[S THTHTH1 IMIMIM1 TOTALPAGES PGPGPG NAMENAME])"},
+      {"a row of dummies still opens and closes", 2,
+       {"a.jpg", "b.jpg", kSep, kDummy, kDummy, kSep, "c.jpg", kDummy},
+       "({a.jpg.jpg|a|3|1|a.jpg|hd}{b.jpg.jpg|b|3|2|b.jpg|hd})()({c.jpg.jpg|c|3|3|c.jpg|hd})"},
+      {"no extension, upper-case extension, several dots, comment left out", 3,
+       {"photo", "IMG_1.JPG/コメント", "a.b.png"},
+       "({photo.|photo|3|1|photo|hd}{IMG_1.JPG.JPG|IMG_1|3|2|IMG_1.JPG|hd}"
+       "{a.b.png.png|a.b|3|3|a.b.png|hd})"},
+      {"one per row", 1, {"a.jpg", kSep, "b.jpg"},
+       "({a.jpg.jpg|a|2|1|a.jpg|hd})({b.jpg.jpg|b|2|2|b.jpg|hd})"},
+      {"Japanese names", 2, {"紅葉.jpg", "海.jpg"},
+       "({紅葉.jpg.jpg|紅葉|2|1|紅葉.jpg|hd}{海.jpg.jpg|海|2|2|海.jpg|hd})"},
+      // The cell tokens run over the whole row built so far: a name holding "PGPGPG" is
+      // numbered by its own cell and, as a name, by the next cell of its row.
+      {"a name holding a cell token meets the later replacements of its row", 2,
+       {"PGPGPG.jpg", "b.jpg"},
+       "({1.jpg.jpg|1|2|1|2.jpg|hd}{b.jpg.jpg|b|2|2|b.jpg|hd})"},
+      {"empty list", 2, {}, ""},
+  };
+  for (const ListCase& c : cases) {
+    GenerateFixture f;
+    writePieces(f);
+    f.settings.ThumbnailCount = c.rowWidth;
+    f.entries(c.entries);
+    const Status s = MakeList(f.appFolder(), f.settings, f.fields, f.list);
+    EXPECT_TRUE(s.ok) << c.name << ": " << s.message().toStdString();
+    EXPECT_EQ(f.outputNames(), QStringList{"hd-list.html"}) << c.name;
+    const QString expected = "<HEAD PGPGPG NAMENAME hd>" + c.body + "<FOOT TOTALPAGES #bbbbbb>\r\n";
+    EXPECT_EQ(f.page("hd-list.html"), expected) << c.name;
+    EXPECT_EQ(f.pageBytes("hd-list.html"), encodeCp932(expected).bytes) << c.name;
+  }
+}
+
+TEST(MakeList, PageWideTokensRunLastOverEveryPiece) {
+  GenerateFixture f;
+  f.listPieces("HDHDHD Sample|", "BGCBGC(", "{NAMENAME PARTSPARTS}", ")TCTCTC", "[RETURNRETURN]",
+               "|HDHDHD");
+  f.fields.cmbFree1 = "Sample";
+  f.fields.cmbFree2 = "TCTCTC";  // a value holding a later token gets it filled
+  f.entries({"Sample.jpg", kSpacer});
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"),
+            "hd #cccccc|#bbbbbb({#cccccc.jpg parts/}[back.html])#cccccc|hd");
+}
+
+TEST(MakeList, AnyMissingPieceLeavesTheEarlierPageUntouched) {
+  const QString pieces[] = {"temp-listheader.html", "temp-listparts1.html",
+                            "temp-listparts2.html", "temp-listparts3.html",
+                            "temp-listspacer.html", "temp-listfooter.html"};
+  for (const QString& missing : pieces) {
+    GenerateFixture f;
+    writePieces(f);
+    QFile::remove(f.temp.file("tt/" + missing));
+    f.temp.write("html/hd-list.html", "earlier page");
+    f.entries({"a.jpg", "b.jpg"});  // no spacer: its piece is needed all the same
+    const Status s = MakeList(f.appFolder(), f.settings, f.fields, f.list);
+    EXPECT_FALSE(s.ok) << missing.toStdString();
+    EXPECT_EQ(s.path, f.temp.file("tt/" + missing));
+    EXPECT_EQ(f.pageBytes("hd-list.html"), QByteArray("earlier page")) << missing.toStdString();
+  }
+}
+
+TEST(MakeList, ReadsTheTemplateFolderInsideTheApplicationFolder) {
+  GenerateFixture f;
+  writePieces(f);
+  // A folder of the same name elsewhere, as a full TemplatePath names it: only the last
+  // component counts, so the application folder's "tt" is the one read.
+  f.temp.write("elsewhere/tt/temp-listheader.html", "WRONG");
+  f.settings.TemplatePath = f.temp.file("elsewhere/tt");
+  f.entries({"a.jpg", "b.jpg"});
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_TRUE(f.page("hd-list.html").startsWith("<HEAD"));
+}
+
+TEST(MakeList, NamesAndFolders) {
+  struct {
+    const char* name;
+    QString header;
+    QString outputFolder;  // relative to the temporary folder; "" for an empty field
+    bool ok;
+    QString written;  // the file expected in the output folder
+  } cases[] = {
+      {"empty header", "", "html", true, "-list.html"},
+      {"output folder with a trailing separator", "hd", "html/", true, "hd-list.html"},
+      {"header with a separator", "sub/x", "html", false, ""},
+      {"header with a backslash", "..\\x", "html", false, ""},
+      {"missing output folder", "hd", "missing", false, ""},
+      {"empty output folder", "hd", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    GenerateFixture f;
+    writePieces(f);
+    f.entries({"a.jpg", "b.jpg"});
+    f.fields.Text2 = c.header;
+    f.fields.txtFilePath = c.outputFolder.isEmpty() ? QString() : f.temp.file(c.outputFolder);
+    if (c.outputFolder == "html/") f.fields.txtFilePath = f.output() + "/";
+    const Status s = MakeList(f.appFolder(), f.settings, f.fields, f.list);
+    EXPECT_EQ(s.ok, c.ok) << c.name << ": " << s.message().toStdString();
+    EXPECT_EQ(f.outputNames(), c.written.isEmpty() ? QStringList() : QStringList{c.written})
+        << c.name;
+    EXPECT_EQ(f.temp.names(), (QStringList{"html", "tt"})) << c.name;
+  }
+}
+
+}  // namespace
