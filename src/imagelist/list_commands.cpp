@@ -1,6 +1,7 @@
 #include "imagelist/list_commands.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "imagelist/list_procedures.h"
@@ -15,11 +16,11 @@ PageCursorText pageCursorFor(const ImageList& list, int d) {
   return {QString::number(SearchFN(list, d) + 1), QStringLiteral("/") + QString::number(list.PageCount)};
 }
 
-// The move works on a copy of the texts and marks and writes back only the rows that changed,
-// then all marks and the current entry at once. A block of k selected entries thus costs O(k)
-// model signals instead of a signal storm per step, and the pages are numbered once at the end:
-// the numbering between two single moves is read by nobody, so numbering after every move and
-// numbering once give the same PageIndex and PageCount.
+// The move works on a map of positions and a copy of the marks, and writes back only the rows
+// whose text changed, then all marks and the current entry at once. A block of k selected
+// entries thus costs O(k) model signals instead of several per single move, and the pages are
+// numbered once at the end: the numbering between two single moves is read by nobody, so
+// numbering after every move and numbering once give the same PageIndex and PageCount.
 CommandOutcome move(ImageList& list, const Settings& settings, Direction direction) {
   LineUnselected(list);
   const int c = list.currentIndex();
@@ -36,39 +37,44 @@ CommandOutcome move(ImageList& list, const Settings& settings, Direction directi
     return outcome;
   }
 
-  QStringList texts = list.entries();
+  // from[p]: the position whose text now stands at p. Texts only change places, so the model's
+  // own texts are read through this map rather than copied.
+  std::vector<int> from(n);
+  std::iota(from.begin(), from.end(), 0);
+  auto text = [&](int p) -> const QString& { return list.entry(from[p]); };
   std::vector<char> marks(n);
   for (int i = 0; i < n; ++i) marks[i] = list.isSelected(i);
   int first = n, last = -1;  // the range of rows whose text changed
-  bool moved = false;
-  int d = 0;  // never set: counts as position 0
+  int d = 0;                 // never set: counts as position 0
 
+  const int dir = direction == Direction::Up ? -1 : 1;
   auto step = [&](int i) {
     if (!marks[i]) return;
-    const int dir = direction == Direction::Up ? -1 : 1;
-    int s = 1;
     const int neighbour = i + dir;
-    if (neighbour >= 0 && neighbour < n && texts[neighbour] == ImageList::kSeparator) s = 2;
+    const int s = neighbour >= 0 && neighbour < n && text(neighbour) == ImageList::kSeparator ? 2 : 1;
     const int j = i + dir * s;
     // A list in row form always has an entry there; a hand-damaged one may not, and then the
     // entry stays rather than leaving the list.
     if (j < 0 || j >= n) return;
     if (i == c) d = j;
-    texts.swapItemsAt(i, j);
+    std::swap(from[i], from[j]);
     marks[j] = 1;
     marks[i] = 0;
     first = std::min({first, i, j});
     last = std::max({last, i, j});
-    moved = true;
   };
   if (direction == Direction::Up)
     for (int i = 0; i < n; ++i) step(i);
   else
     for (int i = n - 1; i >= 0; --i) step(i);
 
-  for (int i = first; i <= last; ++i) list.setEntry(i, texts[i]);
+  if (last >= 0) {
+    QStringList changed;
+    for (int p = first; p <= last; ++p) changed << text(p);
+    for (int p = first; p <= last; ++p) list.setEntry(p, changed[p - first]);
+  }
   list.assignMarks(std::move(marks), d);
-  if (moved) GetFilelist(list);
+  if (last >= 0) GetFilelist(list);
 
   outcome.pageCursor = pageCursorFor(list, d);
   outcome.refreshMode = settings.refreshMode() + 2;

@@ -3,9 +3,13 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 
+#include "platform/file_system.h"
 #include "platform/path_names.h"
 
 std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
+  // Only regular files are opened: a pipe or a device under a picture's name would block the
+  // reader, and a folder holds no picture.
+  if (!FileExists(path)) return std::nullopt;
   QImageReader reader(path);
   // Only the header is read: size() asks the format's handler for the stored dimensions, and
   // transformation() for the EXIF orientation parsed with it. Neither decodes the picture, so

@@ -16,8 +16,9 @@ class PictureProbe {
 
 // The probe of the program: reads the picture's header only (QImageReader::size(), never a full
 // decode) and honours the EXIF orientation: a picture stored 4032 × 3024 with the orientation
-// "rotate 90°" is shown 3024 × 4032. A file the reader does not know, a damaged header, a folder
-// or a missing file give none.
+// "rotate 90°" is shown 3024 × 4032. A file the reader does not know, a damaged header, a folder,
+// anything else that is no regular file (a pipe would block the reader), or a missing file give
+// none.
 class HeaderPictureProbe : public PictureProbe {
  public:
   std::optional<QSize> size(const QString& path) override;

@@ -1,6 +1,7 @@
 #include "imagelist/auto_dummy.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -288,6 +289,18 @@ TEST(HeaderPictureProbe, HonoursEveryOrientation) {
       EXPECT_EQ(probe.size(path), expected) << orientation << " bigEndian=" << bigEndian;
     }
   }
+}
+
+// The probe itself opens regular files only: a pipe under a picture's name would block it.
+TEST(HeaderPictureProbe, NothingFromWhatIsNoPictureFile) {
+  Album album;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(album.image("pipe.jpg")).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(album.image("folder.png")));
+  writeFile(album.image("text.png"), "no picture");
+  writeFile(album.image("cut.jpg"), jpegBytes(40, 30).left(20));
+  HeaderPictureProbe probe;
+  for (const char* name : {"pipe.jpg", "folder.png", "text.png", "cut.jpg", "missing.jpg"})
+    EXPECT_EQ(probe.size(album.image(name)), std::nullopt) << name;
 }
 
 // A phone photo stored 4032 × 3024 and turned by its orientation tag is portrait. Its data is
