@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPushButton>
+#include <QWidget>
 
 namespace dialog_frame {
 
@@ -16,6 +17,13 @@ void setUpDialog(QDialog* dialog, const QString& title, double clientWidthTwips,
   QFont font(QStringLiteral("Noto Sans CJK JP"));
   font.setPixelSize(12);
   dialog->setFont(font);
+}
+
+void keepTextWhole(QWidget* widget) {
+  const int room = widget->parentWidget()->width() - widget->x();
+  const int wanted = widget->sizeHint().width();
+  if (wanted > widget->width()) widget->resize(qMin(wanted, room), widget->height());
+  widget->raise();
 }
 
 QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place) {

@@ -24,6 +24,12 @@ inline QRect pxRect(double left, double top, double width, double height) {
 void setUpDialog(QDialog* dialog, const QString& title, double clientWidthTwips,
                  double clientHeightTwips);
 
+// A label or check box at its designed place whose text is never cut: where the text needs more
+// room than designed (the face here is wider than the one the dialog was drawn for) it grows to
+// the right, within the dialog, and it is drawn above the control designed just below it, which
+// its last pixels overlap.
+void keepTextWhole(QWidget* widget);
+
 // A button at its designed place that is never clicked by Enter as a dialog's default.
 QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place);
 

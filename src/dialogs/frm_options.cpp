@@ -100,6 +100,11 @@ void frmOptions::createControls() {
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdApply, &QPushButton::clicked, this, &frmOptions::storeSettings);
 
+  // After every control is made, so that the texts are drawn above the fields below them.
+  for (QWidget* w : std::initializer_list<QWidget*>{lblTempPath, lblThumbCount, lblPartsLoc,
+                                                   lblReturn, chkSave, chkHVCheck, chkRefresh})
+    dialog_frame::keepTextWhole(w);
+
   const char* names[] = {"lblTempPath", "cmbTempPath", "lblThumbCount", "cmbThumbCount",
                          "lblPartsLoc", "txtPartsLoc", "lblReturn", "txtReturn",
                          "chkSave", "chkHVCheck", "chkRefresh", "cmdOK", "cmdCancel", "cmdApply"};

@@ -376,7 +376,15 @@ void OptionsDialogTest::designedPlacesAndFixedSize() {
       {dialog.cmdApply, {312, 224, 49, 25}, "適用"},
   };
   for (const Place& p : places) {
-    QCOMPARE(p.widget->geometry(), p.rect);
+    QCOMPARE(p.widget->pos(), p.rect.topLeft());
+    QCOMPARE(p.widget->height(), p.rect.height());
+    // A text the face draws wider than designed widens its control; it is never cut.
+    QVERIFY2(p.widget->width() >= p.rect.width(), qPrintable(p.text));
+    if (qobject_cast<QLabel*>(p.widget) || qobject_cast<QCheckBox*>(p.widget))
+      QVERIFY2(p.widget->sizeHint().width() <= p.widget->width(), qPrintable(p.text));
+    if (qobject_cast<QComboBox*>(p.widget) || qobject_cast<QLineEdit*>(p.widget) ||
+        qobject_cast<QPushButton*>(p.widget))
+      QCOMPARE(p.widget->size(), p.rect.size());
     QString text;
     if (auto* l = qobject_cast<QLabel*>(p.widget)) text = l->text();
     if (auto* b = qobject_cast<QAbstractButton*>(p.widget)) text = b->text();
