@@ -121,7 +121,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
   // The templates come from the folder the check just validated, each read once for the run.
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
-  const QString& outputFolder = fields.txtFilePath;
+  const QString outputFolder = outputFolderPath(appFolder, fields.txtFilePath);
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
   if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {

@@ -63,7 +63,8 @@ struct RunReport {
   QList<Status> allFailures() const;
 };
 
-// Runs the generation: appFolder ends in "/"; the list is completed to full rows and stays so.
+// Runs the generation: appFolder ends in "/", and a relative output folder is taken from it;
+// the list is completed to full rows and stays so.
 // Messages of the checks go to prompt.showMessage; the project file's overwrite question to
 // prompt.askYesNo. setCaption receives the running caption and, at the end, the finished one;
 // both are built on the first 18 characters of currentCaption. A run stopped at a check calls

@@ -88,5 +88,6 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
                 const ImageList& list) {
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
-  return MakeList(context, fields.txtFilePath, settings.rowWidth(), list);
+  return MakeList(context, outputFolderPath(appFolder, fields.txtFilePath), settings.rowWidth(),
+                  list);
 }

@@ -10,7 +10,8 @@
 
 struct PageContext;
 
-// Writes the list page of the list as it stands; the caller completes the last row first
+// Writes the list page of the list as it stands into the output folder fields.txtFilePath (a
+// relative one is taken from appFolder); the caller completes the last row first
 // (DummyControl), as the list page relies on the row form. The six pieces are read from the
 // template folder (application folder + last component of TemplatePath) before the page is
 // touched: a missing piece, a missing output folder or a header that would put the page

@@ -5,6 +5,11 @@
 
 #include "platform/status.h"
 
+// The output folder as the run and the list page use it: a relative one (".\\html" is "./html"
+// here) is taken from the application folder, fixed at start-up, never from whatever the
+// current directory is later; an absolute one, or "", stays as it is.
+QString outputFolderPath(const QString& appFolder, const QString& txtFilePath);
+
 // The path of a file directly inside the output folder.
 QString outputFilePath(const QString& outputFolder, const QString& fileName);
 

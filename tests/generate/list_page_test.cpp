@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "generate/page_context.h"
+#include "generate/page_file.h"
 #include "generate/template_folder.h"
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
@@ -142,6 +143,32 @@ TEST(MakeList, NamesAndFolders) {
         << c.name;
     EXPECT_EQ(f.temp.names(), (QStringList{"html", "tt"})) << c.name;
   }
+}
+
+TEST(OutputFolderPath, RelativeFoldersAreTakenFromTheApplicationFolder) {
+  struct {
+    QString app, field, expected;
+  } cases[] = {
+      {"/tool/", "html", "/tool/html"},
+      {"/tool/", "./html", "/tool/html"},
+      {"/tool/", "././html/", "/tool/html/"},
+      {"/tool/", ".", "/tool/"},
+      {"/tool/", "../album/html", "/tool/../album/html"},
+      {"/tool", "html", "/tool/html"},
+      {"/tool/", "/srv/album/html", "/srv/album/html"},
+      {"/tool/", "", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(outputFolderPath(c.app, c.field), c.expected) << c.field.toStdString();
+}
+
+TEST(MakeList, RelativeOutputFolderIsTheApplicationFoldersWhateverTheCurrentDirectory) {
+  GenerateFixture f;
+  writePieces(f);
+  f.entries({"a.jpg", "b.jpg"});
+  f.fields.txtFilePath = "./html";
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.outputNames(), QStringList{"hd-list.html"});
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The headless command line as a user's script sees it: the built program run in a folder,
+// its exit status, standard output and standard error.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "generate/generation_run.h"
+#include "generate/template_folder.h"
+#include "generate_fixture.h"
+#include "settings/settings_file.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  QString out, err;
+};
+
+// The program with the application folder as its current directory.
+Outcome runProgram(const QString& folder, const QStringList& arguments) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  p.start(QStringLiteral(FERN_BINARY), arguments);
+  Outcome o;
+  if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) return o;
+  o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  o.out = QString::fromUtf8(p.readAllStandardOutput());
+  o.err = QString::fromUtf8(p.readAllStandardError());
+  return o;
+}
+
+bool haveProgram() { return QFileInfo(QStringLiteral(FERN_BINARY)).isExecutable(); }
+
+// A project file of the 19 lines and the entries, in code page 932 with CR LF.
+QByteArray project(const QString& header, const QString& outputFolder, const QStringList& entries,
+                   const QString& saveFlag = "1", const QString& geometry = "Top=120\nLeft=345\nWidth=9000.5\nHeight=7005") {
+  QStringList lines = {"freeB=", "freeA=", "FileHeader=" + header, "FilePath=" + outputFolder};
+  lines += geometry.split(u'\n');
+  lines += {"BGC=#ffffff", "TxtC=#000000", "TemplatePath=tt", "ThumbnailCount=2",
+            "PartsLocation=../../parts/", "ReturnURL=../index.html", "SaveFlag=" + saveFlag,
+            "--filelist"};
+  lines += entries;
+  lines += {"--filelistend", "HVCheck=name", "Refresh=1"};
+  return encodeCp932(lines.join("\r\n") + "\r\n").bytes;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveProgram()) GTEST_SKIP() << "the program is not built: " << FERN_BINARY;
+    f.templ("temp-image.html", "IIIIII<PPPPPP|NNNNNN>PGPGPG");
+    f.templ("temp-index.html", "TTTTTT>IIIIII");
+    f.listPieces("L:", "(", "PGPGPG ", ")", "_", ":E");
+  }
+  Outcome generate(const QByteArray& projectBytes, QStringList extra = {}) {
+    f.temp.write("html/hd.frn", projectBytes);
+    return runProgram(f.temp.path(), QStringList{"--generate", "html/hd.frn"} + extra);
+  }
+  GenerateFixture f;
+};
+
+TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
+  const QStringList cases[] = {
+      {"--bogus"},
+      {"--generate"},
+      {"--yes"},
+      {"--generate", ""},
+      {"--generate", "a.frn", "extra"},
+      {"--generate", "a.frn", "--generate", "b.frn"},
+      {"--generate", "a.frn", "--yes", "--yes"},
+      {"--help", "--generate", "a.frn"},
+  };
+  for (const QStringList& args : cases) {
+    const Outcome o = runProgram(f.temp.path(), args);
+    EXPECT_EQ(o.exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(o.err.contains("Usage: fernlightpage")) << args.join(' ').toStdString();
+    EXPECT_TRUE(o.out.isEmpty()) << args.join(' ').toStdString();
+  }
+  const Outcome help = runProgram(f.temp.path(), {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.contains("--generate PROJECT"));
+  EXPECT_TRUE(help.err.isEmpty());
+}
+
+TEST_F(CommandLine, AProjectTheReaderRefusesOrCannotOpenExitsTwo) {
+  f.temp.write("notes.txt", project("hd", "html", {"a.jpg"}));
+  for (const QString& name : {QString("notes.txt"), QString("missing.frn"), QString("X.FRN")}) {
+    const Outcome o = runProgram(f.temp.path(), {"--generate", name});
+    EXPECT_EQ(o.exitCode, 2) << name.toStdString();
+    EXPECT_TRUE(o.err.contains(name)) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty());
+  }
+  EXPECT_TRUE(f.outputNames().isEmpty());
+}
+
+TEST_F(CommandLine, AStoppedRunExitsOneAndSaysWhyInUtf8) {
+  struct {
+    QByteArray projectBytes;
+    QString message;
+  } cases[] = {
+      {project("", "html", {"a.jpg"}), kNoHeaderMessage},
+      {project("hd", "", {"a.jpg"}), kNoFilePathMessage},
+      {project("../hd", "html", {"a.jpg"}), kHeaderNotPlainMessage},
+      {project("hd", "html", {}), "画像リストが空"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = generate(c.projectBytes);
+    EXPECT_EQ(o.exitCode, 1) << c.message.toStdString();
+    EXPECT_EQ(o.err.trimmed().split('\n').size(), 1) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(c.message)) << o.err.toStdString();
+    EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    EXPECT_EQ(f.outputNames(), QStringList{"hd.frn"});
+  }
+}
+
+TEST_F(CommandLine, ACompleteRunPrintsTheFinalCaptionAndKeepsTheProjectByteForByte) {
+  // A complete last row, so the run changes nothing the project file holds: written back with
+  // --yes, it comes out byte for byte, window position and size included.
+  const QByteArray original = project("hd", "./html", {"a.jpg/海", "b.jpg", "c.jpg", "dummy---dummy"});
+  const Outcome o = generate(original, {"--yes"});
+  EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_TRUE(QRegularExpression("^Fernlightpage0\\.4\\.1…始\\d\\d:\\d\\d:\\d\\d停\\d\\d:\\d\\d:\\d\\d tt\\n$")
+                  .match(o.out).hasMatch())
+      << o.out.toStdString();
+  EXPECT_TRUE(o.err.contains(QString(kOverwriteQuestion).replace('\r', ' ')));
+  EXPECT_EQ(f.outputNames(), (QStringList{"a.html", "b.html", "c.html", "hd-index.html",
+                                          "hd-list.html", "hd.frn"}));
+  EXPECT_EQ(f.page("b.html"), "b.jpg<a|c>2/3");
+  EXPECT_EQ(f.pageBytes("hd.frn"), original);
+}
+
+TEST_F(CommandLine, WithoutYesTheProjectFileIsNotOverwritten) {
+  const QByteArray original = project("hd", "html", {"a.jpg"});  // an incomplete row
+  const Outcome o = generate(original);
+  EXPECT_EQ(o.exitCode, 0) << "declining is no failure: " << o.err.toStdString();
+  EXPECT_TRUE(o.err.contains("上書き"));
+  EXPECT_EQ(f.pageBytes("hd.frn"), original);
+  EXPECT_TRUE(f.exists("a.html"));
+
+  const Outcome yes = generate(original, {"--yes"});
+  EXPECT_EQ(yes.exitCode, 0);
+  Settings s;
+  FormFields fields;
+  ImageList list;
+  ReadFile(f.temp.file("html/hd.frn"), s, fields, list);
+  EXPECT_EQ(list.entries(), (QStringList{"a.jpg", kDummy})) << "saved after the row was completed";
+  EXPECT_EQ(fields.Top, 120);
+  EXPECT_EQ(fields.Width, 9000.5f);
+}
+
+TEST_F(CommandLine, AFileThatCannotBeWrittenExitsOneAndIsNamed) {
+  f.temp.makeFolder("html/b.html");  // a folder where the page should go
+  const Outcome o = generate(project("hd", "html", {"a.jpg", "b.jpg"}, "0"));
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_TRUE(o.err.contains(f.temp.file("html/b.html"))) << o.err.toStdString();
+  EXPECT_EQ(o.out.count('\n'), 1) << "the final caption is printed all the same";
+  EXPECT_TRUE(f.exists("a.html"));
+
+  const Outcome missing = generate(project("hd", "nowhere", {"a.jpg"}, "0"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains("出力先のフォルダがありません")) << missing.err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(f.temp.file("nowhere")));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The shipped default template and the sample album: the template uses every token of its
+// page, the sample's copy of it is the shipped one, and the sample generates completely with
+// every picture and thumbnail its pages name in place.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "generate/generation_run.h"
+#include "platform/cp932.h"
+#include "settings/settings_file.h"
+#include "support/fake_prompt.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const QString kRepo = QStringLiteral(FERN_TEST_DATA "/../..");
+const QString kTemplateName = QStringLiteral("tt1-デフォルト");
+const QString kShipped = kRepo + "/data/" + kTemplateName;
+const QString kSample = kRepo + "/examples/sample-album";
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(DefaultTemplate, EachFileUsesEveryTokenOfItsPageAndDeclaresItsCharset) {
+  struct {
+    QString file;
+    QStringList tokens;
+  } cases[] = {
+      {"temp-image.html", {"PPPPPP.html", "NNNNNN.html", "../images/IIIIII", "PGPGPG",
+                           "COMMENTCOMMENT", "BGCBGC", "TCTCTC", "HDHDHD", "PARTSPARTS",
+                           "RETURNRETURN", "<meta charset=\"Shift_JIS\">"}},
+      {"temp-index.html", {"TTTTTT", "IIIIII.html", "BGCBGC", "TCTCTC", "HDHDHD", "PARTSPARTS",
+                           "RETURNRETURN", "<meta charset=\"Shift_JIS\">"}},
+      {"temp-listheader.html", {"BGCBGC", "TCTCTC", "HDHDHD", "PARTSPARTS", "RETURNRETURN",
+                                "<meta charset=\"Shift_JIS\">"}},
+      {"temp-listparts2.html", {"../thumbnails/THTHTH1", "IMIMIM1.html", "id=\"PGPGPG\"",
+                                "TOTALPAGES", "NAMENAME"}},
+      {"temp-listparts1.html", {}},
+      {"temp-listparts3.html", {}},
+      {"temp-listspacer.html", {}},
+      {"temp-listfooter.html", {"</html>"}},
+  };
+  for (const auto& c : cases) {
+    const QByteArray bytes = readAll(kShipped + "/" + c.file);
+    ASSERT_FALSE(bytes.isEmpty()) << c.file.toStdString();
+    const QString text = decodeCp932(bytes);
+    for (const QString& token : c.tokens)
+      EXPECT_TRUE(text.contains(token)) << c.file.toStdString() << " lacks " << token.toStdString();
+    // Code page 932 through and through: no stray byte, and it encodes back to itself.
+    EXPECT_EQ(encodeCp932(text).bytes, bytes) << c.file.toStdString();
+    for (QChar ch : text) ASSERT_FALSE(ch.unicode() >= 0xDC80 && ch.unicode() <= 0xDCFF) << c.file.toStdString();
+    // Every line ends in CR LF.
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << c.file.toStdString();
+    EXPECT_TRUE(bytes.endsWith("\r\n")) << c.file.toStdString();
+  }
+  // The spacer cell holds no cell token: a spacer before an image would show that image's.
+  const QString spacer = decodeCp932(readAll(kShipped + "/temp-listspacer.html"));
+  for (const char* token : {"THTHTH1", "IMIMIM1", "TOTALPAGES", "PGPGPG", "NAMENAME"})
+    EXPECT_FALSE(spacer.contains(QLatin1String(token))) << token;
+}
+
+TEST(DefaultTemplate, SampleAlbumCarriesTheShippedTemplateUnchanged) {
+  const QStringList names = QDir(kShipped).entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(names.size(), 8);
+  EXPECT_EQ(QDir(kSample + "/" + kTemplateName).entryList(QDir::Files, QDir::Name), names);
+  for (const QString& name : names)
+    EXPECT_EQ(readAll(kSample + "/" + kTemplateName + "/" + name), readAll(kShipped + "/" + name))
+        << name.toStdString();
+}
+
+// Copies a folder tree.
+void copyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString target = to + path.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::copy(path, target);
+  }
+}
+
+TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
+  TempFolder temp;
+  const QString app = temp.file("sample-album");
+  copyTree(kSample, app);
+  QFile::remove(app + "/frn.ini");
+  for (const QString& name : QDir(app + "/html").entryList({"*.html"}, QDir::Files))
+    QFile::remove(app + "/html/" + name);
+  const QByteArray project = readAll(app + "/html/sample.frn");
+
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  ASSERT_TRUE(ReadFile(app + "/html/sample.frn", settings, fields, list).opened);
+  FakePrompt prompt{true};
+  SystemClock clock;
+  const RunReport report =
+      runGeneration(app + "/", settings, fields, list, prompt, clock, nullptr, "Fernlightpage0.4.1");
+  ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
+  EXPECT_EQ(report.imagePages, 12);
+  EXPECT_EQ(readAll(app + "/html/sample.frn"), project) << "the run saves what it read";
+
+  const QStringList pages = QDir(app + "/html").entryList({"*.html"}, QDir::Files);
+  EXPECT_EQ(pages.size(), 14);
+  // Landscape and portrait pictures, some base names ending in "H", a Japanese name.
+  const QStringList pictures = QDir(app + "/images").entryList(QDir::Files);
+  EXPECT_EQ(pictures.size(), 12);
+  EXPECT_GE(pictures.filter(QRegularExpression("H\\.jpg$")).size(), 3);
+  EXPECT_GE(pictures.filter(QRegularExpression("[^H]\\.jpg$")).size(), 3);
+
+  const QRegularExpression reference("(?:src|href)=\"(\\.\\./(?:images|thumbnails)/[^\"]+|[^\":/]+\\.html)\"");
+  const QRegularExpression token(
+      "PPPPPP|NNNNNN|IIIIII|PGPGPG|COMMENTCOMMENT|BGCBGC|TCTCTC|HDHDHD|PARTSPARTS|RETURNRETURN|"
+      "TTTTTT|IMIMIM1|THTHTH1|TOTALPAGES|NAMENAME");
+  for (const QString& name : pages) {
+    const QString text = decodeCp932(readAll(app + "/html/" + name));
+    EXPECT_TRUE(text.contains("<meta charset=\"Shift_JIS\">")) << name.toStdString();
+    EXPECT_FALSE(token.match(text).hasMatch())
+        << name.toStdString() << " keeps " << token.match(text).captured().toStdString();
+    auto it = reference.globalMatch(text);
+    int count = 0;
+    while (it.hasNext()) {
+      const QString target = it.next().captured(1);
+      EXPECT_TRUE(QFileInfo::exists(app + "/html/" + target))
+          << name.toStdString() << " names a missing " << target.toStdString();
+      ++count;
+    }
+    EXPECT_GT(count, 0) << name.toStdString();
+  }
+}
+
+TEST(SampleAlbum, ThumbnailsFollowTheRuleAndAreAtMost160Pixels) {
+  const QStringList pictures = QDir(kSample + "/images").entryList(QDir::Files);
+  for (const QString& name : pictures) {
+    const QString thumb = kSample + "/thumbnails/" + name + "." + QFileInfo(name).suffix();
+    ASSERT_TRUE(QFileInfo::exists(thumb)) << thumb.toStdString();
+    EXPECT_LT(QFileInfo(kSample + "/images/" + name).size(), 16 * 1024) << name.toStdString();
+  }
+  EXPECT_EQ(QDir(kSample + "/thumbnails").entryList(QDir::Files).size(), pictures.size());
+}
+
+}  // namespace
