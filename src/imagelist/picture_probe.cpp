@@ -25,7 +25,6 @@ std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
 std::optional<QString> imagesFolderOf(const QString& outputFolder) {
   const QString base = GetParentFolderName(outputFolder);
   if (base.isEmpty()) return std::nullopt;
-  if (base.endsWith(u'/')) return base + QStringLiteral("images");
   return joinPath(base, u"images");
 }
 

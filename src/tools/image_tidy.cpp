@@ -6,16 +6,9 @@
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "tools/thumbnail_size.h"
 
 namespace {
-
-QString folderIn(const QString& base, const QString& name) {
-  return base.endsWith(u'/') ? base + name : joinPath(base, name);
-}
-
-QString thumbnailName(const QString& imageName) {
-  return imageName + u'.' + GetExtensionName(imageName);
-}
 
 // One picture folder and its set-aside sibling: every file moves aside, then each used name
 // comes back. `used` holds the names in the order of the pages, each once.
@@ -70,7 +63,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
     prompt.showMessage(kNoBaseFolder);
     return report;
   }
-  const QString images = folderIn(base, QStringLiteral("images"));
+  const QString images = joinPath(base, u"images");
   if (!FolderExists(images)) {
     prompt.showMessage(kNoImagesFolder);
     return report;
@@ -89,15 +82,15 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
       if (!isPlainFileName(name) || seen.contains(name)) continue;
       seen.insert(name);
       usedImages << name;
-      usedThumbnails << thumbnailName(name);
+      usedThumbnails << thumbnailFileName(name);
     }
   }
 
-  tidyFolder(images, folderIn(base, QStringLiteral("images-no_use")), usedImages, report);
+  tidyFolder(images, joinPath(base, u"images-no_use"), usedImages, report);
 
-  const QString thumbnails = folderIn(base, QStringLiteral("thumbnails"));
+  const QString thumbnails = joinPath(base, u"thumbnails");
   if (FolderExists(thumbnails))
-    tidyFolder(thumbnails, folderIn(base, QStringLiteral("thumbnails-no_use")), usedThumbnails,
+    tidyFolder(thumbnails, joinPath(base, u"thumbnails-no_use"), usedThumbnails,
                report);
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
