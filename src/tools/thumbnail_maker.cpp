@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "generate/page_file.h"
+#include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -57,9 +59,9 @@ ThumbnailJob ThumbnailJob::forAlbum(const QString& appFolder, const Settings& se
       if (row >= 0 && row < list.count()) names << GetFN(list.entry(row));
     }
   }
-  const QString templateName = GetFileName(settings.TemplatePath);
-  const QString templateFolder = templateName.isEmpty() ? QString() : appFolder + templateName;
-  return ThumbnailJob(fields.txtFilePath, templateFolder, std::move(names));
+  // The same folders the pages are written from and into.
+  return ThumbnailJob(outputFolderPath(appFolder, fields.txtFilePath),
+                      templateFolderPath(appFolder, settings.TemplatePath), std::move(names));
 }
 
 ThumbnailJob::ThumbnailJob(QString outputFolder, QString templateFolder, QStringList pictureNames)

@@ -47,12 +47,14 @@ class ThumbnailJob {
   // The album's thumbnails: renumbers the list (GetFilelist) and copies from it, the settings
   // and the fields everything the run needs, so that run() may go on on another thread while
   // the window and its list change. Call it on the thread that owns the list.
-  // The template folder is appFolder + the last component of TemplatePath.
+  // The folders are those of the pages: a relative output folder is taken from appFolder
+  // (outputFolderPath), the template folder is the folder of appFolder named by the last
+  // component of TemplatePath (templateFolderPath; none when there is no such folder).
   static ThumbnailJob forAlbum(const QString& appFolder, const Settings& settings,
                                const FormFields& fields, ImageList& list);
 
-  // outputFolder: the text of the output-folder field; pictureNames: the file parts of the
-  // pages in list order (repeats and special entries allowed: they are passed over).
+  // outputFolder: the folder the pages go to; pictureNames: the file parts of the pages in list
+  // order (repeats and special entries allowed: they are passed over).
   ThumbnailJob(QString outputFolder, QString templateFolder, QStringList pictureNames);
 
   // Checks the folders, then makes what is missing or older than its picture with `threads`

@@ -299,35 +299,42 @@ TEST(ThumbnailMaker, ExistingThumbnail_KeptWhenNotOlderThanItsPicture) {
 // --- checks that stop the whole run ----------------------------------------------------------
 
 TEST(ThumbnailMaker, FolderChecks_StopBeforeAnythingIsMade) {
+  enum Setup { EmptyOutput, NoImages, ThumbnailsLinkToImages, ThumbnailsIsAFile };
   struct Case {
     const char* label;
-    bool emptyOutput;
-    bool removeImages;
-    bool thumbnailsLinkToImages;
+    Setup setup;
     QString message;  // empty: only checked to be set
   };
   const Case cases[] = {
-      {"no output folder", true, false, false, kNoOutputFolderMessage},
-      {"no images folder", false, true, false, kNoImagesFolderMessage},
-      {"thumbnails is the images folder", false, false, true, {}},
+      {"no output folder", EmptyOutput, kNoOutputFolderMessage},
+      {"no images folder", NoImages, kNoImagesFolderMessage},
+      {"thumbnails is the images folder", ThumbnailsLinkToImages, {}},
+      {"thumbnails is a file", ThumbnailsIsAFile, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Album album;
     album.addJpeg(QStringLiteral("a.jpg"));
-    // A picture whose name is what its own thumbnail would be called.
+    // A picture whose name is what the thumbnail of a.jpg would be called.
     album.addJpeg(QStringLiteral("a.jpg.jpg"));
     const std::optional<QByteArray> before = readFileBytes(album.picture("a.jpg.jpg"));
-    if (c.removeImages) {
-      ASSERT_TRUE(QDir(album.images()).removeRecursively());
-    }
-    if (c.thumbnailsLinkToImages) {
-      ASSERT_TRUE(QFile::link(QStringLiteral("images"), album.thumbnails()));
+    switch (c.setup) {
+      case NoImages:
+        ASSERT_TRUE(QDir(album.images()).removeRecursively());
+        break;
+      case ThumbnailsLinkToImages:
+        ASSERT_TRUE(QFile::link(QStringLiteral("images"), album.thumbnails()));
+        break;
+      case ThumbnailsIsAFile:
+        writeBytes(album.thumbnails(), "not a folder");
+        break;
+      case EmptyOutput:
+        break;
     }
     const std::atomic<bool> cancel{false};
     int progressCalls = 0;
     const ThumbnailReport report =
-        ThumbnailJob(c.emptyOutput ? QString() : album.output(), {}, {"a.jpg", "a.jpg.jpg"})
+        ThumbnailJob(c.setup == EmptyOutput ? QString() : album.output(), {}, {"a.jpg", "a.jpg.jpg"})
             .run([&](int, int) { ++progressCalls; }, cancel);
     EXPECT_FALSE(report.stopped.isEmpty());
     if (!c.message.isEmpty()) {
@@ -337,10 +344,10 @@ TEST(ThumbnailMaker, FolderChecks_StopBeforeAnythingIsMade) {
     EXPECT_FALSE(report.complete());
     EXPECT_EQ(report.made, 0);
     EXPECT_EQ(progressCalls, 0);
-    if (c.thumbnailsLinkToImages) {
-      EXPECT_EQ(readFileBytes(album.picture("a.jpg.jpg")), before);
-    } else {
+    if (c.setup == EmptyOutput || c.setup == NoImages) {
       EXPECT_FALSE(QFileInfo::exists(album.thumbnails()));
+    } else {
+      EXPECT_EQ(readFileBytes(album.picture("a.jpg.jpg")), before);
     }
   }
 }
@@ -414,22 +421,39 @@ TEST(ThumbnailMaker, FailedWrite_LeavesNoFileAndTheOthersAreMade) {
 
 // --- the list, the template's size ------------------------------------------------------------
 
-TEST(ThumbnailMaker, ForAlbum_TakesThePagesFileParts) {
+TEST(ThumbnailMaker, ForAlbum_TakesThePagesAndTheFoldersOfThePages) {
+  QTemporaryDir dir;
+  const QString app = dir.path() + u'/';
+  QDir(app).mkpath(QStringLiteral("tt1-デフォルト"));
   ImageList list;
   list.assign({"a.jpg/夕焼け", "b.jpg", ImageList::kSeparator, "spacer.gif", ImageList::kDummy,
                "a.jpg/again"});
   Settings settings = Settings::defaults();
-  settings.TemplatePath = QStringLiteral("templates/tt1-デフォルト");
   FormFields fields;
-  fields.txtFilePath = QStringLiteral("/album/html");
-  const ThumbnailJob job = ThumbnailJob::forAlbum(QStringLiteral("/app/"), settings, fields, list);
-  EXPECT_EQ(job.pictureNames(), QStringList({"a.jpg", "b.jpg", "a.jpg"}));
-  EXPECT_EQ(job.templateFolder(), QStringLiteral("/app/tt1-デフォルト"));
-  EXPECT_EQ(job.outputFolder(), QStringLiteral("/album/html"));
+  struct Case {
+    const char* templatePath;
+    const char* outputField;
+    QString templateFolder;
+    QString outputFolder;
+  };
+  const Case cases[] = {
+      {"templates/tt1-デフォルト", "/album/html", app + "tt1-デフォルト", "/album/html"},
+      {"tt1-デフォルト", "./html", app + "tt1-デフォルト", app + "html"},
+      {"absent", "html", {}, app + "html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outputField);
+    settings.TemplatePath = QString::fromUtf8(c.templatePath);
+    fields.txtFilePath = QString::fromUtf8(c.outputField);
+    const ThumbnailJob job = ThumbnailJob::forAlbum(app, settings, fields, list);
+    EXPECT_EQ(job.pictureNames(), QStringList({"a.jpg", "b.jpg", "a.jpg"}));
+    EXPECT_EQ(job.templateFolder(), c.templateFolder);
+    EXPECT_EQ(job.outputFolder(), c.outputFolder);
+  }
 
   // An emptied list keeps its old numbering; it still has no pages.
   list.clear();
-  EXPECT_TRUE(ThumbnailJob::forAlbum("/app/", settings, fields, list).pictureNames().isEmpty());
+  EXPECT_TRUE(ThumbnailJob::forAlbum(app, settings, fields, list).pictureNames().isEmpty());
 }
 
 TEST(ThumbnailMaker, RepeatedAndSpecialNames_MadeOnceOrPassedOver) {
