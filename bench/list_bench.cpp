@@ -40,8 +40,8 @@ struct Timing {
   double median = 0;
 };
 
-Timing measure(int rounds, const std::function<void()>& run,
-               const std::function<void()>& setup = [] {}) {
+Timing measure(
+    int rounds, const std::function<void()>& run, const std::function<void()>& setup = [] {}) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     setup();
@@ -84,7 +84,8 @@ constexpr int kT = 2;
 // (so that everything after a changed row is as long as it gets) and the first of them current.
 void buildList(ImageList& list, int block) {
   QStringList entries;
-  for (int i = 0; i < kEntries; ++i) entries << QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar(u'0'));
+  for (int i = 0; i < kEntries; ++i)
+    entries << QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar(u'0'));
   list.assign({});
   for (const QString& e : entries) appendInRowForm(list, e, kT);
   GetFilelist(list);
@@ -181,7 +182,8 @@ QByteArray makeJpeg(int width, int height, quint32 seed) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       const int n = int(rng.bounded(24));
-      line[x] = qRgb((x * 255 / width + n) & 255, (y * 255 / height + n) & 255, ((x + y) / 32 + n) & 255);
+      line[x] =
+          qRgb((x * 255 / width + n) & 255, (y * 255 / height + n) & 255, ((x + y) / 32 + n) & 255);
     }
   }
   QByteArray bytes;
@@ -194,7 +196,8 @@ QByteArray makeJpeg(int width, int height, quint32 seed) {
 // The picture with an APP1 "Exif" segment holding the orientation "rotate 90°" (6), as a phone
 // writes a photo taken upright.
 QByteArray withRotation(const QByteArray& jpeg) {
-  const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+  const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3,
+                       0,   1,   0,  0, 0, 6, 0, 0, 0, 0, 0,    0,    0};
   const QByteArray body = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
   QByteArray segment("\xFF\xE1", 2);
   segment += char((body.size() + 2) >> 8);
@@ -209,12 +212,14 @@ void benchAutoDummy(int pictures, int rounds) {
   QDir().mkpath(images);
   QDir().mkpath(base + QStringLiteral("/html"));
 
-  std::printf("\nAutomatic dummy insertion by size over %d pictures of 6000 x 4000 (JPEG)\n", pictures);
+  std::printf("\nAutomatic dummy insertion by size over %d pictures of 6000 x 4000 (JPEG)\n",
+              pictures);
   QElapsedTimer made;
   made.start();
   const QByteArray landscape = makeJpeg(6000, 4000, 1);
   const QByteArray turned = withRotation(makeJpeg(6000, 4000, 2));
-  const QString masters[2] = {base + QStringLiteral("/landscape.jpg"), base + QStringLiteral("/turned.jpg")};
+  const QString masters[2] = {base + QStringLiteral("/landscape.jpg"),
+                              base + QStringLiteral("/turned.jpg")};
   for (int i = 0; i < 2; ++i) {
     QFile f(masters[i]);
     f.open(QIODevice::WriteOnly);
@@ -226,7 +231,8 @@ void benchAutoDummy(int pictures, int rounds) {
     // Every third one a landscape photo, the others turned upright by their EXIF orientation.
     const QString name = QStringLiteral("P%1.jpg").arg(i, 4, 10, QChar(u'0'));
     const QString path = images + u'/' + name;
-    if (::link(QFile::encodeName(masters[i % 3 == 0 ? 0 : 1]).constData(), QFile::encodeName(path).constData()) != 0)
+    if (::link(QFile::encodeName(masters[i % 3 == 0 ? 0 : 1]).constData(),
+               QFile::encodeName(path).constData()) != 0)
       QFile::copy(masters[i % 3 == 0 ? 0 : 1], path);
     names << name;
     paths << path;
@@ -264,10 +270,10 @@ void benchAutoDummy(int pictures, int rounds) {
   const double decodeMs = double(decodeTimer.nsecsElapsed()) / 1e6;
 
   printTiming("A.D.I. by size (header only, EXIF orientation)", adi);
-  std::printf("  %-58s once    %10.3f ms   (%ld of %d decoded)\n", "full decode of the same pictures",
-              decodeMs, decoded, pictures);
-  std::printf("  full decode / A.D.I.: %.0f (median %.0f); goal 1000 or more\n", decodeMs / adi.fastest,
-              decodeMs / adi.median);
+  std::printf("  %-58s once    %10.3f ms   (%ld of %d decoded)\n",
+              "full decode of the same pictures", decodeMs, decoded, pictures);
+  std::printf("  full decode / A.D.I.: %.0f (median %.0f); goal 1000 or more\n",
+              decodeMs / adi.fastest, decodeMs / adi.median);
   std::printf("  dummy entries inserted: %ld (expected %d: one per landscape picture)\n", dummies,
               (pictures + 2) / 3);
 
@@ -283,7 +289,8 @@ void benchAutoDummy(int pictures, int rounds) {
     QElapsedTimer t;
     t.start();
     process.start(identify, QStringList{QStringLiteral("-ping"), QStringLiteral("-format"),
-                                        QStringLiteral("%w %h\\n")} + paths);
+                                        QStringLiteral("%w %h\\n")} +
+                                paths);
     process.waitForFinished(-1);
     times.push_back(double(t.nsecsElapsed()) / 1e6);
     ok = ok && process.exitCode() == 0 && process.readAllStandardOutput().count('\n') == pictures;

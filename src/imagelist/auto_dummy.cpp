@@ -73,9 +73,7 @@ QString TateYokoCheck(const QString& outputFolder, const QString& FileName, Pict
   return kOnaji;
 }
 
-bool isLandscapeByName(const QString& filePart) {
-  return GetBaseName(filePart).endsWith(u'H');
-}
+bool isLandscapeByName(const QString& filePart) { return GetBaseName(filePart).endsWith(u'H'); }
 
 void HVName(ImageList& list) { walk(list, &isLandscapeByName); }
 

@@ -13,7 +13,8 @@ namespace {
 enum class Direction { Up, Down };
 
 PageCursorText pageCursorFor(const ImageList& list, int d) {
-  return {QString::number(SearchFN(list, d) + 1), QStringLiteral("/") + QString::number(list.PageCount)};
+  return {QString::number(SearchFN(list, d) + 1),
+          QStringLiteral("/") + QString::number(list.PageCount)};
 }
 
 // The move works on a map of positions and a copy of the marks, and writes back only the rows
@@ -51,7 +52,8 @@ CommandOutcome move(ImageList& list, const Settings& settings, Direction directi
   auto step = [&](int i) {
     if (!marks[i]) return;
     const int neighbour = i + dir;
-    const int s = neighbour >= 0 && neighbour < n && text(neighbour) == ImageList::kSeparator ? 2 : 1;
+    const int s =
+        neighbour >= 0 && neighbour < n && text(neighbour) == ImageList::kSeparator ? 2 : 1;
     const int j = i + dir * s;
     // A list in row form always has an entry there; a hand-damaged one may not, and then the
     // entry stays rather than leaving the list.

@@ -90,8 +90,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
 
   const QString thumbnails = joinPath(base, u"thumbnails");
   if (FolderExists(thumbnails))
-    tidyFolder(thumbnails, joinPath(base, u"thumbnails-no_use"), usedThumbnails,
-               report);
+    tidyFolder(thumbnails, joinPath(base, u"thumbnails-no_use"), usedThumbnails, report);
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
   return report;

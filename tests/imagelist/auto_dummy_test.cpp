@@ -75,10 +75,10 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int orientation, bool big
     return bigEndian ? u16(v >> 16) + u16(v & 0xFFFF) : u16(v & 0xFFFF) + u16(v >> 16);
   };
   QByteArray tiff = bigEndian ? QByteArray("MM") : QByteArray("II");
-  tiff += u16(42) + u32(8);                            // header, IFD0 at offset 8
-  tiff += u16(1);                                      // one entry
+  tiff += u16(42) + u32(8);                                           // header, IFD0 at offset 8
+  tiff += u16(1);                                                     // one entry
   tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);  // orientation, SHORT
-  tiff += u32(0);                                      // no further IFD
+  tiff += u32(0);                                                     // no further IFD
   const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
   QByteArray segment;
   segment += char(0xFF);
@@ -181,7 +181,8 @@ TEST(AutoDummyInsert, WalkBySizeThroughTheProbe) {
     RecordingPrompt prompt;
     autoDummyInsert(list, settingsWith(2, "size"), album.output(), probe, prompt);
     EXPECT_EQ(str(show(list)), c.after);
-    for (const QString& name : names) EXPECT_EQ(probe.asked.value(album.image(name)), 1) << str(name);
+    for (const QString& name : names)
+      EXPECT_EQ(probe.asked.value(album.image(name)), 1) << str(name);
   }
 }
 
@@ -206,7 +207,8 @@ TEST(AutoDummyInsert, RefusedUnlessTwoPerRow) {
       fill(list, "a bH | D");
       FakeProbe probe;
       RecordingPrompt prompt;
-      const CommandOutcome out = autoDummyInsert(list, settingsWith(T, mode), QString(), probe, prompt);
+      const CommandOutcome out =
+          autoDummyInsert(list, settingsWith(T, mode), QString(), probe, prompt);
       EXPECT_EQ(str(show(list)), "a bH | D") << T << mode;
       EXPECT_EQ(prompt.messages, QStringList{kAdiNeedsTwoColumns});
       EXPECT_EQ(out, CommandOutcome{});
@@ -218,7 +220,8 @@ TEST(AutoDummyInsert, EmptyListDoesNothingSilently) {
   ImageList list;
   FakeProbe probe;
   RecordingPrompt prompt;
-  EXPECT_EQ(autoDummyInsert(list, settingsWith(3, "name"), QString(), probe, prompt), CommandOutcome{});
+  EXPECT_EQ(autoDummyInsert(list, settingsWith(3, "name"), QString(), probe, prompt),
+            CommandOutcome{});
   EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -273,7 +276,8 @@ TEST(TateYokoCheck, RealPictures) {
   }
   // The same picture with an output folder that has no parent: no images folder at all.
   for (const char* output : {"", "html", "フォルダが存在しません"})
-    EXPECT_EQ(str(TateYokoCheck(QString::fromUtf8(output), "land.png", probe)), str(kNoFile)) << output;
+    EXPECT_EQ(str(TateYokoCheck(QString::fromUtf8(output), "land.png", probe)), str(kNoFile))
+        << output;
 }
 
 TEST(PicturePath, InTheImagesFolderBesideTheOutputFolder) {
@@ -360,7 +364,8 @@ TEST(AutoDummyInsert, BySizeWithRealPictures) {
   } cases[] = {
       {"landscape second in its pair", "port.png land.png sq.png", "land.png D | port.png sq.png"},
       {"a turned phone photo is portrait", "phone.jpg land.png", "land.png D | phone.jpg"},
-      {"unreadable and missing files are passed over", "bad.jpg missing.jpg land.png", "bad.jpg missing.jpg | land.png D"},
+      {"unreadable and missing files are passed over", "bad.jpg missing.jpg land.png",
+       "bad.jpg missing.jpg | land.png D"},
       {"a spacer.gif counts by its picture", "a S", "S D | a"},
       {"a name outside the folder is not measured", "port.png ..", "port.png .."},
   };

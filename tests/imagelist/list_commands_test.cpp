@@ -27,7 +27,8 @@ Settings settingsWith(int T, const char* refreshFlag = "1") {
 // Counts the list's clicks and remembers the current entry at each.
 struct ClickRecorder {
   explicit ClickRecorder(ImageList& list) {
-    QObject::connect(&list, &ImageList::clicked, [this, &list] { atClick.push_back(list.currentIndex()); });
+    QObject::connect(&list, &ImageList::clicked,
+                     [this, &list] { atClick.push_back(list.currentIndex()); });
   }
   std::vector<int> atClick;
 };
@@ -68,8 +69,8 @@ TEST(MoveCommands, TableOfMoves) {
       {"up: refused when the first entry is selected, others too", 2, true, "*a b | *c d", 3,
        "*a b | *c d", 3, nullptr, nullptr},
       {"up: a block inside a row", 3, true, "a *b *c | d", 2, "*b *c a | d", 1, "2", "/4"},
-      {"up: a block across the separator line", 2, true, "a b | *c *d", 4, "a *c | *d b", 3,
-       "3", "/4"},
+      {"up: a block across the separator line", 2, true, "a b | *c *d", 4, "a *c | *d b", 3, "3",
+       "/4"},
       {"up: nothing selected makes position 0 current", 2, true, "a b | c d", 3, "a b | c d", 0,
        "1", "/4"},
       {"up: a selected separator line is deselected and never moves", 2, true, "a b *| c d", 1,
@@ -77,16 +78,16 @@ TEST(MoveCommands, TableOfMoves) {
       {"up: the current entry not among the moved ones counts as 0", 2, true, "a b | *c d", 0,
        "a *c | b d", 0, "1", "/4"},
       {"up: no current entry at all", 2, true, "a *b", -1, "*b a", 0, "1", "/2"},
-      {"up: pages are renumbered after a dummy moves down", 2, true, "a D | *b c", 3,
-       "a *b | D c", 1, "2", "/3"},
+      {"up: pages are renumbered after a dummy moves down", 2, true, "a D | *b c", 3, "a *b | D c",
+       1, "2", "/3"},
       {"down: last slot of a row jumps over the separator line", 2, false, "a *b | c d", 1,
        "a c | *b d", 3, "3", "/4"},
-      {"down: refused when the last entry is selected", 2, false, "a *b | c *d", 1,
-       "a *b | c *d", 1, nullptr, nullptr},
-      {"down: a block across the separator line", 2, false, "a *b | *c d", 3, "a d | *b *c", 4,
-       "4", "/4"},
-      {"down: the whole list but the last entry", 2, false, "*a *b | *c d", 0, "d *a | *b *c",
-       1, "2", "/4"},
+      {"down: refused when the last entry is selected", 2, false, "a *b | c *d", 1, "a *b | c *d",
+       1, nullptr, nullptr},
+      {"down: a block across the separator line", 2, false, "a *b | *c d", 3, "a d | *b *c", 4, "4",
+       "/4"},
+      {"down: the whole list but the last entry", 2, false, "*a *b | *c d", 0, "d *a | *b *c", 1,
+       "2", "/4"},
       {"down: nothing selected", 3, false, "a b c | d", 2, "a b c | d", 0, "1", "/4"},
   };
   for (const MoveCase& c : cases) {
@@ -257,8 +258,7 @@ struct InsertCase {
 TEST(InsertCommands, TableOfInsertions) {
   const InsertCase cases[] = {
       {"a dummy below each selected entry", 2, false, "*a b | *c d", "*a D | b *c | D d", 4},
-      {"only a separator line selected: nothing inserted", 2, false, "a b *| c d", "a b | c d",
-       -1},
+      {"only a separator line selected: nothing inserted", 2, false, "a b *| c d", "a b | c d", -1},
       {"a spacer below the selected entry", 2, true, "a *b | c", "a *b | S c", 1},
       {"adjacent selected entries each get one", 2, false, "*a *b", "*a D | *b D", 3},
       {"nothing selected: only the layout", 3, true, "a b | c d", "a b c | d", -1},
@@ -269,7 +269,8 @@ TEST(InsertCommands, TableOfInsertions) {
     ImageList list;
     fill(list, QString::fromUtf8(c.before), 0);
     const Settings settings = settingsWith(c.T);
-    const CommandOutcome out = c.spacer ? insertSpacers(list, settings) : insertDummies(list, settings);
+    const CommandOutcome out =
+        c.spacer ? insertSpacers(list, settings) : insertDummies(list, settings);
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_EQ(list.currentIndex(), c.currentAfter);
     EXPECT_EQ(pages(list), freshPageIndex(list));
@@ -324,7 +325,10 @@ TEST(DropOnList, AppendsNamesByTheRowFormRule) {
     QStringList paths;
     const char* after;
   } cases[] = {
-      {"two files close the row", 2, "a b", {"/photos/x.jpg", "/photos/y.JPG"},
+      {"two files close the row",
+       2,
+       "a b",
+       {"/photos/x.jpg", "/photos/y.JPG"},
        "a b | x.jpg y.JPG"},
       {"a duplicate is appended again", 2, "a b | x.jpg", {"/p/x.jpg"}, "a b | x.jpg x.jpg"},
       {"after a dummy entry, in a new row", 2, "a b | c D", {"/p/x.jpg"}, "a b | c D | x.jpg"},

@@ -33,7 +33,9 @@ class RecordingPrompt : public Prompt {
 // of two as the program keeps it.
 void fillList(ImageList& list, const QString& entries) {
   for (const QString& token : entries.split(u' ', Qt::SkipEmptyParts)) {
-    const QString entry = token == u"S" ? ImageList::kSpacer : token == u"D" ? ImageList::kDummy : token;
+    const QString entry = token == u"S"   ? ImageList::kSpacer
+                          : token == u"D" ? ImageList::kDummy
+                                          : token;
     appendInRowForm(list, entry, 2);
   }
 }
@@ -58,7 +60,8 @@ class AlbumFolder {
   // Every file below the base folder, by its relative path, with its bytes.
   QMap<QString, QByteArray> files() const {
     QMap<QString, QByteArray> out;
-    QDirIterator it(base(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(base(), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString full = it.next();
       QFile f(full);
@@ -163,14 +166,7 @@ TEST(ImageTidy, Scenarios) {
        {},
        {},
        {}},
-      {"empty picture folders are no error",
-       {},
-       {"images", "thumbnails"},
-       "a.jpg",
-       {},
-       {},
-       {},
-       {}},
+      {"empty picture folders are no error", {}, {"images", "thumbnails"}, "a.jpg", {}, {}, {}, {}},
       {"an unused name already set aside stays where it was and is reported",
        {"images/b.jpg", "images-no_use/b.jpg", "thumbnails/b.jpg.jpg",
         "thumbnails-no_use/b.jpg.jpg"},
@@ -255,8 +251,8 @@ TEST(ImageTidy, Scenarios) {
 // Given twice with an unchanged list, the command leaves the same contents.
 TEST(ImageTidy, SecondRunChangesNothing) {
   AlbumFolder album;
-  for (const char* f : {"images/a.jpg", "images/b.jpg", "images-no_use/c.jpg", "thumbnails/a.jpg.jpg",
-                        "thumbnails/b.jpg.jpg"})
+  for (const char* f : {"images/a.jpg", "images/b.jpg", "images-no_use/c.jpg",
+                        "thumbnails/a.jpg.jpg", "thumbnails/b.jpg.jpg"})
     album.write(f, f);
   ImageList list;
   fillList(list, "a.jpg c.jpg");
@@ -317,15 +313,21 @@ TEST(ImageTidy, FailuresLeaveFilesWhereTheyWere) {
     QStringList after;
     QStringList notMoved;
   } cases[] = {
-      {"an unused file cannot be set aside", FileOp::Move, "images/b.jpg",
+      {"an unused file cannot be set aside",
+       FileOp::Move,
+       "images/b.jpg",
        {"images/a.jpg", "images/b.jpg", "images-no_use/c.jpg<images", "thumbnails/a.jpg.jpg",
         "thumbnails-no_use/b.jpg.jpg<thumbnails"},
        {"b.jpg"}},
-      {"a used file cannot come back", FileOp::Move, "images-no_use/a.jpg",
+      {"a used file cannot come back",
+       FileOp::Move,
+       "images-no_use/a.jpg",
        {"images-no_use/a.jpg<images", "images-no_use/b.jpg<images", "images-no_use/c.jpg<images",
         "thumbnails/a.jpg.jpg", "thumbnails-no_use/b.jpg.jpg<thumbnails"},
        {"a.jpg"}},
-      {"the set-aside folder cannot be made", FileOp::CreateFolder, "images-no_use",
+      {"the set-aside folder cannot be made",
+       FileOp::CreateFolder,
+       "images-no_use",
        {"images/a.jpg", "images/b.jpg", "images/c.jpg", "thumbnails/a.jpg.jpg",
         "thumbnails-no_use/b.jpg.jpg<thumbnails"},
        {"images-no_use"}},
@@ -392,8 +394,8 @@ TEST(ImageTidy, PropertyNoFileLostAndUsedNamesGathered) {
         if (chance(40)) album.write(f.name + u'/' + n, QByteArray::number(quint32(rng())));
     }
     ImageList list;
-    const QStringList entryPool = pool + QStringList{"S", "D", "..", "a.jpg/comment", "x.jpg",
-                                                    "../b.jpg", "b.jpg/../x"};
+    const QStringList entryPool =
+        pool + QStringList{"S", "D", "..", "a.jpg/comment", "x.jpg", "../b.jpg", "b.jpg/../x"};
     const int n = int(rng() % 8);
     QStringList tokens;
     for (int i = 0; i < n; ++i) tokens << pick(entryPool);
