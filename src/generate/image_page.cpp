@@ -4,23 +4,36 @@
 #include "generate/page_file.h"
 #include "platform/path_names.h"
 
-ImagePageText buildImagePage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
-                             const QString& IIIIII, int index, int ImageCount,
-                             const QString& Comment) {
+namespace {
+
+// The steps of an image page: its own tokens, then the page-wide ones with the comment.
+std::vector<Replacement> imageSteps(const PageContext& context, const QString& PPPPPP,
+                                    const QString& NNNNNN, const QString& IIIIII, int index,
+                                    int ImageCount, const QString& Comment) {
   static const QString kPrevious = QStringLiteral("PPPPPP");
   static const QString kNext = QStringLiteral("NNNNNN");
   static const QString kImage = QStringLiteral("IIIIII");
   static const QString kPage = QStringLiteral("PGPGPG");
+  std::vector<Replacement> steps;
+  steps.reserve(11);
+  steps.push_back({kPrevious, GetBaseName(PPPPPP)});
+  steps.push_back({kNext, GetBaseName(NNNNNN)});
+  steps.push_back({kImage, IIIIII});
+  steps.push_back({kPage, QString::number(index) + u'/' + QString::number(ImageCount)});
+  appendPageWideSteps(steps, context.values, &Comment);
+  return steps;
+}
 
+}  // namespace
+
+ImagePageText buildImagePage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
+                             const QString& IIIIII, int index, int ImageCount,
+                             const QString& Comment) {
   ImagePageText page;
-  const QString* templ = context.templates.text(kImageTemplate, &page.error);
+  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &page.error);
   if (!templ) return page;
-  page.text = *templ;
-  replaceToken(page.text, kPrevious, GetBaseName(PPPPPP));
-  replaceToken(page.text, kNext, GetBaseName(NNNNNN));
-  replaceToken(page.text, kImage, IIIIII);
-  replaceToken(page.text, kPage, QString::number(index) + u'/' + QString::number(ImageCount));
-  applyPageWideTokens(page.text, context.values, &Comment);
+  page.text = templ->renderText(
+      imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment));
   return page;
 }
 
@@ -32,7 +45,11 @@ Status MakeImage(PageContext& context, const QString& PPPPPP, const QString& NNN
   if (!isPlainFileName(IIIIII))
     return Status::Error(
         IIIIII, QStringLiteral("画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
-  ImagePageText page = buildImagePage(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment);
-  if (!page.error.ok) return page.error;
-  return writePage(path, GetBaseName(IIIIII) + QStringLiteral(".html"), page.text);
+  Status error;
+  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
+  if (!templ) return error;
+  // One page of many: only the inserted values are encoded; the template's bytes are reused.
+  return writePageBytes(
+      path, GetBaseName(IIIIII) + QStringLiteral(".html"),
+      templ->renderBytes(imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment)));
 }

@@ -19,3 +19,5 @@ QString outputFilePath(const QString& outputFolder, const QString& fileName);
 // a failure leaves an earlier page whole, never an empty one. Characters code page 932 cannot
 // hold go out as HTML character references, which the browser shows as themselves.
 Status writePage(const QString& outputFolder, const QString& fileName, const QString& text);
+// The same for a page already in code page 932.
+Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArrayView bytes);

@@ -8,6 +8,10 @@ void replaceToken(QString& text, const QString& token, const QString& value) {
   text.replace(token, value, Qt::CaseSensitive);
 }
 
+void applySteps(QString& text, const std::vector<Replacement>& steps) {
+  for (const Replacement& step : steps) replaceToken(text, step.token, step.value);
+}
+
 PageValues PageValues::from(const Settings& settings, const FormFields& fields) {
   PageValues v;
   v.header = fields.Text2;
@@ -20,7 +24,8 @@ PageValues PageValues::from(const Settings& settings, const FormFields& fields) 
   return v;
 }
 
-void applyPageWideTokens(QString& text, const PageValues& values, const QString* comment) {
+void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& values,
+                         const QString* comment) {
   static const QString kBgc = QStringLiteral("BGCBGC");
   static const QString kTc = QStringLiteral("TCTCTC");
   static const QString kHd = QStringLiteral("HDHDHD");
@@ -28,11 +33,19 @@ void applyPageWideTokens(QString& text, const PageValues& values, const QString*
   static const QString kParts = QStringLiteral("PARTSPARTS");
   static const QString kReturn = QStringLiteral("RETURNRETURN");
 
-  if (!values.freeSearch.isEmpty()) replaceToken(text, values.freeSearch, values.freeReplacement);
-  if (!values.backgroundColour.isEmpty()) replaceToken(text, kBgc, values.backgroundColour);
-  if (!values.textColour.isEmpty()) replaceToken(text, kTc, values.textColour);
-  replaceToken(text, kHd, values.header);
-  if (comment) replaceToken(text, kComment, *comment);
-  replaceToken(text, kParts, values.partsLocation);
-  replaceToken(text, kReturn, values.returnUrl);
+  // Three of them run only when their field holds something; skipped, their token stays.
+  if (!values.freeSearch.isEmpty()) steps.push_back({values.freeSearch, values.freeReplacement});
+  if (!values.backgroundColour.isEmpty()) steps.push_back({kBgc, values.backgroundColour});
+  if (!values.textColour.isEmpty()) steps.push_back({kTc, values.textColour});
+  steps.push_back({kHd, values.header});
+  if (comment) steps.push_back({kComment, *comment});
+  steps.push_back({kParts, values.partsLocation});
+  steps.push_back({kReturn, values.returnUrl});
+}
+
+void applyPageWideTokens(QString& text, const PageValues& values, const QString* comment) {
+  std::vector<Replacement> steps;
+  steps.reserve(7);
+  appendPageWideSteps(steps, values, comment);
+  applySteps(text, steps);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "settings/settings_store.h"
 
@@ -10,6 +11,15 @@
 // without overlap, case-sensitively; what value inserts is not scanned again by this same
 // replacement. Values go in verbatim. An empty token replaces nothing.
 void replaceToken(QString& text, const QString& token, const QString& value);
+
+// One step of a page: every occurrence of token becomes value.
+struct Replacement {
+  QString token;
+  QString value;
+};
+
+// The steps one after another, each by replaceToken over the whole text.
+void applySteps(QString& text, const std::vector<Replacement>& steps);
 
 // The values of the page-wide tokens, taken when a page is written.
 struct PageValues {
@@ -28,4 +38,7 @@ struct PageValues {
 // empty), "BGCBGC" and "TCTCTC" (each only when its colour is not empty), "HDHDHD", then, on
 // the image page only, "COMMENTCOMMENT" (when comment is given), "PARTSPARTS", "RETURNRETURN".
 void applyPageWideTokens(QString& text, const PageValues& values,
+                         const QString* comment = nullptr);
+// The same as steps, appended to a page's own.
+void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& values,
                          const QString* comment = nullptr);

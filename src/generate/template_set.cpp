@@ -10,6 +10,13 @@ QString TemplateSet::pathOf(const QString& fileName) const {
   return m_folder.isEmpty() ? fileName : joinPath(m_folder, fileName);
 }
 
+const CompiledTemplate* TemplateSet::compiled(const QString& fileName, Status* error) {
+  if (!text(fileName, error)) return nullptr;
+  Entry& entry = m_entries[fileName];
+  if (!entry.compiled) entry.compiled = std::make_shared<CompiledTemplate>(entry.text);
+  return entry.compiled.get();
+}
+
 const QString* TemplateSet::text(const QString& fileName, Status* error) {
   auto it = m_entries.find(fileName);
   if (it == m_entries.end()) {

@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
+#include "generate/compiled_template.h"
 #include "platform/status.h"
 
 inline const QString kImageTemplate = QStringLiteral("temp-image.html");
@@ -27,6 +29,8 @@ class TemplateSet {
   // The decoded text of the file of that name, or nullptr with *error naming the file and why
   // it cannot be read.
   const QString* text(const QString& fileName, Status* error);
+  // The same template prepared for many pages (compiled_template.h).
+  const CompiledTemplate* compiled(const QString& fileName, Status* error);
   QString pathOf(const QString& fileName) const;
 
  private:
@@ -34,6 +38,7 @@ class TemplateSet {
     bool ok = false;
     QString text;
     Status error;
+    std::shared_ptr<CompiledTemplate> compiled;
   };
   QString m_folder;
   QHash<QString, Entry> m_entries;

@@ -1,0 +1,41 @@
+// A template prepared once for the many pages of a run: the occurrences of each token in its
+// text and its code-page-932 bytes are found once, so that a page costs work in proportion to
+// its replacements rather than to the length of the template, and only the inserted values are
+// encoded anew. The result is exactly that of replaceToken applied step after step (a value
+// that holds a later token gets it replaced; an empty value can join two halves of a token),
+// which tests check against that plain form.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "generate/substitution.h"
+
+class CompiledTemplate {
+ public:
+  explicit CompiledTemplate(QString text);
+
+  const QString& text() const { return m_text; }
+  // The page text after the steps.
+  QString renderText(const std::vector<Replacement>& steps) const;
+  // The page in code page 932; characters it cannot hold become character references.
+  QByteArray renderBytes(const std::vector<Replacement>& steps) const;
+
+ private:
+  // A piece of the page: [begin, end) of the template (value < 0) or of steps[value].value.
+  struct Piece {
+    qsizetype begin;
+    qsizetype end;
+    int value;
+  };
+  std::vector<Piece> pieces(const std::vector<Replacement>& steps) const;
+  // Every start of token in the template, overlapping ones included, ascending.
+  const std::vector<qsizetype>& occurrences(const QString& token) const;
+
+  QString m_text;
+  QByteArray m_bytes;                 // the template in code page 932
+  std::vector<qsizetype> m_byteAt;    // byte offset of each character, and of the end
+  mutable QHash<QString, std::vector<qsizetype>> m_occurrences;
+};
