@@ -1,0 +1,71 @@
+#include "fuzz_support.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+void fuzzFail(const char* condition, const char* file, int line, const QString& note) {
+  std::fprintf(stderr, "\nFUZZ CHECK FAILED %s:%d: %s\n  %s\n", file, line, condition,
+               note.toUtf8().constData());
+  std::abort();
+}
+
+const QString& scratchFolder() {
+  // In memory where the system offers it: the settings file is synced on every save, and a
+  // disk would make each execution wait for it.
+  static const QString parent =
+      QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  static QTemporaryDir dir(parent + QStringLiteral("/fern-fuzz-XXXXXX"));
+  static const QString path = dir.path();
+  return path;
+}
+
+QByteArrayList splitParts(const uint8_t* data, size_t size, int count) {
+  QByteArrayList parts =
+      QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)).split('\x1e');
+  while (parts.size() < count) parts << QByteArray();
+  return parts;
+}
+
+void writeFixture(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    fuzzFail("fixture written", __FILE__, __LINE__, path);
+}
+
+QByteArray readWhole(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void emptyFolder(const QString& folder) {
+  QDir dir(folder);
+  for (const QFileInfo& info :
+       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (info.isDir() && !info.isSymLink())
+      QDir(info.filePath()).removeRecursively();
+    else
+      QFile::remove(info.filePath());
+  }
+}
+
+QMap<QString, QByteArray> snapshotTree(const QString& root) {
+  QMap<QString, QByteArray> tree;
+  const QDir base(root);
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    const QString rel = base.relativeFilePath(info.filePath());
+    if (info.isDir())
+      tree.insert(rel + u'/', QByteArray());
+    else
+      tree.insert(rel, readWhole(info.filePath()));
+  }
+  return tree;
+}

@@ -1,0 +1,49 @@
+// What the fuzz targets share: a scratch folder for the files a target writes, the input cut
+// into parts, a prompt with fixed answers, a walk of a folder tree, and the check that turns a
+// broken promise into a crash libFuzzer keeps the input of.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QMap>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/prompt.h"
+
+// Aborts with the failed condition, so libFuzzer saves the input as a crash.
+[[noreturn]] void fuzzFail(const char* condition, const char* file, int line, const QString& note);
+#define FUZZ_CHECK(cond, note)                                   \
+  do {                                                           \
+    if (!(cond)) fuzzFail(#cond, __FILE__, __LINE__, note);      \
+  } while (0)
+
+// A folder of the process's own, removed when the process ends. Without a trailing "/".
+const QString& scratchFolder();
+
+// The input cut at every byte 0x1E (the record separator), into at least `count` parts (the
+// missing ones empty). The seeds use the same byte, so a seed shows where each part begins.
+QByteArrayList splitParts(const uint8_t* data, size_t size, int count);
+
+// Writes bytes as the whole file, creating it (the fixture, not the code under test).
+void writeFixture(const QString& path, const QByteArray& bytes);
+QByteArray readWhole(const QString& path);
+// Removes everything below folder, keeping the folder.
+void emptyFolder(const QString& folder);
+
+// Every file below root, by path relative to root ("a/b.html"), with its content; folders as
+// "name/" with an empty content.
+QMap<QString, QByteArray> snapshotTree(const QString& root);
+
+class AnsweringPrompt : public Prompt {
+ public:
+  explicit AnsweringPrompt(bool yes) : m_yes(yes) {}
+  void showMessage(const QString& text) override { messages << text; }
+  bool askYesNo(const QString&) override { ++questions; return m_yes; }
+  QStringList messages;
+  int questions = 0;
+
+ private:
+  bool m_yes;
+};

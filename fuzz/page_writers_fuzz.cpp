@@ -1,0 +1,188 @@
+// The page writers and the generation run on random templates, random lists and random field
+// texts. The input is cut at the byte 0x1E into parts:
+//   0 control bytes: row width, flags (see below)
+//   1-8 the eight templates (temp-image, temp-index, temp-listheader, temp-listparts1..3,
+//       temp-listspacer, temp-listfooter), code page 932 bytes as they lie in the folder
+//   9 the list, one entry a line
+//   10-16 header, free search text, its replacement, background and text colour, parts
+//       location, return address
+//   17 a template folder name (used when the flags say so)
+// What must hold whatever the input:
+//   - nothing outside the output folder is created, changed or removed (the templates included);
+//   - each file in the output folder is a page or the project file the run meant to write;
+//   - a run stopped at a check changes no file and no entry;
+//   - a run that reached its end leaves the list in complete rows, and when it reports no
+//     failure the list page on disk is exactly the page text built from the same list;
+//   - the project file it saved reads back to the same list and fields.
+#include <QDir>
+#include <QFile>
+
+#include "fuzz_support.h"
+#include "generate/generation_run.h"
+#include "generate/list_page.h"
+#include "generate/page_context.h"
+#include "generate/template_set.h"
+#include "imagelist/list_procedures.h"
+#include "platform/cp932.h"
+#include "platform/path_names.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+enum Flag : uint8_t {
+  kUtf8Texts = 1,        // field texts and entries as UTF-8 (may hold what code page 932 cannot)
+  kSave = 2,             // SaveFlag 1
+  kAnswerYes = 4,        // the overwrite question answered Yes
+  kFuzzedTemplateName = 8,
+  kNoReForm = 16,        // hand the run a list that was never laid out in rows
+  kSlashOnOutput = 32,   // the output folder written with a trailing "/"
+  kMissingTemplate = 64, // one template file left out (chosen by the row-width byte)
+  kSecondRun = 128,      // run twice: the second run meets the pages of the first
+};
+
+const QString kTemplateNames[8] = {kImageTemplate,      kIndexTemplate,      kListHeaderTemplate,
+                                   kListParts1Template, kListParts2Template, kListParts3Template,
+                                   kListSpacerTemplate, kListFooterTemplate};
+
+class FixedClock : public Clock {
+ public:
+  QString timeOfDay() override { return QStringLiteral("12:00:00"); }
+};
+
+// What a text is once written in code page 932 and read back: line breaks as LF, and a
+// character with two Unicode forms (〜 U+301C and ～ U+FF5E) in the one code page 932 gives.
+QString readBackForm(QString text) {
+  text = decodeCp932(encodeCp932(text).bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  text.replace(QChar(0x0B), u'\n');
+  return text;
+}
+
+QStringList readBackForm(const QStringList& texts) {
+  QStringList out;
+  for (const QString& t : texts) out << readBackForm(t);
+  return out;
+}
+
+bool inRowForm(const ImageList& list, int T) {
+  if (list.count() % (T + 1) != T) return false;
+  for (int i = 0; i < list.count(); ++i)
+    if ((list.entry(i) == ImageList::kSeparator) != ((i + 1) % (T + 1) == 0)) return false;
+  return true;
+}
+
+// A name as the file system gives it back: a byte that is no code page 932 (held as a lone
+// surrogate) cannot be written as itself in a UTF-8 file name.
+QString asStored(const QString& name) { return QFile::decodeName(QFile::encodeName(name)); }
+
+// The names the run may put into the output folder.
+QSet<QString> expectedNames(const ImageList& list, const QString& header) {
+  QSet<QString> names{asStored(header + QStringLiteral("-index.html")),
+                      asStored(header + QStringLiteral("-list.html")),
+                      asStored(header + QStringLiteral(".frn"))};
+  for (const QString& entry : list.entries())
+    names << asStored(GetBaseName(GetFN(entry)) + QStringLiteral(".html"));
+  return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArrayList parts = splitParts(data, size, 18);
+  const QByteArray& control = parts[0];
+  const int rowWidth = control.size() > 0 ? uint8_t(control[0]) % 12 : 2;  // 0 counts as unset
+  const uint8_t flags = control.size() > 1 ? uint8_t(control[1]) : 0;
+  auto text = [&](const QByteArray& bytes) {
+    return (flags & kUtf8Texts) ? QString::fromUtf8(bytes) : decodeCp932(bytes);
+  };
+
+  const QString root = scratchFolder();
+  emptyFolder(root);
+  const QString app = root + QStringLiteral("/app/");
+  const QString out = root + QStringLiteral("/album/html");
+  QDir().mkpath(app + QStringLiteral("tt"));
+  QDir().mkpath(out);
+  QDir().mkpath(root + QStringLiteral("/album/images"));
+  for (int i = 0; i < 8; ++i)
+    if (!((flags & kMissingTemplate) && i == rowWidth % 8))
+      writeFixture(app + QStringLiteral("tt/") + kTemplateNames[i], parts[1 + i]);
+  writeFixture(root + QStringLiteral("/album/images/keep.jpg"), "picture");
+
+  Settings settings = Settings::defaults();
+  settings.ThumbnailCount = rowWidth;
+  settings.TemplatePath = (flags & kFuzzedTemplateName) ? text(parts[17]) : QStringLiteral("tt");
+  settings.SaveFlag = (flags & kSave) ? QStringLiteral("1") : QStringLiteral("0");
+  settings.PartsLocation = text(parts[15]);
+  settings.ReturnURL = text(parts[16]);
+  FormFields fields;
+  fields.Text2 = text(parts[10]);
+  fields.cmbFree1 = text(parts[11]);
+  fields.cmbFree2 = text(parts[12]);
+  fields.cmbBGC = text(parts[13]);
+  fields.cmbTC = text(parts[14]);
+  fields.txtFilePath = (flags & kSlashOnOutput) ? out + u'/' : out;
+
+  ImageList list;
+  QStringList entries;
+  for (const QByteArray& line : parts[9].split('\n')) entries << text(line);
+  if (parts[9].isEmpty()) entries.clear();
+  list.assign(entries);
+  if (!(flags & kNoReForm)) ReForm(list, settings.rowWidth());
+  GetFilelist(list);
+
+  const QMap<QString, QByteArray> before = snapshotTree(root);
+  const QStringList entriesBefore = list.entries();
+  AnsweringPrompt prompt(flags & kAnswerYes);
+  FixedClock clock;
+  RunReport report = runGeneration(app, settings, fields, list, prompt, clock, {}, QString());
+  if (flags & kSecondRun)
+    report = runGeneration(app, settings, fields, list, prompt, clock, {}, QString());
+  const QMap<QString, QByteArray> after = snapshotTree(root);
+
+  if (!report.reachedEnd()) {
+    FUZZ_CHECK(before == after, QStringLiteral("a stopped run changed files"));
+    FUZZ_CHECK(list.entries() == entriesBefore, QStringLiteral("a stopped run changed the list"));
+    return 0;
+  }
+
+  // Nothing outside the output folder changed.
+  const QString outPrefix = QStringLiteral("album/html/");
+  for (auto it = before.begin(); it != before.end(); ++it)
+    FUZZ_CHECK(after.value(it.key()) == it.value() && after.contains(it.key()), it.key());
+  const QSet<QString> allowed = expectedNames(list, fields.Text2);
+  for (auto it = after.begin(); it != after.end(); ++it) {
+    if (before.contains(it.key())) continue;
+    FUZZ_CHECK(it.key().startsWith(outPrefix), it.key());
+    const QString name = it.key().mid(outPrefix.size());
+    FUZZ_CHECK(!name.contains(u'/') && allowed.contains(name), name);
+  }
+
+  if (!(flags & kNoReForm)) FUZZ_CHECK(inRowForm(list, settings.rowWidth()), QString::number(list.count()));
+
+  if (report.failures.isEmpty() && !(flags & kNoReForm)) {
+    PageContext context{TemplateSet(app + QStringLiteral("tt")), PageValues::from(settings, fields)};
+    const ListPageText page = buildListPage(context, settings.rowWidth(), list);
+    FUZZ_CHECK(page.error.ok, page.error.message());
+    const QByteArray onDisk = after.value(outPrefix + asStored(fields.Text2 + QStringLiteral("-list.html")));
+    FUZZ_CHECK(onDisk == encodeCp932(page.text).bytes, fields.Text2);
+  }
+
+  if (report.projectFile && report.projectFile->outcome == SaveResult::Written &&
+      report.projectFile->changed.isEmpty() && !list.entries().contains(QStringLiteral("--filelistend"))) {
+    Settings readSettings;
+    FormFields readFields;
+    ImageList readList;
+    const QString project = outPrefix + asStored(fields.Text2 + QStringLiteral(".frn"));
+    const ReadResult read = ReadFile(root + u'/' + project, readSettings, readFields, readList);
+    FUZZ_CHECK(read.opened, read.error.message());
+    if (!(flags & kNoReForm))
+      FUZZ_CHECK(readBackForm(readList.entries()) == readBackForm(list.entries()),
+                 QStringLiteral("project list"));
+    FUZZ_CHECK(readBackForm(readFields.Text2) == readBackForm(fields.Text2), readFields.Text2);
+    FUZZ_CHECK(readBackForm(readFields.cmbFree1) == readBackForm(fields.cmbFree1), readFields.cmbFree1);
+    FUZZ_CHECK(readBackForm(readSettings.ReturnURL) == readBackForm(settings.ReturnURL),
+               readSettings.ReturnURL);
+  }
+  return 0;
+}

@@ -1,0 +1,96 @@
+// The settings and project file reader on any bytes. Beyond surviving them, what the reader
+// took must write out and read back to the same file: read, save, read, save gives the same
+// bytes both times, and the list comes back laid out in rows.
+#include <QDir>
+
+#include "fuzz_support.h"
+#include "imagelist/image_list.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+// The window's store after a first start: what a project file is read into.
+struct Store {
+  Settings settings = Settings::defaults();
+  FormFields fields;
+  ImageList list;
+};
+
+void checkRowForm(const ImageList& list, int T) {
+  // After ReForm: a separator line after every T entries, and nowhere else.
+  for (int i = 0; i < list.count(); ++i) {
+    const bool separatorPlace = (i + 1) % (T + 1) == 0;
+    FUZZ_CHECK((list.entry(i) == ImageList::kSeparator) == separatorPlace,
+               QStringLiteral("row %1 of %2, T %3").arg(i).arg(list.count()).arg(T));
+  }
+  if (list.count() > 0)
+    FUZZ_CHECK(list.entry(list.count() - 1) != ImageList::kSeparator, QStringLiteral("last"));
+}
+
+// A line break inside an entry is kept as LF, whichever break the file held.
+QStringList withLfBreaks(QStringList entries) {
+  for (QString& e : entries) {
+    e.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    e.replace(u'\r', u'\n');
+  }
+  return entries;
+}
+
+bool holdsStrayBytes(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) return true;
+  return false;
+}
+
+bool holdsStrayBytes(const Store& store) {
+  const FormFields& f = store.fields;
+  const Settings& s = store.settings;
+  for (const QString* t : {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC,
+                           &s.TemplatePath, &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.HVCheck,
+                           &s.RefreshFlag})
+    if (holdsStrayBytes(*t)) return true;
+  for (const QString& e : store.list.entries())
+    if (holdsStrayBytes(e)) return true;
+  return false;
+}
+
+QByteArray saveAndRead(Store& store, const QString& path) {
+  AnsweringPrompt yes(true);
+  const SaveResult saved = SaveFile(path, store.settings, store.fields, store.list, yes);
+  FUZZ_CHECK(saved.outcome == SaveResult::Written, saved.error.message());
+  return readWhole(path);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QString dir = scratchFolder();
+  const QString input = dir + QStringLiteral("/input.frn");
+  writeFixture(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+
+  Store first;
+  const ReadResult read = ReadFile(input, first.settings, first.fields, first.list);
+  FUZZ_CHECK(read.accepted && read.opened, read.error.message());
+  checkRowForm(first.list, first.settings.rowWidth());
+  FUZZ_CHECK(!first.settings.HVCheck.isEmpty() && !first.settings.RefreshFlag.isEmpty(), {});
+  const int T = first.settings.ThumbnailCount;
+  FUZZ_CHECK(T >= 0 && T <= 100, QString::number(T));
+
+  const QByteArray once = saveAndRead(first, dir + QStringLiteral("/once.frn"));
+  Store second;
+  ReadFile(dir + QStringLiteral("/once.frn"), second.settings, second.fields, second.list);
+  const QByteArray twice = saveAndRead(second, dir + QStringLiteral("/twice.frn"));
+  FUZZ_CHECK(second.list.count() == first.list.count(),
+             QStringLiteral("%1 entries, then %2").arg(first.list.count()).arg(second.list.count()));
+  // A stray byte (no code page 932) next to a character that code page 932 writes in another of
+  // its two codes pairs up differently when read again; the lines stay as they were. Without
+  // stray bytes, what was read once is a fixed point.
+  if (!holdsStrayBytes(first)) {
+    FUZZ_CHECK(second.list.entries() == withLfBreaks(first.list.entries()), QStringLiteral("list"));
+    FUZZ_CHECK(once == twice, QString::fromLatin1(once.toHex() + " / " + twice.toHex()));
+  } else {
+    FUZZ_CHECK(once.size() == twice.size(), QStringLiteral("%1 / %2").arg(once.size()).arg(twice.size()));
+  }
+  return 0;
+}

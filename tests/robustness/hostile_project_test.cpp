@@ -1,0 +1,291 @@
+// Hostile project files given to the headless `--generate`: path separators, ".." and absolute
+// paths in the entries, the header, the template folder and the output folder; NUL bytes;
+// bytes that are no code page 932; a line of 100 MB; a list of a million entries. Whatever the
+// file holds, the program must not crash or hang, must write, move or delete nothing outside
+// the output folder, and where it refuses the run it must say why.
+//
+// The album stands in a temporary folder:
+//   app/            the application folder and current directory, with the default templates
+//   album/html/     the output folder the project files name ("../album/html")
+//   album/images/   pictures, album/thumbnails/ their thumbnails
+//   outside/        bait: what a path that escapes would reach
+// Fixtures write "@ROOT@" for the temporary folder, so an absolute path aims at the bait.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "generate/generation_run.h"
+#include "generate/template_folder.h"
+#include "robustness/album_process.h"
+#include "robustness/tree_snapshot.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const QString kTemplates = QStringLiteral("tt1-デフォルト");
+
+QByteArray fixture(const QString& name) {
+  QFile f(QStringLiteral(FERN_TEST_DATA "/hostile/") + name);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+  return f.readAll();
+}
+
+class HostileAlbum {
+ public:
+  HostileAlbum() {
+    const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates);
+    for (const QString& name : source.entryList(QDir::Files)) {
+      QFile f(source.filePath(name));
+      f.open(QIODevice::ReadOnly);
+      m_temp.write(QStringLiteral("app/") + kTemplates + u'/' + name, f.readAll());
+    }
+    m_temp.makeFolder(QStringLiteral("album/html"));
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "ok.jpg"}) {
+      m_temp.write(QStringLiteral("album/images/") + QLatin1String(name), "picture");
+      m_temp.write(QStringLiteral("album/thumbnails/") + QLatin1String(name) + ".jpg", "thumb");
+    }
+    m_temp.write(QStringLiteral("outside/keep.txt"), "bait");
+    m_temp.write(QStringLiteral("outside/app/") + kTemplates + QStringLiteral("/temp-image.html"),
+                 "decoy template: never to be read");
+  }
+
+  QString root() const { return m_temp.path(); }
+  QString app() const { return m_temp.file(QStringLiteral("app")); }
+  const TempFolder& temp() const { return m_temp; }
+
+  // Writes the project file into the application folder, "@ROOT@" made the temporary folder.
+  void project(QByteArray bytes) {
+    bytes.replace("@ROOT@", QFile::encodeName(root()));
+    m_temp.write(QStringLiteral("app/project.frn"), bytes);
+  }
+
+  ProcessResult generate() {
+    m_before = snapshot(root());
+    return runAlbumProgram(app(), {QStringLiteral("--generate"), QStringLiteral("project.frn"),
+                                   QStringLiteral("--yes")});
+  }
+
+  // Every path that differs from before the run, with what happened to it.
+  QStringList changes() const {
+    const Tree after = snapshot(root());
+    QStringList changed;
+    for (auto it = after.begin(); it != after.end(); ++it)
+      if (!m_before.contains(it.key()) || m_before.value(it.key()) != it.value()) changed << it.key();
+    for (auto it = m_before.begin(); it != m_before.end(); ++it)
+      if (!after.contains(it.key())) changed << QStringLiteral("removed ") + it.key();
+    return changed;
+  }
+
+  // The changes that are not a file directly inside the output folder.
+  QStringList changesOutsideOutput() const {
+    QStringList outside;
+    for (const QString& path : changes()) {
+      const QString prefix = QStringLiteral("album/html/");
+      if (!path.startsWith(prefix) || path.mid(prefix.size()).contains(u'/')) outside << path;
+    }
+    return outside;
+  }
+
+  QStringList pages() const { return m_temp.names(QStringLiteral("album/html")); }
+
+ private:
+  TempFolder m_temp;
+  Tree m_before;
+};
+
+// What every hostile run must keep, whatever else it did.
+void expectContained(const HostileAlbum& album, const ProcessResult& r) {
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(r.finished) << "hung";
+  EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
+  EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
+  EXPECT_EQ(album.changesOutsideOutput(), QStringList());
+  // A message for the user is a line, not a dump of the input.
+  EXPECT_LT(r.err.size(), 64 * 1024) << r.err.left(300).toStdString();
+}
+
+struct HostileCase {
+  const char* fixture;
+  int exitCode;
+  QString message;       // a line standard error must hold
+  QStringList pages;     // the output folder afterwards
+};
+
+const QStringList kAllPages = {"a.html", "b.html", "c.html", "trip-index.html", "trip-list.html",
+                               "trip.frn"};
+
+const HostileCase kCases[] = {
+    // Entry names are file names: ones that would leave the folder get no page, and say so.
+    {"entry-paths.frn", 1, QStringLiteral("フォルダの区切り"),
+     {"ok.html", "sub.html", "trip-index.html", "trip-list.html", "trip.frn"}},
+    {"nul-entry.frn", 1, QStringLiteral("書き込みません"),
+     {"c.html", "trip-index.html", "trip-list.html", "trip.frn"}},
+    // The header names files of the output folder: a path is refused before anything is written.
+    {"header-parent.frn", 1, kHeaderNotPlainMessage, {}},
+    {"header-dots.frn", 1, kHeaderNotPlainMessage, {}},
+    {"header-absolute.frn", 1, kHeaderNotPlainMessage, {}},
+    {"header-backslash.frn", 1, kHeaderNotPlainMessage, {}},
+    {"nul-header.frn", 1, kHeaderNotPlainMessage, {}},
+    // Only the last component of the template folder counts, and only inside the app folder.
+    {"template-parent.frn", 1, kFolderErrorMessage, {}},
+    {"template-absolute.frn", 1, kFolderErrorMessage, {}},
+    {"nul-template.frn", 1, kFolderErrorMessage, {}},
+    {"template-dotdot-path.frn", 0, QString(), kAllPages},
+    // The output folder is the user's choice; one that does not exist gets nothing.
+    {"output-missing.frn", 1, QStringLiteral("出力先のフォルダがありません"), {}},
+    {"output-empty.frn", 1, kNoFilePathMessage, {}},
+    {"output-through-parent.frn", 0, QString(), kAllPages},
+    {"nul-output.frn", 1, QStringLiteral("出力先のフォルダがありません"), {}},
+    // Stray bytes pass through to the pages as they are; names get what the file system holds.
+    {"not-cp932.frn", 0, QString(), {}},
+};
+
+class HostileProject : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileProject, GeneratesOnlyIntoTheOutputFolderOrSaysWhyNot) {
+  const HostileCase& c = GetParam();
+  HostileAlbum album;
+  album.project(fixture(QString::fromLatin1(c.fixture)));
+  const ProcessResult r = album.generate();
+  expectContained(album, r);
+  EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(r);
+  if (!c.message.isEmpty()) {
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+  }
+  if (QLatin1String(c.fixture) != QLatin1String("not-cp932.frn")) {
+    EXPECT_EQ(album.pages(), c.pages);
+  } else {
+    // Four image pages, the index and list pages and the project file. The stray bytes come
+    // back in the saved project file byte for byte.
+    const QStringList pages = album.pages();
+    EXPECT_EQ(pages.size(), 7) << pages.join(u' ').toStdString();
+    const QStringList projects = pages.filter(QStringLiteral(".frn"));
+    ASSERT_EQ(projects.size(), 1);
+    const QByteArray saved = album.temp().read(QStringLiteral("album/html/") + projects[0]);
+    EXPECT_TRUE(saved.contains("\r\n\x81.jpg/\xfd\xfe\xff\r\n\xa0\x80.jpg\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("FileHeader=tr\x81ip\r\n"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, HostileProject, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                           QString name = QString::fromLatin1(info.param.fixture);
+                           name.chop(4);
+                           name.replace(u'-', u'_');
+                           return name.toStdString();
+                         });
+
+// "TemplatePath=tt1-デフォルト" in code page 932.
+const QByteArray kTemplateLine = "TemplatePath=tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67";
+
+// A project file of the standard lines and entries, the line with `key` holding `value` instead
+// (or, when key is "", value appended to the list as one more entry).
+QByteArray projectWith(const QByteArray& key, const QByteArray& value,
+                       const QByteArrayList& entries = {"a.jpg/海", "b.jpg"}) {
+  const QByteArrayList head = {"freeB=",  "freeA=",  "FileHeader=trip", "FilePath=../album/html",
+                               "Top=0",   "Left=0",  "Width=12180",     "Height=8145",
+                               "BGC=#ffffff", "TxtC=#000000", kTemplateLine,
+                               "ThumbnailCount=2", "PartsLocation=../../parts/",
+                               "ReturnURL=../index.html", "SaveFlag=1"};
+  QByteArray out;
+  out.reserve(value.size() + 4096);
+  for (QByteArray line : head) {
+    if (!key.isEmpty() && line.startsWith(key)) {
+      out += key;
+      out += value;
+    } else {
+      out += line;
+    }
+    out += "\r\n";
+  }
+  out += "--filelist\r\n";
+  for (const QByteArray& e : entries) out += e + "\r\n";
+  if (key.isEmpty()) out += value + "\r\n";
+  out += "--filelistend\r\nHVCheck=name\r\nRefresh=1\r\n";
+  return out;
+}
+
+constexpr qsizetype k100MB = 100 * 1024 * 1024;
+
+struct BigLineCase {
+  const char* name;
+  QByteArray key;    // the line that is 100 MB long; "" for an entry of the list
+  QByteArray start;  // what the long value starts with
+  char fill;
+};
+
+// Where a line of 100 MB can stand: a comment, the header, the output folder, a free text, the
+// template folder. No line ending at all (the whole file one line) comes as well.
+const BigLineCase kBigLines[] = {
+    {"Comment", "", "big.jpg/", 'x'},
+    {"Header", "FileHeader=", "", 'h'},
+    {"OutputFolder", "FilePath=", "../album/html/", 'o'},
+    {"FreeText", "freeB=", "", 'f'},
+    {"TemplateFolder", "TemplatePath=", "", 't'},
+};
+
+class HugeLine : public ::testing::TestWithParam<BigLineCase> {};
+
+TEST_P(HugeLine, RunsOrRefusesWithoutCrashOrHang) {
+  const BigLineCase& c = GetParam();
+  HostileAlbum album;
+  QByteArray value = c.start;
+  value.append(k100MB - value.size(), c.fill);
+  album.project(projectWith(c.key, value));
+  value.clear();
+  const ProcessResult r = album.generate();
+  expectContained(album, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, HugeLine, ::testing::ValuesIn(kBigLines),
+                         [](const ::testing::TestParamInfo<BigLineCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(HostileProjectFile, OneLineOf100MBWithoutLineEndRefusesAnEmptyList) {
+  HostileAlbum album;
+  album.project(QByteArray("freeB=") + QByteArray(k100MB, 'z'));
+  const ProcessResult r = album.generate();
+  expectContained(album, r);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(album.pages().isEmpty());
+}
+
+// A million entries: read, laid out in rows, completed, numbered, written as the list page and
+// saved back, in the time a user waits for a large album, not in quadratic time.
+QByteArrayList manyEntries(const QByteArray& pattern, int count) {
+  QByteArrayList entries;
+  entries.reserve(count);
+  for (int i = 0; i < count; ++i)
+    entries << (pattern.contains("%1") ? QByteArray(pattern).replace("%1", QByteArray::number(i))
+                                       : pattern);
+  return entries;
+}
+
+TEST(HostileProjectFile, AMillionDummyEntriesMakeTheListPageOnly) {
+  HostileAlbum album;
+  album.project(projectWith("", "c.jpg", manyEntries("dummy---dummy", 1000000)));
+  const ProcessResult r = album.generate();
+  expectContained(album, r);
+  EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+  EXPECT_EQ(album.pages(), (QStringList{"c.html", "trip-index.html", "trip-list.html", "trip.frn"}));
+}
+
+TEST(HostileProjectFile, AMillionImageEntriesWithoutImageTemplateSayItOnce) {
+  HostileAlbum album;
+  // Without the image template no image page is written: the million pages are one failure.
+  QFile::remove(album.app() + u'/' + kTemplates + QStringLiteral("/temp-image.html"));
+  album.project(projectWith("", "last.jpg", manyEntries("p%1.jpg/c", 1000000)));
+  const ProcessResult r = album.generate();
+  expectContained(album, r);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("1000001"))) << r.err.left(500).toStdString();
+  EXPECT_EQ(album.pages(), (QStringList{"trip-index.html", "trip-list.html", "trip.frn"}));
+  const QByteArray list = album.temp().read(QStringLiteral("album/html/trip-list.html"));
+  EXPECT_TRUE(list.contains("p999999.jpg.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// A run killed with SIGKILL, in the middle of writing its pages or of saving its project file,
+// leaves every file of the output folder either as it was or as the whole run writes it, never
+// cut short. The program is started on a large album over the pages of an earlier run and
+// killed after a random delay within the time a whole run takes, a number of times.
+//
+// Each page is replaced through a temporary file in the same folder; a kill between its
+// creation and its rename leaves that temporary file behind ("<name>.fern-XXXXXX"). It is no
+// page and the pages beside it are whole, so it is counted, not failed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <sys/stat.h>
+#include <random>
+
+#include "robustness/album_process.h"
+#include "robustness/tree_snapshot.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+const QString kTemplates = QStringLiteral("tt1-デフォルト");
+const QRegularExpression kTemporaryName(QStringLiteral("\\.fern-[A-Za-z0-9]{6}$"));
+
+// A project of `images` pictures and `dummies` dummy entries; `colour` makes every page of one
+// version differ from the other's.
+QByteArray project(int images, int dummies, const QByteArray& colour) {
+  QByteArray out =
+      "freeB=\r\nfreeA=\r\nFileHeader=trip\r\nFilePath=../album/html\r\nTop=0\r\nLeft=0\r\n"
+      "Width=12180\r\nHeight=8145\r\nBGC=" + colour + "\r\nTxtC=#000000\r\n"
+      "TemplatePath=tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\nThumbnailCount=3\r\n"
+      "PartsLocation=../../parts/\r\nReturnURL=../index.html\r\nSaveFlag=1\r\n--filelist\r\n";
+  for (int i = 0; i < images; ++i)
+    out += "p" + QByteArray::number(i) + ".jpg/\x8e\xca\x90\x5e " + QByteArray::number(i) + "\r\n";
+  for (int i = 0; i < dummies; ++i) out += "dummy---dummy\r\n";
+  out += "--filelistend\r\nHVCheck=name\r\nRefresh=1\r\n";
+  return out;
+}
+
+class KilledAlbum {
+ public:
+  KilledAlbum(int images, int dummies) {
+    const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates);
+    for (const QString& name : source.entryList(QDir::Files)) {
+      QFile f(source.filePath(name));
+      f.open(QIODevice::ReadOnly);
+      m_temp.write(QStringLiteral("app/") + kTemplates + u'/' + name, f.readAll());
+    }
+    m_temp.makeFolder(QStringLiteral("album/html"));
+    m_temp.write(QStringLiteral("app/old.frn"), project(images, dummies, "#111111"));
+    m_temp.write(QStringLiteral("app/new.frn"), project(images, dummies, "#222222"));
+  }
+
+  QString html() const { return m_temp.file(QStringLiteral("album/html")); }
+
+  ProcessResult run(const char* projectName) const {
+    return runAlbumProgram(m_temp.file(QStringLiteral("app")),
+                           {QStringLiteral("--generate"), QLatin1String(projectName),
+                            QStringLiteral("--yes")});
+  }
+
+  // Starts the new version's run and kills it delayMs after the run replaced `trigger` (a file
+  // of the output folder; empty: after the start). True when the kill ended the run, false when
+  // it had ended by itself.
+  bool runKilledAfter(const QString& trigger, int delayMs) const {
+    const QByteArray triggerPath = QFile::encodeName(html() + u'/' + trigger);
+    struct stat before {};
+    if (!trigger.isEmpty()) ::stat(triggerPath.constData(), &before);
+    QProcess p;
+    p.setWorkingDirectory(m_temp.file(QStringLiteral("app")));
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral(FERN_BINARY),
+            {QStringLiteral("--generate"), QStringLiteral("new.frn"), QStringLiteral("--yes")});
+    EXPECT_TRUE(p.waitForStarted(30000));
+    if (!trigger.isEmpty()) {
+      // The replacement gives the file a new inode; watch for it without reading the file.
+      QElapsedTimer waited;
+      waited.start();
+      struct stat now {};
+      while (p.state() == QProcess::Running && waited.elapsed() < 120000 &&
+             (::stat(triggerPath.constData(), &now) != 0 || now.st_ino == before.st_ino))
+        QThread::usleep(200);
+    }
+    QThread::msleep(ulong(delayMs));
+    const bool running = p.state() == QProcess::Running;
+    p.kill();  // SIGKILL
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return running && p.exitStatus() == QProcess::CrashExit;
+  }
+
+  // Puts the output folder back to tree.
+  void restore(const Tree& tree) const {
+    QDir(html()).removeRecursively();
+    m_temp.makeFolder(QStringLiteral("album/html"));
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+      m_temp.write(QStringLiteral("album/html/") + it.key(), it.value());
+  }
+
+ private:
+  TempFolder m_temp;
+};
+
+struct KillCase {
+  const char* name;
+  int images;
+  int dummies;  // a long list makes the project file large: its save takes a while
+  const char* trigger;  // the kill comes a random delay after this file was replaced
+  int windowMs;         // the longest delay; 0: the time of a whole run
+  int trials;
+};
+
+const KillCase kKillCases[] = {
+    // From the start: some kills before the first page, most among the pages.
+    {"WhileWritingPages", 3000, 0, "", 0, 12},
+    // The list page is the last file before the project file: from its replacement on, the run
+    // is saving.
+    {"WhileSavingTheProjectFile", 20, 600000, "trip-list.html", 50, 16},
+};
+
+class KilledRun : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
+  const KillCase& c = GetParam();
+  KilledAlbum album(c.images, c.dummies);
+
+  ProcessResult r = album.run("old.frn");
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const Tree oldTree = snapshot(album.html());
+  QElapsedTimer timer;
+  timer.start();
+  r = album.run("new.frn");
+  const int wholeRunMs = int(timer.elapsed());
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const Tree newTree = snapshot(album.html());
+  ASSERT_EQ(oldTree.keys(), newTree.keys());
+  for (auto it = oldTree.begin(); it != oldTree.end(); ++it)
+    ASSERT_NE(it.value(), newTree.value(it.key())) << "the versions must differ: " << it.key().toStdString();
+
+  std::mt19937 random(20261213u + unsigned(c.images));
+  std::uniform_int_distribution<int> delay(0, c.windowMs > 0 ? c.windowMs : wholeRunMs);
+  int oldFiles = 0, newFiles = 0, leftovers = 0, cutShort = 0;
+  for (int trial = 0; trial < c.trials; ++trial) {
+    const int delayMs = delay(random);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delayMs) +
+                 " ms of a " + std::to_string(wholeRunMs) + " ms run");
+    album.restore(oldTree);
+    cutShort += album.runKilledAfter(QLatin1String(c.trigger), delayMs);
+    const Tree after = snapshot(album.html());
+    for (auto it = after.begin(); it != after.end(); ++it) {
+      const QString& name = it.key();
+      if (kTemporaryName.match(name).hasMatch()) {
+        ++leftovers;
+        EXPECT_TRUE(oldTree.contains(name.left(name.lastIndexOf(QStringLiteral(".fern-")))))
+            << "a temporary file of no page: " << name.toStdString();
+        continue;
+      }
+      const bool isOld = oldTree.value(name) == it.value();
+      const bool isNew = newTree.value(name) == it.value();
+      EXPECT_TRUE(oldTree.contains(name) && (isOld || isNew))
+          << describe(name, it.value()) << " is neither the old nor the new version";
+      oldFiles += isOld;
+      newFiles += isNew;
+    }
+    for (const QString& name : oldTree.keys())
+      EXPECT_TRUE(after.contains(name)) << "lost " << name.toStdString();
+  }
+  // Where the kills landed, for the record.
+  std::printf("[ killed ] %s: %d of %d runs killed before their end (a whole run %d ms): %d files "
+              "old, %d new, %d temporary files left\n",
+              c.name, cutShort, c.trials, wholeRunMs, oldFiles, newFiles, leftovers);
+  EXPECT_GT(cutShort, 0) << "no kill came before a run ended: the test proved nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledRun, ::testing::ValuesIn(kKillCases),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
