@@ -47,8 +47,8 @@ double elapsedMs(const std::function<void()>& run) {
   return double(timer.nsecsElapsed()) / 1e6;
 }
 
-Timing measure(int rounds, const std::function<void()>& run,
-               const std::function<void()>& setup = [] {}) {
+Timing measure(
+    int rounds, const std::function<void()>& run, const std::function<void()>& setup = [] {}) {
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) {
     setup();

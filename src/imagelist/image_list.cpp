@@ -91,9 +91,7 @@ void ImageList::makeCurrent(int i) {
   if (m_enabled) emit clicked();
 }
 
-int ImageList::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : count();
-}
+int ImageList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ImageList::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= count()) return {};

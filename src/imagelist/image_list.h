@@ -34,7 +34,7 @@ class ImageList : public QAbstractListModel {
   // Changes the text only; the row keeps its mark and stays (or not) the current row.
   void setEntry(int i, const QString& text);
 
-  void addItem(const QString& text);              // appends
+  void addItem(const QString& text);                   // appends
   void insertItem(int position, const QString& text);  // before position; count() appends
   void removeItem(int position);
   void clear();

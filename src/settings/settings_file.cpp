@@ -14,10 +14,10 @@ const QString kOverwriteQuestion =
 namespace {
 
 constexpr int kKeyLengths[15] = {6, 6, 11, 9, 4, 5, 6, 7, 4, 5, 13, 15, 14, 10, 9};
-const char* const kKeys[15] = {"freeB=",     "freeA=",        "FileHeader=",     "FilePath=",
-                               "Top=",       "Left=",         "Width=",          "Height=",
-                               "BGC=",       "TxtC=",         "TemplatePath=",   "ThumbnailCount=",
-                               "PartsLocation=", "ReturnURL=", "SaveFlag="};
+const char* const kKeys[15] = {
+    "freeB=",        "freeA=",          "FileHeader=",    "FilePath=",  "Top=",
+    "Left=",         "Width=",          "Height=",        "BGC=",       "TxtC=",
+    "TemplatePath=", "ThumbnailCount=", "PartsLocation=", "ReturnURL=", "SaveFlag="};
 constexpr char kLineBreakInLine = '\x0B';
 // A hand-made file may ask for any row width; the options dialog offers 1 to 9. Beyond this
 // bound every completion of the last row would fill the list with dummy entries by the
@@ -144,12 +144,21 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
     return result;
   }
   const QString values[15] = {
-      fields.cmbFree1,          fields.cmbFree2,         fields.Text2,
-      fields.txtFilePath,       twipsText(fields.Top),   twipsText(fields.Left),
-      twipsText(fields.Width),  twipsText(fields.Height), fields.cmbBGC,
-      fields.cmbTC,             settings.TemplatePath,
+      fields.cmbFree1,
+      fields.cmbFree2,
+      fields.Text2,
+      fields.txtFilePath,
+      twipsText(fields.Top),
+      twipsText(fields.Left),
+      twipsText(fields.Width),
+      twipsText(fields.Height),
+      fields.cmbBGC,
+      fields.cmbTC,
+      settings.TemplatePath,
       settings.ThumbnailCount > 0 ? QString::number(settings.ThumbnailCount) : QString(),
-      settings.PartsLocation,   settings.ReturnURL,       settings.SaveFlag};
+      settings.PartsLocation,
+      settings.ReturnURL,
+      settings.SaveFlag};
 
   QByteArray out;
   out.reserve(64 * (list.count() + 20));

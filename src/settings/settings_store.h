@@ -18,9 +18,9 @@ struct Settings {
   int ThumbnailCount = 0;  // thumbnails per row; 0 while empty (before any settings are read)
   QString PartsLocation;
   QString ReturnURL;
-  QString SaveFlag;    // "1" on; kept as the text found in the file
-  QString HVCheck;     // "name" or "size"
-  QString RefreshFlag; // "1" on
+  QString SaveFlag;     // "1" on; kept as the text found in the file
+  QString HVCheck;      // "name" or "size"
+  QString RefreshFlag;  // "1" on
 
   // The values of a first start, when there is no settings file yet.
   static Settings defaults();
@@ -34,9 +34,9 @@ struct Settings {
 
 // The main window's fields kept in the settings file. Positions and sizes are in twips.
 struct FormFields {
-  QString cmbFree1;  // free search text
-  QString cmbFree2;  // its replacement
-  QString Text2;     // header
+  QString cmbFree1;     // free search text
+  QString cmbFree2;     // its replacement
+  QString Text2;        // header
   QString txtFilePath;  // output folder
   float Top = 0;
   float Left = 0;

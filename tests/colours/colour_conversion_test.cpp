@@ -22,11 +22,11 @@ TEST(ColorChange, SixDigitsFromTheSecondCharacterPaddedOnTheLeft) {
       {u"#1234567"_qs, 0x563412},  // the seventh digit is ignored
       {u"#12345678"_qs, 0x563412},
       {u"#Ab"_qs, 0xAB0000},
-      {u"x0000ff"_qs, 0xFF0000},   // the first character is passed over whatever it is
+      {u"x0000ff"_qs, 0xFF0000},  // the first character is passed over whatever it is
       {u"#aBcDeF"_qs, 0xEFCDAB},
       {u""_qs, kNone},
-      {u"#12g456"_qs, kNone},      // a digit read that is no hexadecimal digit
-      {u"#ｆｆ0000"_qs, kNone},     // full-width letters are no digits
+      {u"#12g456"_qs, kNone},    // a digit read that is no hexadecimal digit
+      {u"#ｆｆ0000"_qs, kNone},  // full-width letters are no digits
       {u"#0f-0bf"_qs, kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(ColorChange(c.text), c.colour) << c.text.toStdString();
@@ -37,12 +37,8 @@ TEST(ColorChange, ShortTextRuleGivesWhiteBelowTwoCharacters) {
     QString text;
     std::optional<ColourNumber> colour;
   } const cases[] = {
-      {u""_qs, kWhite},
-      {u"#"_qs, kWhite},  // ColorChange alone gives black for it
-      {u"x"_qs, kWhite},
-      {u"#0"_qs, 0},
-      {u"#0f00bf"_qs, 0xBF000F},
-      {u"#zz"_qs, kNone},
+      {u""_qs, kWhite},  {u"#"_qs, kWhite},  // ColorChange alone gives black for it
+      {u"x"_qs, kWhite}, {u"#0"_qs, 0},     {u"#0f00bf"_qs, 0xBF000F}, {u"#zz"_qs, kNone},
   };
   for (const auto& c : cases)
     EXPECT_EQ(colourByShortTextRule(c.text), c.colour) << c.text.toStdString();

@@ -59,15 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"add_appends", "a", -1, [](ImageList& l) { l.addItem("x"); }, "a x", -1},
         EditCase{"remove_before_marks", "a *b c *d", 3, [](ImageList& l) { l.removeItem(0); },
                  "*b c *d", 2},
-        EditCase{"remove_selected", "a *b c *d", 0, [](ImageList& l) { l.removeItem(1); },
-                 "a c *d", 0},
+        EditCase{"remove_selected", "a *b c *d", 0, [](ImageList& l) { l.removeItem(1); }, "a c *d",
+                 0},
         EditCase{"remove_current_next_takes_over", "a *b c", 1,
                  [](ImageList& l) { l.removeItem(1); }, "a c", 1},
-        EditCase{"remove_current_last_row", "a *b", 1, [](ImageList& l) { l.removeItem(1); },
-                 "a", 0},
+        EditCase{"remove_current_last_row", "a *b", 1, [](ImageList& l) { l.removeItem(1); }, "a",
+                 0},
         EditCase{"remove_only_row", "*a", 0, [](ImageList& l) { l.removeItem(0); }, "", -1},
-        EditCase{"set_entry_keeps_mark", "a *b", 1, [](ImageList& l) { l.setEntry(1, "b/comment"); },
-                 "a *b/comment", 1},
+        EditCase{"set_entry_keeps_mark", "a *b", 1,
+                 [](ImageList& l) { l.setEntry(1, "b/comment"); }, "a *b/comment", 1},
         EditCase{"out_of_range_refused", "a *b", 1,
                  [](ImageList& l) {
                    l.insertItem(-1, "x");
@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "a *b", 1},
         EditCase{"clear_empties", "a *b", 1, [](ImageList& l) { l.clear(); }, "", -1},
         EditCase{"assign_unmarked_no_current", "a *b", 1,
-                 [](ImageList& l) { l.assign({"x", "y"}); }, "x y", -1}),
+                 [](ImageList& l) {
+                   l.assign({"x", "y"});
+                 },
+                 "x y", -1}),
     [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // Selecting a row makes it current and raises the click inside the call, unless the list is

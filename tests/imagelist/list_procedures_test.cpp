@@ -55,16 +55,11 @@ TEST(EntryParts, KindsByWholeTextAndByFilePart) {
     bool special;
     bool specialFilePart;
   } const cases[] = {
-      {QString(50, u'-'), true, true},
-      {u"dummy---dummy"_qs, true, true},
-      {u"spacer.gif"_qs, true, true},
-      {u"spacer.gif/x"_qs, false, true},
-      {u"dummy---dummy/x"_qs, false, true},
-      {QString(49, u'-'), false, false},
-      {QString(51, u'-'), false, false},
-      {u"Spacer.gif"_qs, false, false},
-      {u"dummy---dummy "_qs, false, false},
-      {u"a.jpg"_qs, false, false},
+      {QString(50, u'-'), true, true},      {u"dummy---dummy"_qs, true, true},
+      {u"spacer.gif"_qs, true, true},       {u"spacer.gif/x"_qs, false, true},
+      {u"dummy---dummy/x"_qs, false, true}, {QString(49, u'-'), false, false},
+      {QString(51, u'-'), false, false},    {u"Spacer.gif"_qs, false, false},
+      {u"dummy---dummy "_qs, false, false}, {u"a.jpg"_qs, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isSpecialEntry(c.entry), c.special) << c.entry.toStdString();
@@ -85,12 +80,13 @@ TEST(RowForm, AppendingByTheRuleGivesTheRowForm) {
       {1, "a b c", "a | b | c"},
       {3, "a D S b", "a D S | b"},
       {3, "a b c", "a b c"},
-      {0, "a b c", "a b | c"},   // a row width below 1 is taken as 2, never as 0
+      {0, "a b c", "a b | c"},  // a row width below 1 is taken as 2, never as 0
       {-1, "a b c", "a b | c"},
   };
   for (const auto& c : cases) {
     ImageList list;
-    for (const QString& e : QString(c.entries).split(u' ')) appendInRowForm(list, list_notation::entryOf(e), c.T);
+    for (const QString& e : QString(c.entries).split(u' '))
+      appendInRowForm(list, list_notation::entryOf(e), c.T);
     EXPECT_EQ(show(list), c.layout) << "T=" << c.T << " " << c.entries;
   }
 }
@@ -139,18 +135,18 @@ TEST_P(ReFormLayouts, RelaysTheListInRowsOfT) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ReFormLayouts,
-    testing::Values(
-        ReFormCase{"width_1_to_3", 3, "a | b | c | d", "a b c | d", -1},
-        ReFormCase{"width_3_to_1", 1, "a b c | d", "a | b | c | d", -1},
-        ReFormCase{"short_row_in_the_middle", 2, "a b | c | d e", "a b | c d | e", -1},
-        ReFormCase{"hand_made_separators", 2, "| | a | b c | | d |", "a b | c d", -1},
-        ReFormCase{"only_separators", 2, "| |", "", -1},
-        ReFormCase{"empty", 2, "", "", -1},
-        ReFormCase{"dummies_and_spacers_carried", 3, "a D | S b D D", "a D S | b D D", -1},
-        ReFormCase{"selected_separator_loses_mark", 2, "a *b *| c", "a *b | c", 1},
-        ReFormCase{"current_is_last_selected", 1, "*a b *c", "*a | b | *c", 4},
-        ReFormCase{"mark_moves_with_entry", 3, "a | *b | c", "a *b c", 1},
-        ReFormCase{"width_0_taken_as_2", 0, "a b c", "a b | c", -1}),
+    testing::Values(ReFormCase{"width_1_to_3", 3, "a | b | c | d", "a b c | d", -1},
+                    ReFormCase{"width_3_to_1", 1, "a b c | d", "a | b | c | d", -1},
+                    ReFormCase{"short_row_in_the_middle", 2, "a b | c | d e", "a b | c d | e", -1},
+                    ReFormCase{"hand_made_separators", 2, "| | a | b c | | d |", "a b | c d", -1},
+                    ReFormCase{"only_separators", 2, "| |", "", -1},
+                    ReFormCase{"empty", 2, "", "", -1},
+                    ReFormCase{"dummies_and_spacers_carried", 3, "a D | S b D D", "a D S | b D D",
+                               -1},
+                    ReFormCase{"selected_separator_loses_mark", 2, "a *b *| c", "a *b | c", 1},
+                    ReFormCase{"current_is_last_selected", 1, "*a b *c", "*a | b | *c", 4},
+                    ReFormCase{"mark_moves_with_entry", 3, "a | *b | c", "a *b c", 1},
+                    ReFormCase{"width_0_taken_as_2", 0, "a b c", "a b | c", -1}),
     [](const testing::TestParamInfo<ReFormCase>& info) { return std::string(info.param.name); });
 
 TEST(ReForm, EnablesTheListEvenWhenItWasDisabled) {
@@ -168,8 +164,7 @@ TEST(ReForm, StartPositionKeepsTheEntriesBeforeIt) {
     const char* after;
     int current;
   } const cases[] = {
-      {0, "*a b | c d", 0},
-      {2, "*a b | c d", 0},
+      {0, "*a b | c d", 0},   {2, "*a b | c d", 0},
       {3, "*a b | c d", 0},    // the kept separator line counts for the rule after it
       {9, "*a b | c | d", 0},  // past the end: nothing relaid
       {-4, "*a b | c d", 0},   // before the start: the whole list
@@ -220,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         DummyControlCase{"complete_stays", 3, "a b c", "a b c", 3},
         DummyControlCase{"width_1", 1, "a | D", "a", 1},
         DummyControlCase{"width_0_taken_as_2", 0, "a", "a D", 1}),
-    [](const testing::TestParamInfo<DummyControlCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DummyControlCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(PageNumbering, GetFilelistNumbersImageEntriesInListOrder) {
   ImageList list;
@@ -248,15 +245,12 @@ TEST(PageNumbering, SearchFNGivesThePageAtAPosition) {
     int position;
     int page;
   } const cases[] = {
-      {"a D | S b", 0, 0},
-      {"a D | S b", 4, 1},
-      {"a D | S b", 1, 1},   // the dummy entry: the last page
-      {"a D | S b", 2, 1},   // the separator line: the last page
-      {"a D | S b", 7, 1},   // outside the list: the last page
-      {"a D | S b", -1, 1},
-      {"a b | c", 3, 2},
-      {"a", 0, 0},
-      {"D D | S", 0, 0},     // no pages at all: 0, and the search ends
+      {"a D | S b", 0, 0},  {"a D | S b", 4, 1},
+      {"a D | S b", 1, 1},  // the dummy entry: the last page
+      {"a D | S b", 2, 1},  // the separator line: the last page
+      {"a D | S b", 7, 1},  // outside the list: the last page
+      {"a D | S b", -1, 1}, {"a b | c", 3, 2},
+      {"a", 0, 0},          {"D D | S", 0, 0},  // no pages at all: 0, and the search ends
       {"D D | S", 3, 0},
   };
   for (const auto& c : cases) {
@@ -271,7 +265,7 @@ TEST(PageNumbering, SearchFNUsesTheNumberingOfTheLastGetFilelist) {
   ImageList list;
   fill(list, "a b | c");
   GetFilelist(list);
-  list.insertItem(0, "x");  // not renumbered yet
+  list.insertItem(0, "x");          // not renumbered yet
   EXPECT_EQ(SearchFN(list, 1), 1);  // b's old position, though a stands there now
   EXPECT_EQ(SearchFN(list, 0), 0);
 
@@ -285,12 +279,10 @@ TEST(DummyAndSpacerInsert, InsertBeforeAPositionMovingTheMarks) {
     int number;
     const char* after;
   } const cases[] = {
-      {false, 0, "D a *b | c"},
-      {false, 2, "a *b D | c"},
+      {false, 0, "D a *b | c"}, {false, 2, "a *b D | c"},
       {false, 4, "a *b | c D"},  // the list length appends
-      {true, 1, "a S *b | c"},
-      {true, 4, "a *b | c S"},
-      {false, 5, "a *b | c"},    // beyond the end: refused
+      {true, 1, "a S *b | c"},  {true, 4, "a *b | c S"},
+      {false, 5, "a *b | c"},  // beyond the end: refused
       {true, -1, "a *b | c"},
   };
   for (const auto& c : cases) {
@@ -339,11 +331,8 @@ TEST(Deselection, LineUnselectedAndUnSelect) {
     const char* before;
     const char* after;
   } const cases[] = {
-      {false, "*a *| *b | c", "*a | *b | c"},
-      {false, "*| *|", "| |"},
-      {false, "*D *S", "*D *S"},
-      {true, "*a *| *b | *c", "a | b | c"},
-      {true, "", ""},
+      {false, "*a *| *b | c", "*a | *b | c"}, {false, "*| *|", "| |"}, {false, "*D *S", "*D *S"},
+      {true, "*a *| *b | *c", "a | b | c"},   {true, "", ""},
   };
   for (const auto& c : cases) {
     ImageList list;

@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"japanese", u"夕焼けの海"_qs, hex("975b8fc482af82cc8a43")},
         RoundTripCase{"entry_with_japanese_comment", u"a.jpg/海"_qs, "a.jpg/" + hex("8a43")},
         // 0x5C is the backslash, also when it ends a path typed on Windows.
-        RoundTripCase{"backslash_stays_5c", u"C:\\album\\"_qs, "C:" + hex("5c") + "album" + hex("5c")},
+        RoundTripCase{"backslash_stays_5c", u"C:\\album\\"_qs,
+                      "C:" + hex("5c") + "album" + hex("5c")},
         RoundTripCase{"tilde_stays_7e", u"~/a"_qs, hex("7e") + "/a"},
         // Trail bytes 0x5C: a double-byte character, not a backslash after a stray byte.
         RoundTripCase{"trail_byte_5c", u"表ソ\\"_qs, hex("955c835c5c")},
@@ -73,14 +74,22 @@ TEST(Cp932, LinuxInputCharactersTakeTheirWindowsBytes) {
 // for byte: decoded to escapes and encoded back to themselves, never reported.
 TEST(Cp932, StrayBytesPassThroughByteForByte) {
   const char* const cases[] = {
-      "80",                    // undefined single byte
-      "a0",                    //
-      "fdfeff",                // the three bytes above the last lead byte
-      "41" "81",               // a lead byte cut off by the end
-      "8120" "41",             // a lead byte before a byte that cannot trail
-      "8540",                  // a lead and trail pair the code page leaves unassigned
-      "61" "80" "955c" "ff" "0d0a",  // stray bytes among good ones and a line end
-      "81" "81" "81",          // lead bytes only
+      "80",      // undefined single byte
+      "a0",      //
+      "fdfeff",  // the three bytes above the last lead byte
+      "41"
+      "81",  // a lead byte cut off by the end
+      "8120"
+      "41",    // a lead byte before a byte that cannot trail
+      "8540",  // a lead and trail pair the code page leaves unassigned
+      "61"
+      "80"
+      "955c"
+      "ff"
+      "0d0a",  // stray bytes among good ones and a line end
+      "81"
+      "81"
+      "81",  // lead bytes only
   };
   for (const char* c : cases) {
     SCOPED_TRACE(c);
@@ -112,10 +121,11 @@ TEST(Cp932, UnencodableCharactersBecomeReferencesAndAreReported) {
     QStringList reported;
   } const cases[] = {
       {"emoji", u"a😀b"_qs, "a&#x1F600;b", {u"😀"_qs}},
-      {"emoji_twice_reported_once", u"😀海😀"_qs, "&#x1F600;" + hex("8a43") + "&#x1F600;",
-       {u"😀"_qs}},
+      {"emoji_twice_reported_once", u"😀海😀"_qs, "&#x1F600;" + hex("8a43") + "&#x1F600;", {u"😀"_qs}},
       {"two_kinds_in_order", u"é😀é"_qs, "&#xE9;&#x1F600;&#xE9;", {u"é"_qs, u"😀"_qs}},
-      {"lone_high_surrogate_at_end", u"a"_qs + QChar(0xD83D), "a&#xD83D;",
+      {"lone_high_surrogate_at_end",
+       u"a"_qs + QChar(0xD83D),
+       "a&#xD83D;",
        {QString(QChar(0xD83D))}},
   };
   for (const auto& c : cases) {

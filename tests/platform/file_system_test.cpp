@@ -19,8 +19,9 @@ TEST(FileSystem, ExistenceTellsFilesFromFolders) {
     bool file;
     bool folder;
   } const cases[] = {
-      {file, true, false},          {folder, false, true},        {folder + "/", false, true},
-      {t.file("none"), false, false}, {QString(), false, false},
+      {file, true, false},         {folder, false, true},
+      {folder + "/", false, true}, {t.file("none"), false, false},
+      {QString(), false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileExists(c.path), c.file) << c.path.toStdString();

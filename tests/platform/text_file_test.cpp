@@ -3,9 +3,8 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
@@ -39,12 +38,13 @@ TEST(TextFile, SplitLinesAsTheLineReaderSeesThem) {
       {"a\r\nb", {"a", "b"}},
       {"\r\n", {""}},
       {"\r\n\r\n", {"", ""}},
-      {"a\n\nb\n", {"a", "", "b"}},      // LF alone ends a line too
-      {"a\rb\r\n", {"a\rb"}},            // a CR not before LF stays in the line
+      {"a\n\nb\n", {"a", "", "b"}},  // LF alone ends a line too
+      {"a\rb\r\n", {"a\rb"}},        // a CR not before LF stays in the line
       {"a\r\r\n", {"a\r"}},
       {"\x95\x5c\r\n\x83\x5c", {"\x95\x5c", "\x83\x5c"}},  // trail bytes 0x5C are no concern
   };
-  for (const auto& c : cases) EXPECT_EQ(splitLines(c.bytes), c.lines) << c.bytes.toHex().toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(splitLines(c.bytes), c.lines) << c.bytes.toHex().toStdString();
 }
 
 struct timespec modificationTime(const QString& path) {

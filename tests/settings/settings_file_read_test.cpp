@@ -76,16 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"window_number_blanks", 6, u"Left= 75 "_qs, {u"Left=75"_qs}},
         LineCase{"window_number_fraction", 5, u"Top=120.5"_qs, {u"Top=120.5"_qs}},
         LineCase{"window_number_negative", 6, u"Left=-300"_qs, {u"Left=-300"_qs}},
-        LineCase{"row_width_words_after", 12, u"ThumbnailCount=4 columns"_qs,
-                 {u"ThumbnailCount=4"_qs, u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S | IMG_0003.jpg/表示～a=b/c"_qs}},
-        LineCase{"row_width_blanks_between", 12, u"ThumbnailCount= 1 0"_qs,
-                 {u"ThumbnailCount=10"_qs, u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
-        LineCase{"row_width_key_misspelt", 12, u"ThumbnailCounts=5"_qs,
-                 {u"ThumbnailCount=5"_qs, u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
-        LineCase{"row_width_other_key_short", 12, u"Columns=3"_qs,
-                 {u"ThumbnailCount=5"_qs, u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
-        LineCase{"row_width_one", 12, u"ThumbnailCount=1"_qs,
-                 {u"ThumbnailCount=1"_qs, u"list=IMG_0001.jpg/港の朝 | IMG_0002.jpg | D | S | IMG_0003.jpg/表示～a=b/c"_qs}},
+        LineCase{"row_width_words_after",
+                 12,
+                 u"ThumbnailCount=4 columns"_qs,
+                 {u"ThumbnailCount=4"_qs,
+                  u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S | IMG_0003.jpg/表示～a=b/c"_qs}},
+        LineCase{"row_width_blanks_between",
+                 12,
+                 u"ThumbnailCount= 1 0"_qs,
+                 {u"ThumbnailCount=10"_qs,
+                  u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
+        LineCase{"row_width_key_misspelt",
+                 12,
+                 u"ThumbnailCounts=5"_qs,
+                 {u"ThumbnailCount=5"_qs,
+                  u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
+        LineCase{"row_width_other_key_short",
+                 12,
+                 u"Columns=3"_qs,
+                 {u"ThumbnailCount=5"_qs,
+                  u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg D S IMG_0003.jpg/表示～a=b/c"_qs}},
+        LineCase{
+            "row_width_one",
+            12,
+            u"ThumbnailCount=1"_qs,
+            {u"ThumbnailCount=1"_qs,
+             u"list=IMG_0001.jpg/港の朝 | IMG_0002.jpg | D | S | IMG_0003.jpg/表示～a=b/c"_qs}},
         LineCase{"save_flag_zero", 15, u"SaveFlag=0"_qs, {u"SaveFlag=0"_qs}},
         LineCase{"save_flag_text_kept", 15, u"SaveFlag=on"_qs, {u"SaveFlag=on"_qs}},
         LineCase{"list_start_not_compared", 16, u"anything"_qs, {}},
@@ -129,9 +145,9 @@ TEST(ReadFile, RefusedOrUnreadableFileChangesNothing) {
     const char* name;
     bool accepted;
   } const cases[] = {
-      {"X.FRN", false}, {"FRN.INI", false},  {"frn.ini.bak", false}, {"p.frn.txt", false},
-      {"p.frnx", false},        {"frn", false},      {"Frn.ini", false},     {"p.ini", false},
-      {"missing.frn", true},    {"folder.frn", true},
+      {"X.FRN", false},      {"FRN.INI", false},   {"frn.ini.bak", false}, {"p.frn.txt", false},
+      {"p.frnx", false},     {"frn", false},       {"Frn.ini", false},     {"p.ini", false},
+      {"missing.frn", true}, {"folder.frn", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,14 +199,14 @@ TEST(ReadFile, TruncatedFilesStopWhereTheyEnd) {
              u"HVCheck=before-hv"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_in_the_header_mid_line", whole.left(whole.indexOf("Top=") + 2),
        with(sampleStore(),
-            {u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs, u"Height=4444"_qs,
-             u"cmbBGC=#111111"_qs, u"cmbTC=#222222"_qs, u"TemplatePath=before-template"_qs,
-             u"ThumbnailCount=5"_qs, u"PartsLocation=before-parts/"_qs,
-             u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs, u"HVCheck=before-hv"_qs,
-             u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
+            {u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs, u"Height=4444"_qs, u"cmbBGC=#111111"_qs,
+             u"cmbTC=#222222"_qs, u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
+             u"PartsLocation=before-parts/"_qs, u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs,
+             u"HVCheck=before-hv"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_inside_the_list", whole.left(whole.indexOf("dummy---dummy")),
-       with(sampleStore(), QStringList{u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg"_qs,
-                                       u"PageCount=2"_qs} + untouchedTail)},
+       with(sampleStore(),
+            QStringList{u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg"_qs, u"PageCount=2"_qs} +
+                untouchedTail)},
       {"cut_before_hv_check", whole.left(whole.indexOf("HVCheck=")),
        with(sampleStore(), untouchedTail)},
       {"last_line_without_line_end", whole.left(whole.size() - 2), sampleStore()},
@@ -226,11 +242,15 @@ TEST(ReadFile, ListSectionEntries) {
     int pages;
   } const cases[] = {
       {"empty_section", {}, "", 77},
-      {"hand_made_separators", {u"a"_qs, sep, u"b"_qs, u"c"_qs, sep, sep, u"d"_qs, sep},
-       "a b c | d", 4},
+      {"hand_made_separators",
+       {u"a"_qs, sep, u"b"_qs, u"c"_qs, sep, sep, u"d"_qs, sep},
+       "a b c | d",
+       4},
       {"empty_line_is_an_entry", {u"a"_qs, u""_qs, u"b"_qs}, "a  b", 3},
-      {"near_terminators_are_entries", {u"--filelistend "_qs, u"--FILELISTEND"_qs},
-       "--filelistend  --FILELISTEND", 2},
+      {"near_terminators_are_entries",
+       {u"--filelistend "_qs, u"--FILELISTEND"_qs},
+       "--filelistend  --FILELISTEND",
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,7 +288,8 @@ TEST(ReadFile, RandomBytesNeverHang) {
       b = char(random.bounded(256));
       if (manyLines && random.bounded(8) == 0) b = '\n';
     }
-    if (round % 5 == 0) bytes = fileBytes(sampleLines().mid(0, 16)) + bytes;  // a list section of noise
+    if (round % 5 == 0)
+      bytes = fileBytes(sampleLines().mid(0, 16)) + bytes;  // a list section of noise
     TempFolder t;
     Store s;
     s.read(t.write("frn.ini", bytes));

@@ -34,7 +34,8 @@ void fillSample(Store& s) {
   s.fields.cmbTC = u"#ffffff"_qs;
   s.settings = Settings::defaults();
   s.settings.ThumbnailCount = 3;
-  list_notation::fill(s.list, u"IMG_0001.jpg/港の朝 *IMG_0002.jpg D | S IMG_0003.jpg/表示〜a=b/c"_qs);
+  list_notation::fill(s.list,
+                      u"IMG_0001.jpg/港の朝 *IMG_0002.jpg D | S IMG_0003.jpg/表示〜a=b/c"_qs);
 }
 
 TEST(SaveFile, WritesTheFormatByteForByte) {
@@ -204,14 +205,17 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
     GetFilelist(written.list);
     UnSelect(written.list);
     FakePrompt prompt;
-    ASSERT_EQ(SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt).outcome,
-              SaveResult::Written);
+    ASSERT_EQ(
+        SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt).outcome,
+        SaveResult::Written);
 
     Store read;
     fillBefore(read);
     read.read(t.file("p.frn"));
-    EXPECT_EQ(describe(read), with(describe(written), {u"PageCount="_qs + QString::number(
-                                                          written.list.isEmpty() ? 77 : written.list.PageCount)}));
+    EXPECT_EQ(describe(read),
+              with(describe(written),
+                   {u"PageCount="_qs +
+                    QString::number(written.list.isEmpty() ? 77 : written.list.PageCount)}));
     EXPECT_EQ(read.list.entries(), written.list.entries());
   }
 }

@@ -14,28 +14,18 @@ TEST(SettingsStore, LeadingNumberScan) {
     QString text;
     double value;
   } const cases[] = {
-      {u"4 columns"_qs, 4},
-      {u"3"_qs, 3},
-      {u" 3"_qs, 3},
-      {u"3\t"_qs, 3},
-      {u"1 2"_qs, 12},  // blanks are passed over wherever they stand
-      {u"\t- 7x"_qs, -7},
-      {u"2.5"_qs, 2.5},
-      {u".5"_qs, 0.5},
-      {u"."_qs, 0},
-      {u"-1"_qs, -1},
-      {u"+3"_qs, 3},
-      {u"1e2"_qs, 100},
-      {u"1e"_qs, 1},
-      {u"1e+"_qs, 1},
+      {u"4 columns"_qs, 4}, {u"3"_qs, 3},     {u" 3"_qs, 3},
+      {u"3\t"_qs, 3},       {u"1 2"_qs, 12},  // blanks are passed over wherever they stand
+      {u"\t- 7x"_qs, -7},   {u"2.5"_qs, 2.5}, {u".5"_qs, 0.5},
+      {u"."_qs, 0},         {u"-1"_qs, -1},   {u"+3"_qs, 3},
+      {u"1e2"_qs, 100},     {u"1e"_qs, 1},    {u"1e+"_qs, 1},
       {u"1,5"_qs, 1},  // "." is the decimal point whatever the system's format
-      {u"=5"_qs, 0},
-      {u""_qs, 0},
-      {u"abc"_qs, 0},
-      {u"０x"_qs, 0},   // full-width digits are no digits
+      {u"=5"_qs, 0},        {u""_qs, 0},      {u"abc"_qs, 0},
+      {u"０x"_qs, 0},    // full-width digits are no digits
       {u"1e999"_qs, 0},  // beyond a double
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text.toStdString();
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text.toStdString();
 }
 
 // A flag held as the text of a number counts as that number: "1" and 1 alike.
@@ -45,10 +35,9 @@ TEST(SettingsStore, FlagsCountAsNumbers) {
     bool saveOn;
     int refreshMode;
   } const cases[] = {
-      {u"1"_qs, true, 1},     {u" 1 "_qs, true, 1},  {u"1.0"_qs, true, 1},
-      {u"0"_qs, false, 0},    {u""_qs, false, 0},    {u"2"_qs, false, 2},
-      {u"3"_qs, false, 3},    {u"yes"_qs, false, 0}, {u"1x"_qs, false, 0},
-      {u"inf"_qs, false, 0},  {u"nan"_qs, false, 0}, {u"1e300"_qs, false, 0},
+      {u"1"_qs, true, 1},   {u" 1 "_qs, true, 1},  {u"1.0"_qs, true, 1},  {u"0"_qs, false, 0},
+      {u""_qs, false, 0},   {u"2"_qs, false, 2},   {u"3"_qs, false, 3},   {u"yes"_qs, false, 0},
+      {u"1x"_qs, false, 0}, {u"inf"_qs, false, 0}, {u"nan"_qs, false, 0}, {u"1e300"_qs, false, 0},
   };
   for (const auto& c : cases) {
     Settings s;
