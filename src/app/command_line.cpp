@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/thumbnails_command.h"
 #include "generate/captions.h"
 #include "generate/generation_run.h"
 #include "imagelist/image_list.h"
@@ -12,11 +13,12 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: fernlightpage [--generate PROJECT [--yes]] [--help]\n"
+    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help]\n"
     "  (no argument)        start the window\n"
     "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
     "                       the current directory is the application folder\n"
     "  --yes                answer Yes when the project file would be overwritten\n"
+    "  --thumbnails PROJECT make the missing or outdated thumbnails of the project's pictures\n"
     "  --help               print this text\n"
     "Exit status: 0 every page written, 1 stopped at a check or a file not written,\n"
     "2 a bad command line or a project file that cannot be read.\n";
@@ -120,6 +122,8 @@ int runCommandLine(const QStringList& arguments) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (arguments.size() == 3 && arguments[1] == u"--thumbnails")
+    return runThumbnailsCommand(arguments[2]);
   Options options;
   if (!parseGenerate(arguments, &options)) {
     std::fputs(kUsage, stderr);
