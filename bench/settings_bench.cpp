@@ -102,7 +102,7 @@ QStringList albumEntries(int n) {
 
 int main(int argc, char** argv) {
   const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 31;
 
   QTemporaryDir dir;
   if (!dir.isValid()) {
