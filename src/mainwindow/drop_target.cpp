@@ -25,7 +25,10 @@ DropTarget* DropTarget::install(QWidget* widget, Accepts accepts, OnDrop onDrop)
 }
 
 bool DropTarget::hasUrls(const QMimeData* data) { return data && data->hasUrls(); }
-bool DropTarget::hasText(const QMimeData* data) { return data && data->hasText(); }
+// Explicit text only: Qt also offers a file list as text, and a file list is no page address.
+bool DropTarget::hasText(const QMimeData* data) {
+  return data && data->hasFormat(QStringLiteral("text/plain"));
+}
 
 bool DropTarget::eventFilter(QObject*, QEvent* event) {
   switch (event->type()) {

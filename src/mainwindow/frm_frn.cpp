@@ -215,6 +215,8 @@ void frmFRN::connectControls() {
   connect(mnuRead, &QAction::triggered, this, &frmFRN::mnuReadClick);
   connect(mnuSave, &QAction::triggered, this, &frmFRN::mnuSaveClick);
   connect(mnuImageMove, &QAction::triggered, this, &frmFRN::mnuImageMoveClick);
+  connect(mnuOptions, &QAction::triggered, this, &frmFRN::mnuOptionsClick);
+  connect(lstImages, &ImageListView::rowDoubleClicked, this, &frmFRN::lstImagesDblClick);
 
   // Drops: file lists on the list and on the output-folder field, a page address (text) on the
   // thumbnail; everything else dropped on the window is the window's own drop.

@@ -176,6 +176,8 @@ class frmFRN : public QMainWindow {
   void cmdADIClick();
   void cmdExecuteClick();
   void mnuImageMoveClick();
+  void mnuOptionsClick();
+  void lstImagesDblClick();
   void listFilesDropped(const QStringList& paths);
   void outputFolderDropped(const QStringList& paths);
 

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "dialogs/frm_comment.h"
+#include "dialogs/frm_options.h"
 #include "generate/generation_run.h"
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
+#include "imagelist/list_procedures.h"
 #include "mainwindow/frm_frn.h"
 #include "mainwindow/image_list_view.h"
 #include "tools/image_tidy.h"
@@ -55,4 +58,20 @@ void frmFRN::outputFolderDropped(const QStringList& paths) {
   const OutputFolderDrop drop = dropOnOutputFolder(paths, m_settings);
   if (drop.text && *drop.text != txtFilePath->toPlainText()) txtFilePath->setPlainText(*drop.text);
   applyOutcome(drop.outcome);
+}
+
+void frmFRN::mnuOptionsClick() {
+  // Loaded afresh at each opening, modal, owned by the main window.
+  const QRectF place = windowTwips();
+  frmOptions dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
+                    *m_services.prompt, this);
+  dialog.exec();
+}
+
+void frmFRN::lstImagesDblClick() {
+  // The first click of the double click made the entry current and showed it.
+  const int current = m_list.currentIndex();
+  if (current < 0 || current >= m_list.count() || isSpecialEntry(m_list.entry(current))) return;
+  frmComment dialog(m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
+  dialog.exec();
 }

@@ -129,7 +129,9 @@ void frmFRN::createControls() {
   txtPage->setAlignment(Qt::AlignRight);
   txtPage->setVisible(false);
   lblTotalPages = label(client, "lblTotalPages", QString(), left, 5480, 6948, 615, 255);
-  lblTotalPages->setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));
+  QFont pageFont(QStringLiteral("ＭＳ Ｐゴシック"));
+  pageFont.setPointSizeF(9.75);
+  lblTotalPages->setFont(pageFont);
 
   cmdADI = button(client, "cmdADI", QStringLiteral("A.D.I."),
                   QStringLiteral("AutoDummyInsertを実行します"), 840, 6720, 975, 615);

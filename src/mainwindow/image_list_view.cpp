@@ -44,10 +44,13 @@ void ImageListView::setImageList(ImageList* list) {
           });
   connect(list, &QAbstractItemModel::rowsRemoved, this,
           [this] { showCurrent(m_list->currentIndex()); });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { takeMarksFromView(); });
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { takeCurrentFromView(current); });
+  // Only what the user's own events change counts; everything else the view does by itself.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (m_userEvents > 0 && !m_applying) m_selectionMoved = true;
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    if (m_userEvents > 0 && !m_applying) m_currentMoved = true;
+  });
 }
 
 void ImageListView::showMarks(int first, int last) {
@@ -86,8 +89,6 @@ void ImageListView::showCurrent(int row) {
 }
 
 void ImageListView::takeMarksFromView() {
-  if (m_applying || !m_list) return;
-  m_userChanged = true;
   std::vector<char> marks(m_list->count(), 0);
   for (const QItemSelectionRange& range : selectionModel()->selection())
     for (int i = range.top(); i <= range.bottom() && i < int(marks.size()); ++i) marks[i] = 1;
@@ -95,33 +96,56 @@ void ImageListView::takeMarksFromView() {
   m_list->assignMarks(std::move(marks), m_list->currentIndex());
 }
 
-void ImageListView::takeCurrentFromView(const QModelIndex& current) {
-  if (m_applying || !m_list) return;
-  m_userChanged = true;
-  if (m_userEvents == 0 && current.isValid()) clickCurrent();
-}
-
-void ImageListView::clickCurrent() {
+template <typename Base>
+void ImageListView::userEvent(Base base, bool clickAlways) {
+  if (!m_list) {
+    base();
+    return;
+  }
+  ++m_userEvents;
+  if (m_userEvents == 1) m_selectionMoved = m_currentMoved = false;
+  base();
+  if (--m_userEvents > 0) return;
+  if (m_selectionMoved) takeMarksFromView();
   const QModelIndex current = selectionModel()->currentIndex();
-  if (!current.isValid()) return;
-  // Raises the model's clicked(); its handlers may change the list, and the view follows them
-  // through the model's signals.
-  m_list->setCurrentIndex(current.row());
+  // Making the row current raises the model's clicked(); its handlers may change the list, and
+  // the view follows them through the model's signals.
+  if (current.isValid() && (clickAlways || m_currentMoved)) m_list->setCurrentIndex(current.row());
 }
 
 void ImageListView::mousePressEvent(QMouseEvent* event) {
-  ++m_userEvents;
-  m_userChanged = false;
-  QListView::mousePressEvent(event);
-  --m_userEvents;
-  // A click on a row is the list's Click event, also on the row that is current already.
-  if (indexAt(event->position().toPoint()).isValid()) clickCurrent();
+  // A press on a row is the list's Click event, also on the row that is current already.
+  const bool onRow = indexAt(event->position().toPoint()).isValid();
+  userEvent([&] { QListView::mousePressEvent(event); }, onRow);
+}
+
+void ImageListView::mouseMoveEvent(QMouseEvent* event) {
+  userEvent([&] { QListView::mouseMoveEvent(event); }, false);
+}
+
+void ImageListView::mouseReleaseEvent(QMouseEvent* event) {
+  userEvent([&] { QListView::mouseReleaseEvent(event); }, false);
 }
 
 void ImageListView::keyPressEvent(QKeyEvent* event) {
-  ++m_userEvents;
-  m_userChanged = false;
-  QListView::keyPressEvent(event);
-  --m_userEvents;
-  if (m_userChanged) clickCurrent();
+  userEvent([&] { QListView::keyPressEvent(event); }, false);
+}
+
+void ImageListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (!at.isValid() || event->button() != Qt::LeftButton) {
+    QListView::mouseDoubleClickEvent(event);
+    return;
+  }
+  // A double click whose first press did not reach the row (a synthetic one, or the list changed
+  // in between) gets its click first.
+  if (selectionModel()->currentIndex() != at) {
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    mousePressEvent(&press);
+  }
+  // The Click handling may have changed the list: the row is the current one now.
+  const QModelIndex current = selectionModel()->currentIndex();
+  if (current.isValid()) emit rowDoubleClicked(current.row());
 }

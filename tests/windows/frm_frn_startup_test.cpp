@@ -217,7 +217,7 @@ void FrmFrnStartupTest::readCommand_ChoosesAndCancels() {
   FrnHarness h;
   frmFRN& w = h.open();
   const QString caption = w.windowTitle();
-  h.dialogs.answers = {app.file("trip.frn"), std::nullopt};
+  h.dialogs.answers = {app.file("trip.frn"), QString()};
   w.mnuRead->trigger();
   QCOMPARE(h.dialogs.calls.size(), 1);
   QCOMPARE(h.dialogs.calls[0].save, false);

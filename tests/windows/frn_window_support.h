@@ -51,16 +51,15 @@ class FakeFileDialogs : public FileDialogs {
                                       const QString& startName) override {
     return record(true, filters, filterIndex, startName);
   }
-  std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
+  QStringList answers;  // a null QString(): the user cancels
   QList<Call> calls;
 
  private:
   std::optional<QString> record(bool save, const QStringList& filters, int index,
                                 const QString& start) {
     calls.append({save, filters, index, start});
-    if (answers.empty()) return std::nullopt;
-    auto answer = answers.front();
-    answers.pop_front();
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    if (answer.isNull()) return std::nullopt;
     return answer;
   }
 };

@@ -1,0 +1,374 @@
+// The commands of frmFRN driven through its widgets: the editing buttons with what follows each
+// (list, thumbnail box, page cursor, preview address, focus), the drops on the list and the
+// output-folder field, "A.D.I.", "実行" and the tools menu.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "frn_window_support.h"
+#include "imagelist/list_procedures.h"
+#include "mainwindow/image_list_view.h"
+#include "offscreen_test_main.h"
+#include "dialogs/frm_comment.h"
+#include "dialogs/frm_options.h"
+#include "platform/fault_hook.h"
+
+namespace {
+
+// The album of the tests: output folder html/, header "t", one picture per image entry.
+struct Album {
+  AppFolder app;
+  FrnHarness h;
+  frmFRN* w = nullptr;
+
+  Album(const QStringList& entries, const QString& rowWidth = QStringLiteral("2"),
+        const QString& refresh = QStringLiteral("1")) {
+    app.mkdir("html");
+    for (const QString& e : entries) {
+      const QString name = e.section(u'/', 0, 0);
+      if (name.endsWith(QStringLiteral(".jpg"))) app.picture("images/" + name, 30, 20);
+    }
+    SettingsText settings;
+    settings.filePath = app.file("html");
+    settings.header = QStringLiteral("t");
+    settings.entries = entries;
+    settings.thumbnailCount = rowWidth;
+    settings.refresh = refresh;
+    app.write("frn.ini", settings.bytes());
+    w = &h.open();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+  }
+  QString listPage() const { return app.file("html/t-list.html"); }
+  void select(const QList<int>& rows, int current) {
+    ImageList& list = w->imageList();
+    list.setEnabled(false);
+    UnSelect(list);
+    for (int r : rows) list.setSelected(r, true);
+    list.setCurrentIndex(current);
+    list.setEnabled(true);
+  }
+};
+
+QList<int> rowsOf(const QString& text) {
+  QList<int> rows;
+  for (const QString& r : text.split(u' ', Qt::SkipEmptyParts)) rows << r.toInt();
+  return rows;
+}
+
+// Closes the modal dialog that opens next and tells its class; "" when none opened.
+class ModalCatcher : public QObject {
+ public:
+  ModalCatcher() {
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        opened = QString::fromLatin1(modal->metaObject()->className());
+        static_cast<QDialog*>(modal)->reject();
+      }
+    });
+    m_timer.start();
+  }
+  QString opened;
+
+ private:
+  QTimer m_timer;
+};
+
+}  // namespace
+
+class FrmFrnCommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { setFaultHook({}); }
+
+  void editingButtons_data();
+  void editingButtons();
+  void moveUp_OptionOff_LeavesPreviewAndPage();
+  void dropOnList_AppendsInRowsWithoutRefresh();
+  void dropOnOutputFolder_data();
+  void dropOnOutputFolder();
+  void adi_data();
+  void adi();
+  void execute_Checks_data();
+  void execute_Checks();
+  void execute_WritesAlbumAndShowsTimes();
+  void execute_TellsWhatCouldNotBeWritten();
+  void imageMove_SetsAsideUnusedPictures();
+  void doubleClick_data();
+  void doubleClick();
+  void optionsMenu_OpensTheOptionsDialog();
+};
+
+void FrmFrnCommandsTest::editingButtons_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<int>("current");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QString>("selectedAfter");
+  QTest::addColumn<int>("currentAfter");
+  QTest::addColumn<QString>("address");  // "" when the preview address is not set
+  QTest::addColumn<QString>("cursor");   // page box and label, "" when hidden
+  QTest::addColumn<bool>("focus");
+  const QStringList abcd = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
+  // Move up and down reload the page shown: the address stays, the cursor texts are set.
+  QTest::newRow("up") << "cmdUp" << abcd << "3" << 3 << "a.jpg c.jpg | b.jpg d.jpg" << "1" << 1
+                      << "" << "2 /4" << true;
+  QTest::newRow("down") << "cmdDown" << abcd << "1" << 1 << "a.jpg c.jpg | b.jpg d.jpg" << "3"
+                        << 3 << "" << "3 /4" << true;
+  QTest::newRow("up refused at the top") << "cmdUp" << abcd << "0 3" << 3
+                                         << "a.jpg b.jpg | c.jpg d.jpg" << "0 3" << 3 << ""
+                                         << "" << true;
+  // Delete shows the entry above the first removed place and opens the preview at its page.
+  QTest::newRow("delete") << "cmdDelete" << abcd << "4" << 4 << "a.jpg b.jpg | c.jpg D" << ""
+                          << 3 << "#3" << "3 /3" << true;
+  QTest::newRow("clear") << "cmdClear" << abcd << "1" << 1 << "" << "" << -1 << "#" << ""
+                         << false;
+  // Each selected entry is selected again from the bottom up, and each time the list's click
+  // shows it and refreshes: the last shown is the topmost (page 1), while the layout makes the
+  // last selected entry in list order the current one.
+  QTest::newRow("dummy insert") << "cmdDummyInsert" << abcd << "0 3" << 3
+                                << "a.jpg D | b.jpg c.jpg | D d.jpg" << "0 4" << 4 << "#1"
+                                << "1 /4" << true;
+  QTest::newRow("spacer insert") << "cmdSpacer" << abcd << "0 3" << 3
+                                 << "a.jpg spacer.gif | b.jpg c.jpg | spacer.gif d.jpg" << "0 4"
+                                 << 4 << "#1" << "1 /4" << true;
+  // The selected entry keeps its mark through the new layout and is shown.
+  QTest::newRow("dummy clear") << "cmdDummyC"
+                               << QStringList{"a.jpg", "dummy---dummy", "b.jpg", "c.jpg"} << "3"
+                               << 3 << "a.jpg b.jpg | c.jpg D" << "1" << 1 << "#2" << "2 /3"
+                               << false;
+}
+
+void FrmFrnCommandsTest::editingButtons() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, entries);
+  QFETCH(QString, selected);
+  QFETCH(int, current);
+  QFETCH(QString, after);
+  QFETCH(QString, selectedAfter);
+  QFETCH(int, currentAfter);
+  QFETCH(QString, address);
+  QFETCH(QString, cursor);
+  QFETCH(bool, focus);
+  Album a(entries);
+  frmFRN& w = *a.w;
+  a.select(rowsOf(selected), current);
+  w.Text2->setFocus();
+  auto* b = w.centralWidget()->findChild<QPushButton*>(button);
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton);
+
+  QCOMPARE(entriesOf(w), after);
+  QCOMPARE(selectedOf(w), selectedAfter);
+  QCOMPARE(w.imageList().currentIndex(), currentAfter);
+  // The view shows the model's marks and current entry.
+  QCOMPARE(w.lstImages->selectionModel()->selectedIndexes().size(), rowsOf(selectedAfter).size());
+  if (currentAfter >= 0) QCOMPARE(w.lstImages->currentIndex().row(), currentAfter);
+  QCOMPARE(w.txtURL->text(), address.isEmpty() ? QString() : a.listPage() + address);
+  // Every refresh of these commands rewrote the list page.
+  QCOMPARE(QFile::exists(a.listPage()), !(button == u"cmdUp" && cursor.isEmpty()));
+  if (cursor.isEmpty()) {
+    QVERIFY(!w.txtPage->isVisibleTo(&w));
+  } else {
+    QCOMPARE(w.txtPage->text() + u' ' + w.lblTotalPages->text(), cursor);
+  }
+  QCOMPARE(w.lstImages->hasFocus(), focus);
+}
+
+void FrmFrnCommandsTest::moveUp_OptionOff_LeavesPreviewAndPage() {
+  Album a({"a.jpg", "b.jpg", "c.jpg"}, "2", "0");
+  frmFRN& w = *a.w;
+  a.select({3}, 3);
+  QTest::mouseClick(w.cmdUp, Qt::LeftButton);
+  // The move is made, the rows are not completed and no page is written.
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg c.jpg | b.jpg"));
+  QVERIFY(!QFile::exists(a.listPage()));
+  QCOMPARE(w.txtURL->text(), QString());
+}
+
+void FrmFrnCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
+  Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
+  frmFRN& w = *a.w;
+  a.app.mkdir("photos/folder");
+  dropOn(w.lstImages->viewport(),
+         fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
+                   a.app.file("photos/folder")}));
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
+  QCOMPARE(w.imageList().PageCount, 6);
+  QCOMPARE(selectedOf(w), QString());
+  QVERIFY(!QFile::exists(a.listPage()));
+  QCOMPARE(w.txtURL->text(), QString());
+  // Text without a file list appends nothing.
+  auto* text = new QMimeData;
+  text->setText(QStringLiteral("z.jpg"));
+  dropOn(w.lstImages->viewport(), text);
+  QCOMPARE(w.imageList().count(), 10);
+}
+
+void FrmFrnCommandsTest::dropOnOutputFolder_data() {
+  QTest::addColumn<QString>("dropped");  // in the application folder
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<bool>("refreshed");
+  QTest::newRow("folder") << "album/html" << "album/html" << true;
+  QTest::newRow("trailing separator removed") << "album/html/" << "album/html" << true;
+  QTest::newRow("file") << "album/file.txt" << "フォルダが存在しません" << false;
+}
+
+void FrmFrnCommandsTest::dropOnOutputFolder() {
+  QFETCH(QString, dropped);
+  QFETCH(QString, field);
+  QFETCH(bool, refreshed);
+  Album a({"a.jpg"});
+  frmFRN& w = *a.w;
+  a.app.mkdir("album/html");
+  a.app.write("album/file.txt", "x");
+  QMimeData* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(a.app.file(dropped))});
+  dropOn(w.txtFilePath->viewport(), data);
+  QCOMPARE(w.txtFilePath->toPlainText(),
+           field.startsWith(u'フ') ? field : a.app.file(field));
+  QCOMPARE(QFile::exists(a.app.file("album/html/t-list.html")), refreshed);
+  QCOMPARE(w.txtURL->text(), refreshed ? a.app.file("album/html/t-list.html#") : QString());
+}
+
+void FrmFrnCommandsTest::adi_data() {
+  QTest::addColumn<QString>("rowWidth");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("two per row") << "2" << "bH.jpg D | a.jpg c.jpg | d.jpg" << "";
+  QTest::newRow("three per row") << "3" << "a.jpg bH.jpg c.jpg | d.jpg"
+                                 << "A.D.I.はサムネイル列数が「２」のときのみ動作します";
+}
+
+void FrmFrnCommandsTest::adi() {
+  QFETCH(QString, rowWidth);
+  QFETCH(QString, after);
+  QFETCH(QString, message);
+  Album a({"a.jpg", "bH.jpg", "c.jpg", "d.jpg"}, rowWidth, "0");
+  frmFRN& w = *a.w;
+  QTest::mouseClick(w.cmdADI, Qt::LeftButton);
+  QCOMPARE(entriesOf(w), after);
+  QCOMPARE(a.h.prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
+  if (message.isEmpty()) QVERIFY(w.lstImages->hasFocus());
+}
+
+void FrmFrnCommandsTest::execute_Checks_data() {
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<QString>("templatePath");
+  QTest::addColumn<QString>("filePath");
+  QTest::addColumn<QString>("header");
+  QTest::addColumn<QString>("message");
+  const QStringList one = {"a.jpg"};
+  QTest::newRow("empty list: nothing at all") << QStringList() << "none" << "" << "" << "";
+  QTest::newRow("template folder first")
+      << one << "none" << "" << ""
+      << "指定されたテンプレートフォルダは「FRN」のフォルダ内にありません。";
+  QTest::newRow("output folder") << one << "tt1-デフォルト" << "" << "t"
+                                 << "File Pathが指定されていません";
+  QTest::newRow("header") << one << "tt1-デフォルト" << "html" << ""
+                          << "Headerが指定されていません";
+}
+
+void FrmFrnCommandsTest::execute_Checks() {
+  QFETCH(QStringList, entries);
+  QFETCH(QString, templatePath);
+  QFETCH(QString, filePath);
+  QFETCH(QString, header);
+  QFETCH(QString, message);
+  Album a(entries);
+  frmFRN& w = *a.w;
+  w.settings().TemplatePath = templatePath;
+  w.txtFilePath->setPlainText(filePath.isEmpty() ? QString() : a.app.file(filePath));
+  w.Text2->setText(header);
+  const QString caption = w.windowTitle();
+  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  QCOMPARE(a.h.prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
+  QCOMPARE(w.windowTitle(), caption);
+  QCOMPARE(QDir(a.app.file("html")).entryList(QDir::Files), QStringList());
+}
+
+void FrmFrnCommandsTest::execute_WritesAlbumAndShowsTimes() {
+  Album a({"a.jpg", "b.jpg", "c.jpg"});
+  frmFRN& w = *a.w;
+  w.settings().SaveFlag = QStringLiteral("1");
+  a.h.clock.times = {"21:04:10", "21:04:12"};
+  const QUrl shown = w.wbThumbWin->currentUrl();
+  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1…始21:04:10停21:04:12 tt1-デフォルト"));
+  QCOMPARE(a.h.prompt.messages, QStringList());
+  for (const char* page : {"a.html", "b.html", "c.html", "t-index.html", "t-list.html", "t.frn"})
+    QVERIFY2(QFile::exists(a.app.file(QStringLiteral("html/") + page)), page);
+  // The last row was completed and stays so; the preview waits for its next refresh.
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D"));
+  QCOMPARE(w.wbThumbWin->currentUrl(), shown);
+  QCOMPARE(w.txtURL->text(), QString());
+}
+
+void FrmFrnCommandsTest::execute_TellsWhatCouldNotBeWritten() {
+  Album a({"a.jpg", "b.jpg"});
+  frmFRN& w = *a.w;
+  setFaultHook([](FileOp op, const QString& path) {
+    return (op == FileOp::Create || op == FileOp::Rename) && path.contains(QStringLiteral("b.html"));
+  });
+  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  setFaultHook({});
+  QCOMPARE(a.h.prompt.messages.size(), 1);
+  QVERIFY(a.h.prompt.messages[0].contains(QStringLiteral("b.html")));
+  QVERIFY(!a.h.prompt.messages[0].contains(QStringLiteral("a.html")));
+  QVERIFY(w.windowTitle().contains(QStringLiteral("停")));
+  QVERIFY(QFile::exists(a.app.file("html/a.html")));
+}
+
+void FrmFrnCommandsTest::imageMove_SetsAsideUnusedPictures() {
+  Album a({"a.jpg", "c.jpg/コメント", "spacer.gif"});
+  frmFRN& w = *a.w;
+  a.app.picture("images/b.jpg", 10, 10);
+  w.mnuImageMove->trigger();
+  QCOMPARE(QDir(a.app.file("images")).entryList(QDir::Files), (QStringList{"a.jpg", "c.jpg"}));
+  QCOMPARE(QDir(a.app.file("images-no_use")).entryList(QDir::Files), QStringList{"b.jpg"});
+  QCOMPARE(a.h.prompt.messages, QStringList());
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg c.jpg/コメント | spacer.gif"));
+
+  // Without an images folder: the message only.
+  QDir(a.app.file("images")).removeRecursively();
+  w.mnuImageMove->trigger();
+  QCOMPARE(a.h.prompt.messages, QStringList{"imagesフォルダがありません"});
+}
+
+void FrmFrnCommandsTest::doubleClick_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("opened");
+  QTest::newRow("image entry") << 3 << "frmComment";
+  QTest::newRow("dummy entry") << 4 << "";
+  QTest::newRow("separator line") << 2 << "";
+}
+
+void FrmFrnCommandsTest::doubleClick() {
+  QFETCH(int, row);
+  QFETCH(QString, opened);
+  Album a({"a.jpg", "b.jpg/夕焼け", "c.jpg", "dummy---dummy"}, "2", "0");
+  frmFRN& w = *a.w;
+  ModalCatcher catcher;
+  const QRect r = w.lstImages->visualRect(w.imageList().index(row));
+  QTest::mouseDClick(w.lstImages->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  QTest::qWait(50);
+  QCOMPARE(catcher.opened, opened);
+  // The first click of the double click showed the entry.
+  QCOMPARE(w.imageList().currentIndex(), row);
+}
+
+void FrmFrnCommandsTest::optionsMenu_OpensTheOptionsDialog() {
+  Album a({"a.jpg"});
+  ModalCatcher catcher;
+  a.w->mnuOptions->trigger();
+  QCOMPARE(catcher.opened, QStringLiteral("frmOptions"));
+  QCOMPARE(a.w->settings().ThumbnailCount, 2);
+}
+
+FERN_OFFSCREEN_TEST_MAIN(FrmFrnCommandsTest)
+#include "frm_frn_commands_test.moc"
