@@ -13,6 +13,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   "$OLDPWD/build/fernlightpage" --generate "$album/html/sample.frn" --yes
   echo "Pages written to $album/html (open sample-index.html in a browser)."
 else
+  # The window reads its state from frn.ini in the current directory: on the first start the
+  # sample album's project file becomes that state; later starts keep what the window saved.
+  [ -f frn.ini ] || cp html/sample.frn frn.ini
   [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
   exec "$OLDPWD/build/fernlightpage"
 fi

@@ -82,10 +82,10 @@ frmFRN::frmFRN(FrnServices services, QWidget* parent)
   setWindowTitle(kTitle);
   setWindowIcon(programIcon());
   setAcceptDrops(true);
-  // The controls are designed for a 12-pixel font; a Japanese face that also holds the Latin
-  // captions keeps them within their places.
+  // The controls are designed for a small 9-point face; a Japanese face that also holds the
+  // Latin captions, at 11 pixels, keeps the labels within their places.
   QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPixelSize(12);
+  font.setPixelSize(11);
   setFont(font);
   createControls();
   connectControls();
@@ -215,6 +215,7 @@ void frmFRN::connectControls() {
   connect(mnuRead, &QAction::triggered, this, &frmFRN::mnuReadClick);
   connect(mnuSave, &QAction::triggered, this, &frmFRN::mnuSaveClick);
   connect(mnuImageMove, &QAction::triggered, this, &frmFRN::mnuImageMoveClick);
+  connect(mnuMakeThumbnails, &QAction::triggered, this, &frmFRN::mnuMakeThumbnailsClick);
   connect(mnuOptions, &QAction::triggered, this, &frmFRN::mnuOptionsClick);
   connect(lstImages, &ImageListView::rowDoubleClicked, this, &frmFRN::lstImagesDblClick);
 

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "mainwindow/caption_button.h"
 #include "mainwindow/colour_button.h"
 #include "mainwindow/frm_frn.h"
 #include "preview/browser_pane.h"
@@ -47,7 +48,7 @@ QComboBox* combo(QWidget* parent, const char* name, double left, double top, dou
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption,
                     const QString& tip, double left, double top, double width, double height) {
-  auto* b = place(new QPushButton(caption, parent), left, top, width, height);
+  auto* b = place(new CaptionButton(caption, parent), left, top, width, height);
   b->setObjectName(QLatin1String(name));
   if (!tip.isEmpty()) b->setToolTip(tip);
   b->setAutoDefault(false);
@@ -155,6 +156,10 @@ void frmFRN::createControls() {
   txtAP = lineEdit(client, "txtAP", 120, 1920, 615, 270);
   txtAP->setVisible(false);
 
+  // The colour labels reach into the fields below them: their text is drawn over the fields.
+  lblBGC->raise();
+  lblTextcolor->raise();
+
   createMenus();
 }
 
@@ -172,4 +177,6 @@ void frmFRN::createMenus() {
   mnuOthers->setObjectName(QStringLiteral("mnuOthers"));
   mnuImageMove = mnuOthers->addAction(QStringLiteral("使っていない画像ファイルを移動する"));
   mnuImageMove->setObjectName(QStringLiteral("mnuImageMove"));
+  mnuMakeThumbnails = mnuOthers->addAction(QStringLiteral("サムネイルを作成する"));
+  mnuMakeThumbnails->setObjectName(QStringLiteral("mnuMakeThumbnails"));
 }
