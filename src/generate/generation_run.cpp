@@ -1,6 +1,8 @@
 #include "generate/generation_run.h"
 
+#include <QFile>
 #include <QTime>
+#include <climits>
 #include <vector>
 
 #include "generate/captions.h"
@@ -18,6 +20,9 @@ const QString kNoFilePathMessage = QStringLiteral("File Pathが指定されて�
 const QString kNoHeaderMessage = QStringLiteral("Headerが指定されていません");
 const QString kHeaderNotPlainMessage = QStringLiteral(
     "Headerにフォルダの区切り（/ や \\）は使えません。「.」や「..」だけのHeaderも使えません。");
+
+const QString kHeaderTooLongMessage = QStringLiteral(
+    "Headerが長すぎます。Headerで始まるファイル名（Header-index.html など）を作れません。");
 
 QString SystemClock::timeOfDay() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
@@ -57,6 +62,12 @@ RunReport::Stop check(const QString& appFolder, const Settings& settings,
   if (!isPlainFileName(fields.Text2)) {
     prompt.showMessage(kHeaderNotPlainMessage);
     return Stop::HeaderNotPlain;
+  }
+  // The index, list and project files all fail on a name the file system cannot hold, and the
+  // image pages before them would carry the header in every token: say so before writing.
+  if (QFile::encodeName(fields.Text2 + QStringLiteral("-index.html")).size() > NAME_MAX) {
+    prompt.showMessage(kHeaderTooLongMessage);
+    return Stop::HeaderTooLong;
   }
   return Stop::None;
 }

@@ -38,6 +38,7 @@ struct RunReport {
     OutputFolder,    // the output folder field is empty
     Header,          // the header is empty
     HeaderNotPlain,  // the header holds "/" or "\", or is "." or ".."
+    HeaderTooLong,   // header + "-index.html" is longer than a file name can be
   };
   Stop stoppedAt = Stop::None;
 
@@ -86,3 +87,4 @@ QString failureMessage(const RunReport& report);
 extern const QString kNoFilePathMessage;    // "File Pathが指定されていません"
 extern const QString kNoHeaderMessage;      // "Headerが指定されていません"
 extern const QString kHeaderNotPlainMessage;
+extern const QString kHeaderTooLongMessage;

@@ -17,7 +17,14 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
+// The system reads a path up to its first NUL, so "album\0/../elsewhere" would be taken for
+// "album". Paths come from project files a user may not have written: one holding a NUL names
+// nothing, exists nowhere and is refused by every operation.
+bool holdsNul(const QString& path) { return path.contains(QChar(0)); }
+Status refusedNul(const QString& path) { return Status::Error(path, systemError(EINVAL)); }
+
 bool statIs(const QString& path, mode_t kind) {
+  if (holdsNul(path)) return false;
   struct stat st;
   if (::stat(native(path).constData(), &st) != 0) return false;
   return (st.st_mode & S_IFMT) == kind;
@@ -32,6 +39,7 @@ bool FileExists(const QString& path) { return !path.isEmpty() && statIs(path, S_
 bool FolderExists(const QString& path) { return !path.isEmpty() && statIs(path, S_IFDIR); }
 
 Status CreateFolder(const QString& path) {
+  if (holdsNul(path)) return refusedNul(path);
   if (faultInjected(FileOp::CreateFolder, path)) return Status::Error(path, systemError(EIO));
   if (::mkdir(native(path).constData(), 0777) != 0) return Status::Error(path, systemError(errno));
   return Status::Ok();
@@ -40,6 +48,7 @@ Status CreateFolder(const QString& path) {
 Status MoveFile(const QString& source, const QString& destination) {
   QString target = destination;
   if (target.endsWith(u'/')) target += GetFileName(source);
+  if (holdsNul(target)) return refusedNul(target);
   if (!FileExists(source)) return Status::Error(source, QStringLiteral("ファイルがありません"));
   if (faultInjected(FileOp::Move, source)) return Status::Error(source, systemError(EIO));
   const QByteArray from = native(source);
@@ -78,6 +87,7 @@ QList<Status> MoveAllFiles(const QString& sourceFolder, const QString& destinati
 }
 
 Status DeleteFile(const QString& path, bool force) {
+  if (holdsNul(path)) return refusedNul(path);
   const QByteArray p = native(path);
   struct stat st;
   if (::lstat(p.constData(), &st) != 0) return Status::Error(path, systemError(errno));
@@ -97,6 +107,7 @@ Status DeleteFile(const QString& path, bool force) {
 }
 
 qint64 FileSize(const QString& path) {
+  if (holdsNul(path)) return -1;
   struct stat st;
   if (::stat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return st.st_size;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
@@ -67,6 +68,17 @@ bool holdsExactly(const QString& path, QByteArrayView bytes) {
   return old && QByteArrayView(*old) == bytes;
 }
 
+// The temporary file stands beside the target, so that the rename stays within one file
+// system, under the target's name and ".fern-XXXXXX". A target name that leaves no room for
+// those 12 bytes within the longest name a folder holds gets the short name ".fern-XXXXXX", so
+// every name the system can hold can be written.
+QByteArray temporaryTemplate(const QByteArray& target) {
+  const qsizetype slash = target.lastIndexOf('/');
+  const qsizetype nameLength = target.size() - (slash + 1);
+  if (nameLength + 12 <= NAME_MAX) return target + ".fern-XXXXXX";
+  return target.left(slash + 1) + ".fern-XXXXXX";
+}
+
 Status failure(const QString& path, int err, const QByteArray& tmp) {
   if (!tmp.isEmpty()) ::unlink(tmp.constData());
   return Status::Error(path, systemError(err));
@@ -78,8 +90,10 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
                        Durability durability) {
   if (mode == WriteMode::SkipIfUnchanged && holdsExactly(path, bytes)) return Status::Ok();
   const QByteArray target = QFile::encodeName(path);
+  // The system reads a path up to its first NUL: "a\0/../b" would be written as "a".
+  if (target.contains('\0')) return failure(path, EINVAL, {});
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
-  QByteArray tmp = target + ".fern-XXXXXX";
+  QByteArray tmp = temporaryTemplate(target);
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return failure(path, errno, {});
   ::fchmod(fd, modeFor(target));

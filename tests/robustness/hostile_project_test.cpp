@@ -143,6 +143,8 @@ const HostileCase kCases[] = {
     {"not-cp932.frn", 0, QString(), {}},
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.fixture; }
+
 class HostileProject : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileProject, GeneratesOnlyIntoTheOutputFolderOrSaysWhyNot) {
@@ -215,17 +217,28 @@ struct BigLineCase {
   QByteArray key;    // the line that is 100 MB long; "" for an entry of the list
   QByteArray start;  // what the long value starts with
   char fill;
+  int exitCode;
+  QString message;    // a line standard error must hold
+  QStringList pages;  // the output folder afterwards
 };
 
 // Where a line of 100 MB can stand: a comment, the header, the output folder, a free text, the
-// template folder. No line ending at all (the whole file one line) comes as well.
+// template folder.
 const BigLineCase kBigLines[] = {
-    {"Comment", "", "big.jpg/", 'x'},
-    {"Header", "FileHeader=", "", 'h'},
-    {"OutputFolder", "FilePath=", "../album/html/", 'o'},
-    {"FreeText", "freeB=", "", 'f'},
-    {"TemplateFolder", "TemplatePath=", "", 't'},
+    // A comment is page content: its page carries it whole, as does the saved project file.
+    {"Comment", "", "big.jpg/", 'x', 0, QString(),
+     {"a.html", "b.html", "big.html", "trip-index.html", "trip-list.html", "trip.frn"}},
+    // No file name can hold it: refused before any page.
+    {"Header", "FileHeader=", "", 'h', 1, kHeaderTooLongMessage, {}},
+    {"OutputFolder", "FilePath=", "../album/html/", 'o', 1,
+     QStringLiteral("出力先のフォルダがありません"), {}},
+    // A free search text no template holds replaces nothing.
+    {"FreeText", "freeB=", "", 'f', 0, QString(),
+     {"a.html", "b.html", "trip-index.html", "trip-list.html", "trip.frn"}},
+    {"TemplateFolder", "TemplatePath=", "", 't', 1, kFolderErrorMessage, {}},
 };
+
+void PrintTo(const BigLineCase& c, std::ostream* os) { *os << c.name; }
 
 class HugeLine : public ::testing::TestWithParam<BigLineCase> {};
 
@@ -238,6 +251,11 @@ TEST_P(HugeLine, RunsOrRefusesWithoutCrashOrHang) {
   value.clear();
   const ProcessResult r = album.generate();
   expectContained(album, r);
+  EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(r);
+  if (!c.message.isEmpty()) {
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.left(500).toStdString();
+  }
+  EXPECT_EQ(album.pages(), c.pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, HugeLine, ::testing::ValuesIn(kBigLines),

@@ -122,6 +122,8 @@ const KillCase kKillCases[] = {
     {"WhileSavingTheProjectFile", 20, 600000, "trip-list.html", 50, 16},
 };
 
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
 class KilledRun : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
