@@ -1,0 +1,74 @@
+// The program's entry: without a display it says so instead of aborting; with one (offscreen
+// here) it starts the window, also as root without the web engine's sandbox variable set.
+#include <QProcess>
+#include <QtTest>
+
+#include "offscreen_test_main.h"
+
+namespace {
+
+QString binary() { return QCoreApplication::applicationDirPath() + QStringLiteral("/fernlightpage"); }
+
+QProcessEnvironment environmentWithout(const QStringList& names) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const QString& name : names) env.remove(name);
+  return env;
+}
+
+}  // namespace
+
+class MainEntryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void noDisplay_SaysSoAndExits();
+  void noDisplay_HeadlessCommandsStillRun();
+  void display_StartsTheWindow();
+};
+
+void MainEntryTest::noDisplay_SaysSoAndExits() {
+  QTemporaryDir folder;
+  QProcess p;
+  p.setWorkingDirectory(folder.path());
+  p.setProcessEnvironment(
+      environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+  p.start(binary(), {});
+  QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(p.exitCode(), 1);
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  QVERIFY2(err.contains(QStringLiteral("DISPLAY")) && err.contains(QStringLiteral("xvfb-run")),
+           qPrintable(err));
+  // Nothing of the start-up ran.
+  QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("frn.ini"))));
+}
+
+void MainEntryTest::noDisplay_HeadlessCommandsStillRun() {
+  QProcess p;
+  p.setProcessEnvironment(
+      environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+  p.start(binary(), {QStringLiteral("--help")});
+  QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitCode(), 0);
+  QVERIFY(p.readAllStandardOutput().contains("--generate"));
+}
+
+void MainEntryTest::display_StartsTheWindow() {
+  QTemporaryDir folder;
+  QProcess p;
+  p.setWorkingDirectory(folder.path());
+  QProcessEnvironment env = environmentWithout({"QTWEBENGINE_DISABLE_SANDBOX"});
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  p.start(binary(), {});
+  QVERIFY(p.waitForStarted(30000));
+  // The start-up creates the settings file once the window (and its browser pane) exist.
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("frn.ini"))), 30000);
+  QTest::qWait(1000);
+  QCOMPARE(p.state(), QProcess::Running);
+  p.terminate();
+  QVERIFY(p.waitForFinished(30000));
+}
+
+FERN_OFFSCREEN_TEST_MAIN(MainEntryTest)
+#include "main_entry_test.moc"
