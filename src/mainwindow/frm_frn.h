@@ -15,6 +15,7 @@
 #include "settings/settings_store.h"
 
 struct CommandOutcome;
+class BrowserPane;
 class Clock;
 class ColourButton;
 class ColourPicker;
@@ -30,7 +31,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class BrowserPane;
 class ThumbnailLoader;
 
 // How the window reaches the user. Each service left empty is the real one (message boxes, file
@@ -48,7 +48,6 @@ class frmFRN : public QMainWindow {
   Q_OBJECT
 
  public:
-
   // Builds the window and runs the start-up in the current directory (the application folder).
   explicit frmFRN(FrnServices services = FrnServices(), QWidget* parent = nullptr);
   ~frmFRN() override;
@@ -119,6 +118,7 @@ class frmFRN : public QMainWindow {
   QAction* mnuOptions = nullptr;
   QMenu* mnuOthers = nullptr;
   QAction* mnuImageMove = nullptr;
+  QAction* mnuMakeThumbnails = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -176,6 +176,7 @@ class frmFRN : public QMainWindow {
   void cmdADIClick();
   void cmdExecuteClick();
   void mnuImageMoveClick();
+  void mnuMakeThumbnailsClick();
   void mnuOptionsClick();
   void lstImagesDblClick();
   void listFilesDropped(const QStringList& paths);

@@ -12,6 +12,7 @@
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
+#include "mainwindow/thumbnail_progress.h"
 #include "mainwindow/frm_frn.h"
 #include "mainwindow/image_list_view.h"
 #include "tools/image_tidy.h"
@@ -48,6 +49,12 @@ void frmFRN::cmdExecuteClick() {
 void frmFRN::mnuImageMoveClick() {
   // The tidy-up tells the user itself what it could not move.
   tidyImages(m_list, outputFolder(), *m_services.prompt);
+}
+
+void frmFRN::mnuMakeThumbnailsClick() {
+  const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder(), m_settings, collectFields(), m_list);
+  const ThumbnailReport report = makeThumbnailsWithProgress(this, job);
+  m_services.prompt->showMessage(report.lines().join(u'\r'));
 }
 
 void frmFRN::listFilesDropped(const QStringList& paths) {

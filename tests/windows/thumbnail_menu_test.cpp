@@ -1,0 +1,47 @@
+// The tools menu item that makes the thumbnails: it runs off the window's thread, and the
+// report reaches the user when it is done.
+#include <QAction>
+#include <QImageReader>
+#include <QtTest>
+
+#include "frn_window_support.h"
+#include "offscreen_test_main.h"
+
+class ThumbnailMenuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void makesTheMissingThumbnailsAndReports() {
+    AppFolder app;
+    app.copyTemplates();
+    app.picture(QStringLiteral("album/images/wideH.jpg"), 640, 480);
+    app.picture(QStringLiteral("album/images/tall.jpg"), 300, 600);
+    app.mkdir(QStringLiteral("album/html"));
+    SettingsText settings;
+    settings.filePath = app.file(QStringLiteral("album/html"));
+    settings.header = QStringLiteral("trip");
+    settings.entries = {QStringLiteral("wideH.jpg"), QStringLiteral("tall.jpg/夕焼け"),
+                        QStringLiteral("../escape.jpg")};
+    app.write(QStringLiteral("frn.ini"), settings.bytes());
+
+    FrnHarness h;
+    frmFRN& w = h.open();
+    QVERIFY(w.mnuMakeThumbnails);
+    QCOMPARE(w.mnuMakeThumbnails->text(), QStringLiteral("サムネイルを作成する"));
+    w.mnuMakeThumbnails->trigger();
+
+    QImageReader wide(app.file(QStringLiteral("album/thumbnails/wideH.jpg.jpg")));
+    QCOMPARE(wide.size(), QSize(160, 120));
+    QImageReader tall(app.file(QStringLiteral("album/thumbnails/tall.jpg.jpg")));
+    QCOMPARE(tall.size(), QSize(80, 160));
+    QVERIFY(!QFile::exists(app.file(QStringLiteral("album/escape.jpg.jpg"))));
+    QCOMPARE(h.prompt.messages.size(), 1);
+    QVERIFY2(h.prompt.messages[0].contains(QStringLiteral("作成 2")), qPrintable(h.prompt.messages[0]));
+    // The entry "../escape.jpg" has the file part "..": passed over and reported, never followed.
+    QVERIFY(h.prompt.messages[0].contains(QStringLiteral("作成できず 1")));
+    h.close();
+  }
+};
+
+FERN_OFFSCREEN_TEST_MAIN(ThumbnailMenuTest)
+#include "thumbnail_menu_test.moc"
