@@ -295,7 +295,10 @@ TEST(HostileProjectFile, AMillionDummyEntriesMakeTheListPageOnly) {
 TEST(HostileProjectFile, AMillionImageEntriesWithoutImageTemplateSayItOnce) {
   HostileAlbum album;
   // Without the image template no image page is written: the million pages are one failure.
-  QFile::remove(album.app() + u'/' + kTemplates + QStringLiteral("/temp-image.html"));
+  const QString templates = QStringLiteral("app/") + kTemplates;
+  QFile::remove(album.temp().file(templates + QStringLiteral("/temp-image.html")));
+  // A small cell keeps the list page of a million cells at a few tens of megabytes.
+  album.temp().write(templates + QStringLiteral("/temp-listparts2.html"), "<i>THTHTH1</i>");
   album.project(projectWith("", "last.jpg", manyEntries("p%1.jpg/c", 1000000)));
   const ProcessResult r = album.generate();
   expectContained(album, r);
