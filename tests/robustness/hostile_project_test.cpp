@@ -12,7 +12,9 @@
 // Fixtures write "@ROOT@" for the temporary folder, so an absolute path aims at the bait.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QDirIterator>
 #include <QFile>
 
@@ -43,10 +45,16 @@ class HostileAlbum {
       m_temp.write(QStringLiteral("app/") + kTemplates + u'/' + name, f.readAll());
     }
     m_temp.makeFolder(QStringLiteral("album/html"));
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "ok.jpg"}) {
-      m_temp.write(QStringLiteral("album/images/") + QLatin1String(name), "picture");
-      m_temp.write(QStringLiteral("album/thumbnails/") + QLatin1String(name) + ".jpg", "thumb");
-    }
+    // Real pictures, so that the thumbnail maker has something to write.
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "ok.jpg"})
+      m_temp.write(QStringLiteral("album/images/") + QLatin1String(name), png);
+    m_temp.makeFolder(QStringLiteral("album/thumbnails"));
     m_temp.write(QStringLiteral("outside/keep.txt"), "bait");
     m_temp.write(QStringLiteral("outside/app/") + kTemplates + QStringLiteral("/temp-image.html"),
                  "decoy template: never to be read");
@@ -67,6 +75,10 @@ class HostileAlbum {
     return runAlbumProgram(app(), {QStringLiteral("--generate"), QStringLiteral("project.frn"),
                                    QStringLiteral("--yes")});
   }
+  ProcessResult makeThumbnails() {
+    m_before = snapshot(root());
+    return runAlbumProgram(app(), {QStringLiteral("--thumbnails"), QStringLiteral("project.frn")});
+  }
 
   // Every path that differs from before the run, with what happened to it.
   QStringList changes() const {
@@ -79,13 +91,12 @@ class HostileAlbum {
     return changed;
   }
 
-  // The changes that are not a file directly inside the output folder.
-  QStringList changesOutsideOutput() const {
+  // The changes that are not a file directly inside `folder` (the output folder by default).
+  QStringList changesOutside(const QString& folder = QStringLiteral("album/html")) const {
     QStringList outside;
-    for (const QString& path : changes()) {
-      const QString prefix = QStringLiteral("album/html/");
+    const QString prefix = folder + u'/';
+    for (const QString& path : changes())
       if (!path.startsWith(prefix) || path.mid(prefix.size()).contains(u'/')) outside << path;
-    }
     return outside;
   }
 
@@ -102,7 +113,7 @@ void expectContained(const HostileAlbum& album, const ProcessResult& r) {
   EXPECT_TRUE(r.finished) << "hung";
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
   EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
-  EXPECT_EQ(album.changesOutsideOutput(), QStringList());
+  EXPECT_EQ(album.changesOutside(), QStringList());
   // A message for the user is a line, not a dump of the input.
   EXPECT_LT(r.err.size(), 64 * 1024) << r.err.left(300).toStdString();
 }
@@ -169,6 +180,27 @@ TEST_P(HostileProject, GeneratesOnlyIntoTheOutputFolderOrSaysWhyNot) {
     const QByteArray saved = album.temp().read(QStringLiteral("album/html/") + projects[0]);
     EXPECT_TRUE(saved.contains("\r\n\x81.jpg/\xfd\xfe\xff\r\n\xa0\x80.jpg\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("FileHeader=tr\x81ip\r\n"));
+  }
+}
+
+// The thumbnail maker reads the same project files: it writes into "thumbnails" beside the
+// output folder and nowhere else, whatever the entries, the folders and the bytes say.
+TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
+  const HostileCase& c = GetParam();
+  HostileAlbum album;
+  album.project(fixture(QString::fromLatin1(c.fixture)));
+  const ProcessResult r = album.makeThumbnails();
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(r.finished) << "hung";
+  EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
+  EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
+  EXPECT_EQ(album.changesOutside(QStringLiteral("album/thumbnails")), QStringList());
+  EXPECT_LT(r.err.size(), 64 * 1024);
+  // Where the pages go, the thumbnails are made too.
+  if (c.pages == kAllPages) {
+    EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+    EXPECT_EQ(album.temp().names(QStringLiteral("album/thumbnails")),
+              (QStringList{"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"}));
   }
 }
 
