@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -26,6 +27,7 @@
 #include "platform/fault_hook.h"
 #include "platform/path_names.h"
 #include "robustness/tree_snapshot.h"
+#include "settings/app_folder_seed.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 #include "support/fake_prompt.h"
@@ -193,6 +195,26 @@ bool thumbnails(TempFolder& t) {
   return !report.complete();
 }
 
+// The shipped files a first start copies into an empty application folder.
+void shippedData(TempFolder& t) {
+  const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data"));
+  QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    t.write(QStringLiteral("shipped/") + source.relativeFilePath(path), f.readAll());
+  }
+  t.makeFolder(QStringLiteral("app"));
+}
+
+bool seed(TempFolder& t) {
+  const SeedResult result = seedApplicationFolderFrom(t.file(QStringLiteral("app")),
+                                                      t.file(QStringLiteral("shipped")));
+  for (const Status& s : result.failures) EXPECT_FALSE(s.path.isEmpty() || s.reason.isEmpty());
+  return !result.failures.isEmpty();
+}
+
 const Scenario kScenarios[] = {
     {"SettingsFileReplaced",
      [](TempFolder& t) {
@@ -238,6 +260,7 @@ const Scenario kScenarios[] = {
                    QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
      },
      thumbnails},
+    {"FirstStartCopiesTheShippedFiles", shippedData, seed},
     {"ThumbnailsFolderMissing",
      [](TempFolder& t) {
        writeTemplates(t);
