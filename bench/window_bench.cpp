@@ -23,8 +23,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
@@ -94,12 +94,25 @@ void copyTree(const QString& from, const QString& to) {
 // A settings file: output folder, header, row width, refresh option and the entries.
 QByteArray settingsFile(const QString& filePath, const QString& header, int rowWidth,
                         const QString& refresh, const QStringList& entries) {
-  QStringList lines = {"freeB=", "freeA=", "FileHeader=" + header, "FilePath=" + filePath,
-                       "Top=0", "Left=0", "Width=12180", "Height=8145", "BGC=#ffffff",
-                       "TxtC=#000000", "TemplatePath=tt1-デフォルト",
-                       "ThumbnailCount=" + QString::number(rowWidth), "PartsLocation=../../parts/",
-                       "ReturnURL=../index.html", "SaveFlag=0", "--filelist"};
-  lines << entries << "--filelistend" << "HVCheck=name" << "Refresh=" + refresh;
+  QStringList lines = {"freeB=",
+                       "freeA=",
+                       "FileHeader=" + header,
+                       "FilePath=" + filePath,
+                       "Top=0",
+                       "Left=0",
+                       "Width=12180",
+                       "Height=8145",
+                       "BGC=#ffffff",
+                       "TxtC=#000000",
+                       "TemplatePath=tt1-デフォルト",
+                       "ThumbnailCount=" + QString::number(rowWidth),
+                       "PartsLocation=../../parts/",
+                       "ReturnURL=../index.html",
+                       "SaveFlag=0",
+                       "--filelist"};
+  lines << entries << "--filelistend"
+        << "HVCheck=name"
+        << "Refresh=" + refresh;
   QByteArray out;
   for (const QString& line : lines) out += encodeCp932(line).bytes + "\r\n";
   return out;
@@ -198,7 +211,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double ms = msSince(t);
-    if (r == 0) firstStart = ms; else starts.push_back(ms);
+    if (r == 0)
+      firstStart = ms;
+    else
+      starts.push_back(ms);
     if (r == rounds) {
       waitFor([] { return false; }, 500);  // let the page settle before measuring memory
       ownRss = rssKb(getpid());
@@ -252,13 +268,14 @@ int main(int argc, char** argv) {
     p.end();
     const QByteArray plain = exif_jpeg::encodeJpeg(picture, 92);
     exif_jpeg::Options o;
-    o.thumbnail = exif_jpeg::encodeJpeg(picture.scaled(160, 107, Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation), 85);
+    o.thumbnail = exif_jpeg::encodeJpeg(
+        picture.scaled(160, 107, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 85);
     writeFile(album.filePath(QStringLiteral("images/camera.jpg")),
               exif_jpeg::withSegments(plain, exif_jpeg::app1Exif(o)));
     writeFile(album.filePath(QStringLiteral("images/plain.jpg")), plain);
-    std::printf("  (the camera file %.1f MB with a 160 x 107 EXIF thumbnail; the plain one without)\n",
-                QFileInfo(album.filePath(QStringLiteral("images/camera.jpg"))).size() / 1e6);
+    std::printf(
+        "  (the camera file %.1f MB with a 160 x 107 EXIF thumbnail; the plain one without)\n",
+        QFileInfo(album.filePath(QStringLiteral("images/camera.jpg"))).size() / 1e6);
     QDir().mkpath(album.filePath(QStringLiteral("html")));
     writeFile(album.filePath(QStringLiteral("frn.ini")),
               settingsFile(album.filePath(QStringLiteral("html")), QStringLiteral("b"), 2,
@@ -307,7 +324,8 @@ int main(int argc, char** argv) {
   std::printf("\nlist of 10,000 entries, 3 per row, list box update and repaint included\n");
   QTemporaryDir big;
   QStringList entries;
-  for (int i = 0; i < 10000; ++i) entries << QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar(u'0'));
+  for (int i = 0; i < 10000; ++i)
+    entries << QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar(u'0'));
   QDir().mkpath(big.filePath(QStringLiteral("html")));
   writeFile(big.filePath(QStringLiteral("frn.ini")),
             settingsFile(big.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,

@@ -1,8 +1,9 @@
 // The program's entry: the window, or a headless command when arguments are given.
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/command_line.h"
 

@@ -13,8 +13,8 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   painter.drawControl(QStyle::CE_PushButtonBevel, option);
   const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
   // The caption keeps its text; only its lines break, and it stays centred.
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::ButtonText));
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(area.adjusted(-2, 0, 2, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
   if (hasFocus()) {
     QStyleOptionFocusRect focus;

@@ -1,19 +1,17 @@
 #include "mainwindow/frm_frn.h"
-#include "preview/browser_pane.h"
-#include "preview/thumbnail_loader.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
 
 #include "generate/captions.h"
@@ -26,6 +24,8 @@
 #include "mainwindow/line_widget.h"
 #include "mainwindow/twips.h"
 #include "mainwindow/window_services.h"
+#include "preview/browser_pane.h"
+#include "preview/thumbnail_loader.h"
 
 namespace {
 
@@ -94,7 +94,6 @@ frmFRN::frmFRN(FrnServices services, QWidget* parent)
   resizeTwips(12180, 8145);
 
   startUp();
-  m_startedUp = true;
 }
 
 frmFRN::~frmFRN() = default;
@@ -175,7 +174,8 @@ void frmFRN::changeEvent(QEvent* event) {
 
 bool frmFRN::eventFilter(QObject* watched, QEvent* event) {
   if (watched == centralWidget() && event->type() == QEvent::Resize) resizeRules();
-  if (watched == cmbBGC || watched == cmbTC) colourFieldEvent(static_cast<QComboBox*>(watched), event);
+  if (watched == cmbBGC || watched == cmbTC)
+    colourFieldEvent(static_cast<QComboBox*>(watched), event);
   return QMainWindow::eventFilter(watched, event);
 }
 

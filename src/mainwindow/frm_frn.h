@@ -196,8 +196,7 @@ class frmFRN : public QMainWindow {
   std::unique_ptr<Clock> m_ownClock;
   std::unique_ptr<PictureProbe> m_ownProbe;
   ThumbnailLoader* m_thumbLoader = nullptr;
-  QString m_lastFileName;       // the name chosen last in either file command
-  bool m_startedUp = false;
+  QString m_lastFileName;  // the name chosen last in either file command
   bool m_shutDown = false;
   bool m_layingOut = false;
 };

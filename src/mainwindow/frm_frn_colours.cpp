@@ -15,9 +15,7 @@
 #include "mainwindow/frm_frn.h"
 #include "mainwindow/window_services.h"
 
-ColourButton* frmFRN::buttonOf(QComboBox* field) const {
-  return field == cmbBGC ? cmdBGC : cmdTC;
-}
+ColourButton* frmFRN::buttonOf(QComboBox* field) const { return field == cmbBGC ? cmdBGC : cmdTC; }
 
 void frmFRN::ColorSet() {
   for (QComboBox* field : {cmbBGC, cmbTC})

@@ -12,9 +12,9 @@
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
-#include "mainwindow/thumbnail_progress.h"
 #include "mainwindow/frm_frn.h"
 #include "mainwindow/image_list_view.h"
+#include "mainwindow/thumbnail_progress.h"
 #include "tools/image_tidy.h"
 
 void frmFRN::applyOutcome(const CommandOutcome& outcome) {
@@ -30,8 +30,8 @@ void frmFRN::applyOutcome(const CommandOutcome& outcome) {
 }
 
 void frmFRN::cmdADIClick() {
-  applyOutcome(autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe,
-                               *m_services.prompt));
+  applyOutcome(
+      autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe, *m_services.prompt));
 }
 
 void frmFRN::cmdExecuteClick() {
@@ -70,8 +70,8 @@ void frmFRN::outputFolderDropped(const QStringList& paths) {
 void frmFRN::mnuOptionsClick() {
   // Loaded afresh at each opening, modal, owned by the main window.
   const QRectF place = windowTwips();
-  frmOptions dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
-                    *m_services.prompt, this);
+  frmOptions dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(), *m_services.prompt,
+                    this);
   dialog.exec();
 }
 
@@ -79,6 +79,7 @@ void frmFRN::lstImagesDblClick() {
   // The first click of the double click made the entry current and showed it.
   const int current = m_list.currentIndex();
   if (current < 0 || current >= m_list.count() || isSpecialEntry(m_list.entry(current))) return;
-  frmComment dialog(m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
+  frmComment dialog(
+      m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
   dialog.exec();
 }

@@ -12,10 +12,10 @@
 #include "mainwindow/caption_button.h"
 #include "mainwindow/colour_button.h"
 #include "mainwindow/frm_frn.h"
-#include "preview/browser_pane.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/line_widget.h"
 #include "mainwindow/twips.h"
+#include "preview/browser_pane.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ QComboBox* combo(QWidget* parent, const char* name, double left, double top, dou
   return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption,
-                    const QString& tip, double left, double top, double width, double height) {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip,
+                    double left, double top, double width, double height) {
   auto* b = place(new CaptionButton(caption, parent), left, top, width, height);
   b->setObjectName(QLatin1String(name));
   if (!tip.isEmpty()) b->setToolTip(tip);

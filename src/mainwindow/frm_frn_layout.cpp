@@ -10,17 +10,17 @@
 
 #include "mainwindow/colour_button.h"
 #include "mainwindow/frm_frn.h"
-#include "preview/browser_pane.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/line_widget.h"
 #include "mainwindow/twips.h"
+#include "preview/browser_pane.h"
 
 namespace {
 
-constexpr double kPaneEdge = 6500;        // E
-constexpr double kMinimumWidth = 6500;    // outer, twips
+constexpr double kPaneEdge = 6500;      // E
+constexpr double kMinimumWidth = 6500;  // outer, twips
 constexpr double kMinimumHeight = 8145;
-constexpr double kThumbBoxSide = 1575;    // the square the thumbnail is centred in
+constexpr double kThumbBoxSide = 1575;  // the square the thumbnail is centred in
 constexpr double kThumbBoxTop = 5300;
 constexpr double kThumbBoxLeft = kPaneEdge - 1785;
 

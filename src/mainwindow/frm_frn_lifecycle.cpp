@@ -13,13 +13,13 @@
 #include "mainwindow/colour_button.h"
 #include "mainwindow/drop_target.h"
 #include "mainwindow/frm_frn.h"
-#include "settings/app_folder_seed.h"
-#include "settings/list_file.h"
 #include "mainwindow/window_services.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
+#include "settings/app_folder_seed.h"
+#include "settings/list_file.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -31,19 +31,25 @@ constexpr int kProjectFilterIndex = 2;
 
 // The settings file of a first start.
 QByteArray defaultSettingsFile() {
-  const QStringList lines = {
-      QStringLiteral("freeB="),         QStringLiteral("freeA="),
-      QStringLiteral("FileHeader="),    QStringLiteral("FilePath="),
-      QStringLiteral("Top=0"),          QStringLiteral("Left=0"),
-      QStringLiteral("Width=5655"),     QStringLiteral("Height=5055"),
-      QStringLiteral("BGC=#ffffff"),    QStringLiteral("TxtC=#000000"),
-      QStringLiteral("TemplatePath=tt1-デフォルト"),
-      QStringLiteral("ThumbnailCount=2"),
-      QStringLiteral("PartsLocation=../../parts/"),
-      QStringLiteral("ReturnURL=../index.html"),
-      QStringLiteral("SaveFlag=1"),     QStringLiteral("--filelist"),
-      QStringLiteral("--filelistend"),  QStringLiteral("HVCheck=name"),
-      QStringLiteral("Refresh=1")};
+  const QStringList lines = {QStringLiteral("freeB="),
+                             QStringLiteral("freeA="),
+                             QStringLiteral("FileHeader="),
+                             QStringLiteral("FilePath="),
+                             QStringLiteral("Top=0"),
+                             QStringLiteral("Left=0"),
+                             QStringLiteral("Width=5655"),
+                             QStringLiteral("Height=5055"),
+                             QStringLiteral("BGC=#ffffff"),
+                             QStringLiteral("TxtC=#000000"),
+                             QStringLiteral("TemplatePath=tt1-デフォルト"),
+                             QStringLiteral("ThumbnailCount=2"),
+                             QStringLiteral("PartsLocation=../../parts/"),
+                             QStringLiteral("ReturnURL=../index.html"),
+                             QStringLiteral("SaveFlag=1"),
+                             QStringLiteral("--filelist"),
+                             QStringLiteral("--filelistend"),
+                             QStringLiteral("HVCheck=name"),
+                             QStringLiteral("Refresh=1")};
   QByteArray bytes;
   for (const QString& line : lines) bytes += encodeCp932(line).bytes + "\r\n";
   return bytes;
@@ -97,10 +103,14 @@ void frmFRN::startUp() {
 void frmFRN::AddList(const QString& strfile) {
   QComboBox* target = nullptr;
   const QString name = GetFileName(strfile);
-  if (name == u"bgc.txt") target = cmbBGC;
-  else if (name == u"tc.txt") target = cmbTC;
-  else if (name == u"free1.txt") target = cmbFree1;
-  else if (name == u"free2.txt") target = cmbFree2;
+  if (name == u"bgc.txt")
+    target = cmbBGC;
+  else if (name == u"tc.txt")
+    target = cmbTC;
+  else if (name == u"free1.txt")
+    target = cmbFree1;
+  else if (name == u"free2.txt")
+    target = cmbFree2;
   if (!target) return;
   // Adding items leaves the text of an editable combo box as it stands.
   const QString text = target->currentText();
@@ -126,21 +136,22 @@ void frmFRN::shutDown() {
       SaveFile(appFolder() + kSettingsFileName, m_settings, collectFields(), m_list, yes);
   if (saved.outcome == SaveResult::Failed)
     m_services.prompt->showMessage(
-        QStringLiteral("設定ファイル「frn.ini」を保存できませんでした。この回の設定は失われます。\r") +
+        QStringLiteral(
+            "設定ファイル「frn.ini」を保存できませんでした。この回の設定は失われます。\r") +
         saved.error.message());
 }
 
 void frmFRN::mnuReadClick() {
-  const std::optional<QString> chosen = m_services.fileDialogs->openFileName(
-      this, kFileFilters, kProjectFilterIndex, m_lastFileName);
+  const std::optional<QString> chosen =
+      m_services.fileDialogs->openFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
   m_lastFileName = *chosen;
   readSettingsFile(*chosen);
 }
 
 void frmFRN::mnuSaveClick() {
-  const std::optional<QString> chosen = m_services.fileDialogs->saveFileName(
-      this, kFileFilters, kProjectFilterIndex, m_lastFileName);
+  const std::optional<QString> chosen =
+      m_services.fileDialogs->saveFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
   m_lastFileName = *chosen;
   const SaveResult saved =

@@ -16,7 +16,8 @@ void frmFRN::loadThumbnail(const QString& path) {
   // The box is sized and placed already; the picture follows when it is read, off the
   // user-interface thread. Its longer side needs no more pixels than the box's side.
   const qreal ratio = imgThumb->devicePixelRatioF();
-  m_thumbLoader->request(path, int(std::ceil(std::max(imgThumb->width(), imgThumb->height()) * ratio)));
+  m_thumbLoader->request(path,
+                         int(std::ceil(std::max(imgThumb->width(), imgThumb->height()) * ratio)));
 }
 
 void frmFRN::thumbnailLoaded(quint64, const QImage& image) {

@@ -11,11 +11,11 @@
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_probe.h"
 #include "mainwindow/frm_frn.h"
-#include "preview/browser_pane.h"
-#include "preview/thumbnail_loader.h"
 #include "mainwindow/twips.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "preview/browser_pane.h"
+#include "preview/thumbnail_loader.h"
 #include "settings/settings_store.h"
 
 namespace {
@@ -69,9 +69,8 @@ void frmFRN::showPageCursor(bool visible) {
 void frmFRN::ThumbView() {
   clearThumbnail();
   const int current = m_list.currentIndex();
-  const QString filePart = current >= 0 && current < m_list.count()
-                               ? GetFN(m_list.entry(current))
-                               : QString();
+  const QString filePart =
+      current >= 0 && current < m_list.count() ? GetFN(m_list.entry(current)) : QString();
   if (filePart.isEmpty() || isSpecialFilePart(filePart)) {
     hidePageCursor();
     return;

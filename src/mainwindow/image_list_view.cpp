@@ -60,8 +60,8 @@ void ImageListView::showMarks(int first, int last) {
   if (first > last) return;
   QItemSelectionModel* selection = selectionModel();
   if (first == last) {
-    selection->select(m_list->index(first),
-                      m_list->isSelected(first) ? QItemSelectionModel::Select
+    selection->select(m_list->index(first), m_list->isSelected(first)
+                                                ? QItemSelectionModel::Select
                                                 : QItemSelectionModel::Deselect);
     return;
   }

@@ -38,8 +38,8 @@ void MessageBoxPrompt::showMessage(const QString& text) {
 }
 
 bool MessageBoxPrompt::askYesNo(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text),
-                  QMessageBox::Yes | QMessageBox::No, m_parent);
+  QMessageBox box(QMessageBox::NoIcon, QString(), boxText(text), QMessageBox::Yes | QMessageBox::No,
+                  m_parent);
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -51,8 +51,8 @@ class ColourDialogPicker : public ColourPicker {
 // replaces a file.
 class QtFileDialogs : public FileDialogs {
  public:
-  std::optional<QString> openFileName(QWidget* parent, const QStringList& filters,
-                                      int filterIndex, const QString& startName) override;
-  std::optional<QString> saveFileName(QWidget* parent, const QStringList& filters,
-                                      int filterIndex, const QString& startName) override;
+  std::optional<QString> openFileName(QWidget* parent, const QStringList& filters, int filterIndex,
+                                      const QString& startName) override;
+  std::optional<QString> saveFileName(QWidget* parent, const QStringList& filters, int filterIndex,
+                                      const QString& startName) override;
 };

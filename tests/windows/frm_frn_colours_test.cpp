@@ -82,13 +82,19 @@ void FrmFrnColoursTest::paste_CleansUpAndColours_data() {
   QTest::addColumn<QString>("pasted");
   QTest::addColumn<QString>("text");
   QTest::addColumn<uint>("colour");  // the button, red in the lowest byte
-  QTest::newRow("digits without #") << "ff0000" << "#ff0000" << 0x0000FFu;
-  QTest::newRow("upper case kept") << "FF0000" << "#FF0000" << 0x0000FFu;
-  QTest::newRow("only seven characters count") << "#ff0000ff" << "#ff0000" << 0x0000FFu;
-  QTest::newRow("blank and hyphen dropped") << "#12 34-56" << "#1234" << 0x341200u;
-  QTest::newRow("short text padded on the left") << "#Ab" << "#Ab" << 0xAB0000u;
+  QTest::newRow("digits without #") << "ff0000"
+                                    << "#ff0000" << 0x0000FFu;
+  QTest::newRow("upper case kept") << "FF0000"
+                                   << "#FF0000" << 0x0000FFu;
+  QTest::newRow("only seven characters count") << "#ff0000ff"
+                                               << "#ff0000" << 0x0000FFu;
+  QTest::newRow("blank and hyphen dropped") << "#12 34-56"
+                                            << "#1234" << 0x341200u;
+  QTest::newRow("short text padded on the left") << "#Ab"
+                                                 << "#Ab" << 0xAB0000u;
   // "#1234567" is a change of its own, whose clean-up keeps seven characters: "#123456".
-  QTest::newRow("seven digits") << "1234567" << "#123456" << 0x563412u;
+  QTest::newRow("seven digits") << "1234567"
+                                << "#123456" << 0x563412u;
 }
 
 void FrmFrnColoursTest::paste_CleansUpAndColours() {

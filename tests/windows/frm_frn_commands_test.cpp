@@ -6,12 +6,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "dialogs/frm_comment.h"
+#include "dialogs/frm_options.h"
 #include "frn_window_support.h"
 #include "imagelist/list_procedures.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
-#include "dialogs/frm_comment.h"
-#include "dialogs/frm_options.h"
 #include "platform/fault_hook.h"
 
 namespace {
@@ -116,32 +116,40 @@ void FrmFrnCommandsTest::editingButtons_data() {
   QTest::addColumn<bool>("focus");
   const QStringList abcd = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
   // Move up and down reload the page shown: the address stays, the cursor texts are set.
-  QTest::newRow("up") << "cmdUp" << abcd << "3" << 3 << "a.jpg c.jpg | b.jpg d.jpg" << "1" << 1
-                      << "" << "2 /4" << true;
-  QTest::newRow("down") << "cmdDown" << abcd << "1" << 1 << "a.jpg c.jpg | b.jpg d.jpg" << "3"
-                        << 3 << "" << "3 /4" << true;
-  QTest::newRow("up refused at the top") << "cmdUp" << abcd << "0 3" << 3
-                                         << "a.jpg b.jpg | c.jpg d.jpg" << "0 3" << 3 << ""
-                                         << "" << true;
+  QTest::newRow("up") << "cmdUp" << abcd << "3" << 3 << "a.jpg c.jpg | b.jpg d.jpg"
+                      << "1" << 1 << ""
+                      << "2 /4" << true;
+  QTest::newRow("down") << "cmdDown" << abcd << "1" << 1 << "a.jpg c.jpg | b.jpg d.jpg"
+                        << "3" << 3 << ""
+                        << "3 /4" << true;
+  QTest::newRow("up refused at the top")
+      << "cmdUp" << abcd << "0 3" << 3 << "a.jpg b.jpg | c.jpg d.jpg"
+      << "0 3" << 3 << ""
+      << "" << true;
   // Delete shows the entry above the first removed place and opens the preview at its page.
-  QTest::newRow("delete") << "cmdDelete" << abcd << "4" << 4 << "a.jpg b.jpg | c.jpg D" << ""
-                          << 3 << "#3" << "3 /3" << true;
-  QTest::newRow("clear") << "cmdClear" << abcd << "1" << 1 << "" << "" << -1 << "#" << ""
-                         << false;
+  QTest::newRow("delete") << "cmdDelete" << abcd << "4" << 4 << "a.jpg b.jpg | c.jpg D"
+                          << "" << 3 << "#3"
+                          << "3 /3" << true;
+  QTest::newRow("clear") << "cmdClear" << abcd << "1" << 1 << ""
+                         << "" << -1 << "#"
+                         << "" << false;
   // Each selected entry is selected again from the bottom up, and each time the list's click
   // shows it and refreshes: the last shown is the topmost (page 1), while the layout makes the
   // last selected entry in list order the current one.
   QTest::newRow("dummy insert") << "cmdDummyInsert" << abcd << "0 3" << 3
-                                << "a.jpg D | b.jpg c.jpg | D d.jpg" << "0 4" << 4 << "#1"
+                                << "a.jpg D | b.jpg c.jpg | D d.jpg"
+                                << "0 4" << 4 << "#1"
                                 << "1 /4" << true;
   QTest::newRow("spacer insert") << "cmdSpacer" << abcd << "0 3" << 3
-                                 << "a.jpg spacer.gif | b.jpg c.jpg | spacer.gif d.jpg" << "0 4"
-                                 << 4 << "#1" << "1 /4" << true;
+                                 << "a.jpg spacer.gif | b.jpg c.jpg | spacer.gif d.jpg"
+                                 << "0 4" << 4 << "#1"
+                                 << "1 /4" << true;
   // The selected entry keeps its mark through the new layout and is shown.
   QTest::newRow("dummy clear") << "cmdDummyC"
                                << QStringList{"a.jpg", "dummy---dummy", "b.jpg", "c.jpg"} << "3"
-                               << 3 << "a.jpg b.jpg | c.jpg D" << "1" << 1 << "#2" << "2 /3"
-                               << false;
+                               << 3 << "a.jpg b.jpg | c.jpg D"
+                               << "1" << 1 << "#2"
+                               << "2 /3" << false;
 }
 
 void FrmFrnCommandsTest::editingButtons() {
@@ -195,9 +203,8 @@ void FrmFrnCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
   frmFRN& w = *a.w;
   a.app.mkdir("photos/folder");
-  dropOn(w.lstImages->viewport(),
-         fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
-                   a.app.file("photos/folder")}));
+  dropOn(w.lstImages->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
+                                            a.app.file("photos/folder")}));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
   QCOMPARE(w.imageList().PageCount, 6);
   QCOMPARE(selectedOf(w), QString());
@@ -214,9 +221,12 @@ void FrmFrnCommandsTest::dropOnOutputFolder_data() {
   QTest::addColumn<QString>("dropped");  // in the application folder
   QTest::addColumn<QString>("field");
   QTest::addColumn<bool>("refreshed");
-  QTest::newRow("folder") << "album/html" << "album/html" << true;
-  QTest::newRow("trailing separator removed") << "album/html/" << "album/html" << true;
-  QTest::newRow("file") << "album/file.txt" << "フォルダが存在しません" << false;
+  QTest::newRow("folder") << "album/html"
+                          << "album/html" << true;
+  QTest::newRow("trailing separator removed") << "album/html/"
+                                              << "album/html" << true;
+  QTest::newRow("file") << "album/file.txt"
+                        << "フォルダが存在しません" << false;
 }
 
 void FrmFrnCommandsTest::dropOnOutputFolder() {
@@ -230,8 +240,7 @@ void FrmFrnCommandsTest::dropOnOutputFolder() {
   QMimeData* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(a.app.file(dropped))});
   dropOn(w.txtFilePath->viewport(), data);
-  QCOMPARE(w.txtFilePath->toPlainText(),
-           field.startsWith(u'フ') ? field : a.app.file(field));
+  QCOMPARE(w.txtFilePath->toPlainText(), field.startsWith(u'フ') ? field : a.app.file(field));
   QCOMPARE(QFile::exists(a.app.file("album/html/t-list.html")), refreshed);
   QCOMPARE(w.txtURL->text(), refreshed ? a.app.file("album/html/t-list.html#") : QString());
 }
@@ -240,8 +249,11 @@ void FrmFrnCommandsTest::adi_data() {
   QTest::addColumn<QString>("rowWidth");
   QTest::addColumn<QString>("after");
   QTest::addColumn<QString>("message");
-  QTest::newRow("two per row") << "2" << "bH.jpg D | a.jpg c.jpg | d.jpg" << "";
-  QTest::newRow("three per row") << "3" << "a.jpg bH.jpg c.jpg | d.jpg"
+  QTest::newRow("two per row") << "2"
+                               << "bH.jpg D | a.jpg c.jpg | d.jpg"
+                               << "";
+  QTest::newRow("three per row") << "3"
+                                 << "a.jpg bH.jpg c.jpg | d.jpg"
                                  << "A.D.I.はサムネイル列数が「２」のときのみ動作します";
 }
 
@@ -264,13 +276,22 @@ void FrmFrnCommandsTest::execute_Checks_data() {
   QTest::addColumn<QString>("header");
   QTest::addColumn<QString>("message");
   const QStringList one = {"a.jpg"};
-  QTest::newRow("empty list: nothing at all") << QStringList() << "none" << "" << "" << "";
+  QTest::newRow("empty list: nothing at all") << QStringList() << "none"
+                                              << ""
+                                              << ""
+                                              << "";
   QTest::newRow("template folder first")
-      << one << "none" << "" << ""
+      << one << "none"
+      << ""
+      << ""
       << "指定されたテンプレートフォルダは「FRN」のフォルダ内にありません。";
-  QTest::newRow("output folder") << one << "tt1-デフォルト" << "" << "t"
+  QTest::newRow("output folder") << one << "tt1-デフォルト"
+                                 << ""
+                                 << "t"
                                  << "File Pathが指定されていません";
-  QTest::newRow("header") << one << "tt1-デフォルト" << "html" << ""
+  QTest::newRow("header") << one << "tt1-デフォルト"
+                          << "html"
+                          << ""
                           << "Headerが指定されていません";
 }
 
@@ -299,7 +320,8 @@ void FrmFrnCommandsTest::execute_WritesAlbumAndShowsTimes() {
   a.h.clock.times = {"21:04:10", "21:04:12"};
   const QUrl shown = w.wbThumbWin->currentUrl();
   QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
-  QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1…始21:04:10停21:04:12 tt1-デフォルト"));
+  QCOMPARE(w.windowTitle(),
+           QStringLiteral("Fernlightpage0.4.1…始21:04:10停21:04:12 tt1-デフォルト"));
   QCOMPARE(a.h.prompt.messages, QStringList());
   for (const char* page : {"a.html", "b.html", "c.html", "t-index.html", "t-list.html", "t.frn"})
     QVERIFY2(QFile::exists(a.app.file(QStringLiteral("html/") + page)), page);
@@ -313,7 +335,8 @@ void FrmFrnCommandsTest::execute_TellsWhatCouldNotBeWritten() {
   Album a({"a.jpg", "b.jpg"});
   frmFRN& w = *a.w;
   setFaultHook([](FileOp op, const QString& path) {
-    return (op == FileOp::Create || op == FileOp::Rename) && path.contains(QStringLiteral("b.html"));
+    return (op == FileOp::Create || op == FileOp::Rename) &&
+           path.contains(QStringLiteral("b.html"));
   });
   QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
   setFaultHook({});

@@ -128,8 +128,12 @@ void FrmFrnLayoutTest::controls() {
   const QRectF actual = twipsOf(control);
   QVERIFY2(near(actual.left(), place.left()) && near(actual.top(), place.top()) &&
                near(actual.width(), place.width()) && near(actual.height(), place.height()),
-           qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(actual.left())
-                          .arg(actual.top()).arg(actual.width()).arg(actual.height())));
+           qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                          .arg(name)
+                          .arg(actual.left())
+                          .arg(actual.top())
+                          .arg(actual.width())
+                          .arg(actual.height())));
   h.close();
 }
 
@@ -167,8 +171,8 @@ void FrmFrnLayoutTest::resizeRules_data() {
   QTest::addColumn<double>("urlWidth");
   QTest::addColumn<double>("lineEnd");
   // -1: the width stays what it was before the resize.
-  QTest::newRow("6500 x 8145") << 6500.0 << 8145.0 << 5310.0 << 6745.0 << -1.0 << 6645.0
-                               << -1.0 << 6320.0;
+  QTest::newRow("6500 x 8145") << 6500.0 << 8145.0 << 5310.0 << 6745.0 << -1.0 << 6645.0 << -1.0
+                               << 6320.0;
   QTest::newRow("12000 x 9000") << 12000.0 << 9000.0 << 6165.0 << 7600.0 << 5300.0 << 7500.0
                                 << 3100.0 << 11820.0;
   QTest::newRow("8000 x 8145: address box keeps its width")
@@ -230,7 +234,8 @@ void FrmFrnLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
   frmFRN& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY2(near(w.windowTwips().width(), 6500), qPrintable(QString::number(w.windowTwips().width())));
+  QVERIFY2(near(w.windowTwips().width(), 6500),
+           qPrintable(QString::number(w.windowTwips().width())));
   QVERIFY2(near(w.windowTwips().height(), 8145),
            qPrintable(QString::number(w.windowTwips().height())));
   QVERIFY(near(twipsOf(w.lstImages).height(), 5310));

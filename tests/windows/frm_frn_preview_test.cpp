@@ -22,11 +22,11 @@ bool near(double actual, double expected) { return std::abs(actual - expected) <
 QString bodyText(BrowserPane* pane) {
   QString text;
   bool done = false;
-  pane->view()->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerHTML : ''"),
-                                      [&](const QVariant& v) {
-                                        text = v.toString();
-                                        done = true;
-                                      });
+  pane->view()->page()->runJavaScript(
+      QStringLiteral("document.body ? document.body.innerHTML : ''"), [&](const QVariant& v) {
+        text = v.toString();
+        done = true;
+      });
   QElapsedTimer t;
   t.start();
   while (!done && t.elapsed() < 10000) QTest::qWait(5);
@@ -126,8 +126,12 @@ void FrmFrnPreviewTest::refreshThumb_DotRuleAndEmptyHeader_data() {
   QTest::addColumn<QString>("filePath");
   QTest::addColumn<QString>("header");
   QTest::addColumn<QString>("expected");  // after the application folder
-  QTest::newRow("relative output folder") << "./html" << "trip" << "html/trip-list.html#3";
-  QTest::newRow("empty header") << "" << "" << "html/-list.html#3";
+  QTest::newRow("relative output folder") << "./html"
+                                          << "trip"
+                                          << "html/trip-list.html#3";
+  QTest::newRow("empty header") << ""
+                                << ""
+                                << "html/-list.html#3";
 }
 
 void FrmFrnPreviewTest::refreshThumb_DotRuleAndEmptyHeader() {
@@ -199,8 +203,10 @@ void FrmFrnPreviewTest::refresh_SameAddressOtherAnchor_ShowsRewrittenPage() {
 void FrmFrnPreviewTest::thumbView_Centring_data() {
   QTest::addColumn<QSize>("picture");  // pixels
   QTest::addColumn<QRectF>("place");   // twips, before snapping to pixels
-  QTest::newRow("landscape 3000 x 2000 twips") << QSize(200, 133) << QRectF(4715, 5562.5, 1575, 1050);
-  QTest::newRow("portrait 2000 x 3000 twips") << QSize(133, 200) << QRectF(4977.5, 5300, 1050, 1575);
+  QTest::newRow("landscape 3000 x 2000 twips")
+      << QSize(200, 133) << QRectF(4715, 5562.5, 1575, 1050);
+  QTest::newRow("portrait 2000 x 3000 twips")
+      << QSize(133, 200) << QRectF(4977.5, 5300, 1050, 1575);
   QTest::newRow("small picture enlarged") << QSize(50, 33) << QRectF(4715, 5567, 1575, 1040);
   QTest::newRow("square fills the box") << QSize(300, 300) << QRectF(4715, 5300, 1575, 1575);
 }
@@ -219,8 +225,11 @@ void FrmFrnPreviewTest::thumbView_Centring() {
   const QRectF actual = twipsOf(w.imgThumb);
   QVERIFY2(near(actual.left(), place.left()) && near(actual.top(), place.top()) &&
                near(actual.width(), place.width()) && near(actual.height(), place.height()),
-           qPrintable(QStringLiteral("%1,%2 %3x%4").arg(actual.left()).arg(actual.top())
-                          .arg(actual.width()).arg(actual.height())));
+           qPrintable(QStringLiteral("%1,%2 %3x%4")
+                          .arg(actual.left())
+                          .arg(actual.top())
+                          .arg(actual.width())
+                          .arg(actual.height())));
   // The picture arrives without blocking the window, scaled to the box.
   QTRY_VERIFY_WITH_TIMEOUT(!w.imgThumb->pixmap().isNull(), 10000);
   const QImage shown = w.imgThumb->pixmap().toImage();
@@ -343,10 +352,14 @@ void FrmFrnPreviewTest::pageCursor() {
 void FrmFrnPreviewTest::thumbnailDrop_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("selected");
-  QTest::newRow("page address") << "/album/html/b.html" << "1";
-  QTest::newRow("file URL") << "file:///album/html/b.html" << "1";
-  QTest::newRow("case differs") << "/album/html/B.html" << "";
-  QTest::newRow("no such entry") << "/album/html/z.html" << "";
+  QTest::newRow("page address") << "/album/html/b.html"
+                                << "1";
+  QTest::newRow("file URL") << "file:///album/html/b.html"
+                            << "1";
+  QTest::newRow("case differs") << "/album/html/B.html"
+                                << "";
+  QTest::newRow("no such entry") << "/album/html/z.html"
+                                 << "";
 }
 
 void FrmFrnPreviewTest::thumbnailDrop() {

@@ -18,11 +18,25 @@ QStringList itemsOf(QComboBox* box) {
   return items;
 }
 
-const QStringList kDefaultLines = {
-    "freeB=", "freeA=", "FileHeader=", "FilePath=", "Top=0", "Left=0", "Width=5655",
-    "Height=5055", "BGC=#ffffff", "TxtC=#000000", "TemplatePath=tt1-デフォルト",
-    "ThumbnailCount=2", "PartsLocation=../../parts/", "ReturnURL=../index.html", "SaveFlag=1",
-    "--filelist", "--filelistend", "HVCheck=name", "Refresh=1"};
+const QStringList kDefaultLines = {"freeB=",
+                                   "freeA=",
+                                   "FileHeader=",
+                                   "FilePath=",
+                                   "Top=0",
+                                   "Left=0",
+                                   "Width=5655",
+                                   "Height=5055",
+                                   "BGC=#ffffff",
+                                   "TxtC=#000000",
+                                   "TemplatePath=tt1-デフォルト",
+                                   "ThumbnailCount=2",
+                                   "PartsLocation=../../parts/",
+                                   "ReturnURL=../index.html",
+                                   "SaveFlag=1",
+                                   "--filelist",
+                                   "--filelistend",
+                                   "HVCheck=name",
+                                   "Refresh=1"};
 
 }  // namespace
 
@@ -95,8 +109,7 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
     w.settings().RefreshFlag = QStringLiteral("0");
     w.settings().HVCheck = QStringLiteral("size");
     dropOn(w.txtFilePath->viewport(), fileDrop({app.file("html")}));
-    dropOn(w.lstImages->viewport(),
-           fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
+    dropOn(w.lstImages->viewport(), fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
     w.cmbBGC->setEditText(QStringLiteral("#123456"));
     w.cmbTC->setEditText(QStringLiteral("#abcdef"));

@@ -66,7 +66,9 @@ class FakeFileDialogs : public FileDialogs {
 
 class FixedClock : public Clock {
  public:
-  QString timeOfDay() override { return times.isEmpty() ? QStringLiteral("12:00:00") : times.takeFirst(); }
+  QString timeOfDay() override {
+    return times.isEmpty() ? QStringLiteral("12:00:00") : times.takeFirst();
+  }
   QStringList times;
 };
 
@@ -120,21 +122,28 @@ struct SettingsText {
   QString bgc = QStringLiteral("#ffffff"), tc = QStringLiteral("#000000");
   QString templatePath = QStringLiteral("tt1-デフォルト");
   QString thumbnailCount = QStringLiteral("2");
-  QString partsLocation = QStringLiteral("../../parts/"), returnUrl = QStringLiteral("../index.html");
+  QString partsLocation = QStringLiteral("../../parts/"),
+          returnUrl = QStringLiteral("../index.html");
   QString saveFlag = QStringLiteral("0");
   QStringList entries;
   QString hvCheck = QStringLiteral("name"), refresh = QStringLiteral("1");
 
   QByteArray bytes() const {
-    QStringList lines = {"freeB=" + free1,         "freeA=" + free2,
-                         "FileHeader=" + header,   "FilePath=" + filePath,
-                         "Top=" + top,             "Left=" + left,
-                         "Width=" + width,         "Height=" + height,
-                         "BGC=" + bgc,             "TxtC=" + tc,
+    QStringList lines = {"freeB=" + free1,
+                         "freeA=" + free2,
+                         "FileHeader=" + header,
+                         "FilePath=" + filePath,
+                         "Top=" + top,
+                         "Left=" + left,
+                         "Width=" + width,
+                         "Height=" + height,
+                         "BGC=" + bgc,
+                         "TxtC=" + tc,
                          "TemplatePath=" + templatePath,
                          "ThumbnailCount=" + thumbnailCount,
                          "PartsLocation=" + partsLocation,
-                         "ReturnURL=" + returnUrl, "SaveFlag=" + saveFlag};
+                         "ReturnURL=" + returnUrl,
+                         "SaveFlag=" + saveFlag};
     lines << QStringLiteral("--filelist") << entries << QStringLiteral("--filelistend")
           << "HVCheck=" + hvCheck << "Refresh=" + refresh;
     QByteArray out;
@@ -198,7 +207,8 @@ inline QString entriesOf(frmFRN& w) {
   QStringList out;
   for (const QString& e : w.imageList().entries())
     out << (e == ImageList::kSeparator ? QStringLiteral("|")
-                                       : e == ImageList::kDummy ? QStringLiteral("D") : e);
+            : e == ImageList::kDummy   ? QStringLiteral("D")
+                                       : e);
   return out.join(u' ');
 }
 

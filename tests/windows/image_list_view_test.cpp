@@ -1,10 +1,11 @@
 // The list box lstImages: its selection and current row kept in step with the image list's
 // marks and current entry, both ways, and the Click event raised once per user click.
+#include "mainwindow/image_list_view.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "imagelist/image_list.h"
-#include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 
 namespace {
@@ -67,8 +68,8 @@ void ImageListViewTest::userClicks_data() {
   QTest::newRow("click") << QList<int>{2} << QList<int>{0} << "2" << 2;
   QTest::newRow("click then click") << QList<int>{2, 4} << QList<int>{0, 0} << "4" << 4;
   QTest::newRow("ctrl adds") << QList<int>{1, 3} << QList<int>{0, 1} << "1 3" << 3;
-  QTest::newRow("ctrl removes, stays current") << QList<int>{1, 3, 3} << QList<int>{0, 1, 1}
-                                               << "1" << 3;
+  QTest::newRow("ctrl removes, stays current")
+      << QList<int>{1, 3, 3} << QList<int>{0, 1, 1} << "1" << 3;
   QTest::newRow("shift range") << QList<int>{1, 4} << QList<int>{0, 2} << "1 2 3 4" << 4;
 }
 

@@ -7,7 +7,9 @@
 
 namespace {
 
-QString binary() { return QCoreApplication::applicationDirPath() + QStringLiteral("/fernlightpage"); }
+QString binary() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/fernlightpage");
+}
 
 QProcessEnvironment environmentWithout(const QStringList& names) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,8 +32,7 @@ void MainEntryTest::noDisplay_SaysSoAndExits() {
   QTemporaryDir folder;
   QProcess p;
   p.setWorkingDirectory(folder.path());
-  p.setProcessEnvironment(
-      environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+  p.setProcessEnvironment(environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
   p.start(binary(), {});
   QVERIFY(p.waitForFinished(30000));
   QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -45,8 +46,7 @@ void MainEntryTest::noDisplay_SaysSoAndExits() {
 
 void MainEntryTest::noDisplay_HeadlessCommandsStillRun() {
   QProcess p;
-  p.setProcessEnvironment(
-      environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+  p.setProcessEnvironment(environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
   p.start(binary(), {QStringLiteral("--help")});
   QVERIFY(p.waitForFinished(30000));
   QCOMPARE(p.exitCode(), 0);
