@@ -113,10 +113,14 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
     w.cmbBGC->setEditText(QStringLiteral("#123456"));
     w.cmbTC->setEditText(QStringLiteral("#abcdef"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.resizeTwips(9000, 9000);
     w.move(30, 40);
+    QTest::qWait(20);
     h.close();
   }
+  const QByteArray firstClose = app.read("frn.ini");
   FrnHarness h;
   frmFRN& w = h.open();
   QCOMPARE(w.cmbFree1->currentText(), QStringLiteral("検索"));
@@ -138,6 +142,14 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QCOMPARE(place.top(), 40 * 15.0);
   // No list page in the output folder: the start page is shown.
   QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
+
+  // Shown and closed again unchanged, the window writes the same state: nothing drifts from one
+  // start to the next (the size is applied before the window is shown, its menu bar counted).
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(20);
+  h.close();
+  QCOMPARE(app.read("frn.ini"), firstClose);
 }
 
 void FrmFrnStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
