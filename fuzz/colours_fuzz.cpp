@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A colour number to text and back is exact.
   if (size >= 3) {
-    const ColourNumber n = ColourNumber(data[0]) | ColourNumber(data[1]) << 8 |
-                           ColourNumber(data[2]) << 16;
+    const ColourNumber n =
+        ColourNumber(data[0]) | ColourNumber(data[1]) << 8 | ColourNumber(data[2]) << 16;
     const QString text = colourText(n);
     FUZZ_CHECK(text.size() == 7 && text == text.toLower(), text);
     FUZZ_CHECK(ColorChange(text) == n, text);

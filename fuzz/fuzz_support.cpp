@@ -17,8 +17,9 @@ void fuzzFail(const char* condition, const char* file, int line, const QString& 
 const QString& scratchFolder() {
   // In memory where the system offers it: the settings file is synced on every save, and a
   // disk would make each execution wait for it.
-  static const QString parent =
-      QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+  static const QString parent = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                    ? QStringLiteral("/dev/shm")
+                                    : QDir::tempPath();
   static QTemporaryDir dir(parent + QStringLiteral("/fern-fuzz-XXXXXX"));
   static const QString path = dir.path();
   return path;

@@ -14,9 +14,9 @@
 
 // Aborts with the failed condition, so libFuzzer saves the input as a crash.
 [[noreturn]] void fuzzFail(const char* condition, const char* file, int line, const QString& note);
-#define FUZZ_CHECK(cond, note)                                   \
-  do {                                                           \
-    if (!(cond)) fuzzFail(#cond, __FILE__, __LINE__, note);      \
+#define FUZZ_CHECK(cond, note)                              \
+  do {                                                      \
+    if (!(cond)) fuzzFail(#cond, __FILE__, __LINE__, note); \
   } while (0)
 
 // A folder of the process's own, removed when the process ends. Without a trailing "/".
@@ -40,7 +40,10 @@ class AnsweringPrompt : public Prompt {
  public:
   explicit AnsweringPrompt(bool yes) : m_yes(yes) {}
   void showMessage(const QString& text) override { messages << text; }
-  bool askYesNo(const QString&) override { ++questions; return m_yes; }
+  bool askYesNo(const QString&) override {
+    ++questions;
+    return m_yes;
+  }
   QStringList messages;
   int questions = 0;
 

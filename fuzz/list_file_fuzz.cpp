@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const QStringList lines = readListFile(path);
   const QByteArrayList raw = splitLines(bytes);
-  FUZZ_CHECK(lines.size() == raw.size(), QStringLiteral("%1 / %2").arg(lines.size()).arg(raw.size()));
+  FUZZ_CHECK(lines.size() == raw.size(),
+             QStringLiteral("%1 / %2").arg(lines.size()).arg(raw.size()));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     FUZZ_CHECK(!lines[i].contains(u'\n'), QString::number(i));
     FUZZ_CHECK(lines[i] == decodeCp932(raw[i]), QString::number(i));

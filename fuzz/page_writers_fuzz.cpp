@@ -30,14 +30,14 @@
 namespace {
 
 enum Flag : uint8_t {
-  kUtf8Texts = 1,        // field texts and entries as UTF-8 (may hold what code page 932 cannot)
-  kSave = 2,             // SaveFlag 1
-  kAnswerYes = 4,        // the overwrite question answered Yes
+  kUtf8Texts = 1,  // field texts and entries as UTF-8 (may hold what code page 932 cannot)
+  kSave = 2,       // SaveFlag 1
+  kAnswerYes = 4,  // the overwrite question answered Yes
   kFuzzedTemplateName = 8,
-  kNoReForm = 16,        // hand the run a list that was never laid out in rows
-  kSlashOnOutput = 32,   // the output folder written with a trailing "/"
-  kMissingTemplate = 64, // one template file left out (chosen by the row-width byte)
-  kSecondRun = 128,      // run twice: the second run meets the pages of the first
+  kNoReForm = 16,         // hand the run a list that was never laid out in rows
+  kSlashOnOutput = 32,    // the output folder written with a trailing "/"
+  kMissingTemplate = 64,  // one template file left out (chosen by the row-width byte)
+  kSecondRun = 128,       // run twice: the second run meets the pages of the first
 };
 
 const QString kTemplateNames[8] = {kImageTemplate,      kIndexTemplate,      kListHeaderTemplate,
@@ -158,18 +158,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!name.contains(u'/') && allowed.contains(name), name);
   }
 
-  if (!(flags & kNoReForm)) FUZZ_CHECK(inRowForm(list, settings.rowWidth()), QString::number(list.count()));
+  if (!(flags & kNoReForm))
+    FUZZ_CHECK(inRowForm(list, settings.rowWidth()), QString::number(list.count()));
 
   if (report.failures.isEmpty() && !(flags & kNoReForm)) {
-    PageContext context{TemplateSet(app + QStringLiteral("tt")), PageValues::from(settings, fields)};
+    PageContext context{TemplateSet(app + QStringLiteral("tt")),
+                        PageValues::from(settings, fields)};
     const ListPageText page = buildListPage(context, settings.rowWidth(), list);
     FUZZ_CHECK(page.error.ok, page.error.message());
-    const QByteArray onDisk = after.value(outPrefix + asStored(fields.Text2 + QStringLiteral("-list.html")));
+    const QByteArray onDisk =
+        after.value(outPrefix + asStored(fields.Text2 + QStringLiteral("-list.html")));
     FUZZ_CHECK(onDisk == encodeCp932(page.text).bytes, fields.Text2);
   }
 
   if (report.projectFile && report.projectFile->outcome == SaveResult::Written &&
-      report.projectFile->changed.isEmpty() && !list.entries().contains(QStringLiteral("--filelistend"))) {
+      report.projectFile->changed.isEmpty() &&
+      !list.entries().contains(QStringLiteral("--filelistend"))) {
     Settings readSettings;
     FormFields readFields;
     ImageList readList;
@@ -180,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(readBackForm(readList.entries()) == readBackForm(list.entries()),
                  QStringLiteral("project list"));
     FUZZ_CHECK(readBackForm(readFields.Text2) == readBackForm(fields.Text2), readFields.Text2);
-    FUZZ_CHECK(readBackForm(readFields.cmbFree1) == readBackForm(fields.cmbFree1), readFields.cmbFree1);
+    FUZZ_CHECK(readBackForm(readFields.cmbFree1) == readBackForm(fields.cmbFree1),
+               readFields.cmbFree1);
     FUZZ_CHECK(readBackForm(readSettings.ReturnURL) == readBackForm(settings.ReturnURL),
                readSettings.ReturnURL);
   }

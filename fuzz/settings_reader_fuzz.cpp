@@ -46,9 +46,9 @@ bool holdsStrayBytes(const QString& text) {
 bool holdsStrayBytes(const Store& store) {
   const FormFields& f = store.fields;
   const Settings& s = store.settings;
-  for (const QString* t : {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC,
-                           &s.TemplatePath, &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.HVCheck,
-                           &s.RefreshFlag})
+  for (const QString* t :
+       {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC, &s.TemplatePath,
+        &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.HVCheck, &s.RefreshFlag})
     if (holdsStrayBytes(*t)) return true;
   for (const QString& e : store.list.entries())
     if (holdsStrayBytes(e)) return true;
@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Store second;
   ReadFile(dir + QStringLiteral("/once.frn"), second.settings, second.fields, second.list);
   const QByteArray twice = saveAndRead(second, dir + QStringLiteral("/twice.frn"));
-  FUZZ_CHECK(second.list.count() == first.list.count(),
-             QStringLiteral("%1 entries, then %2").arg(first.list.count()).arg(second.list.count()));
+  FUZZ_CHECK(
+      second.list.count() == first.list.count(),
+      QStringLiteral("%1 entries, then %2").arg(first.list.count()).arg(second.list.count()));
   // A stray byte (no code page 932) next to a character that code page 932 writes in another of
   // its two codes pairs up differently when read again; the lines stay as they were. Without
   // stray bytes, what was read once is a fixed point.
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(second.list.entries() == withLfBreaks(first.list.entries()), QStringLiteral("list"));
     FUZZ_CHECK(once == twice, QString::fromLatin1(once.toHex() + " / " + twice.toHex()));
   } else {
-    FUZZ_CHECK(once.size() == twice.size(), QStringLiteral("%1 / %2").arg(once.size()).arg(twice.size()));
+    FUZZ_CHECK(once.size() == twice.size(),
+               QStringLiteral("%1 / %2").arg(once.size()).arg(twice.size()));
   }
   return 0;
 }

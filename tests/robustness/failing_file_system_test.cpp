@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "generate/generation_run.h"
@@ -40,12 +40,18 @@ namespace {
 
 const char* opName(FileOp op) {
   switch (op) {
-    case FileOp::Create: return "Create";
-    case FileOp::Write: return "Write";
-    case FileOp::Rename: return "Rename";
-    case FileOp::Move: return "Move";
-    case FileOp::Delete: return "Delete";
-    case FileOp::CreateFolder: return "CreateFolder";
+    case FileOp::Create:
+      return "Create";
+    case FileOp::Write:
+      return "Write";
+    case FileOp::Rename:
+      return "Rename";
+    case FileOp::Move:
+      return "Move";
+    case FileOp::Delete:
+      return "Delete";
+    case FileOp::CreateFolder:
+      return "CreateFolder";
   }
   return "?";
 }
@@ -145,8 +151,7 @@ void writeTemplates(TempFolder& t) {
 bool save(TempFolder& t, const QString& file, const QString& comment) {
   Album album(t, comment);
   FakePrompt yes{true};
-  const SaveResult saved =
-      SaveFile(t.file(file), album.settings, album.fields, album.list, yes);
+  const SaveResult saved = SaveFile(t.file(file), album.settings, album.fields, album.list, yes);
   return saved.outcome == SaveResult::Failed && !saved.error.ok && !saved.error.reason.isEmpty();
 }
 
@@ -209,8 +214,8 @@ void shippedData(TempFolder& t) {
 }
 
 bool seed(TempFolder& t) {
-  const SeedResult result = seedApplicationFolderFrom(t.file(QStringLiteral("app")),
-                                                      t.file(QStringLiteral("shipped")));
+  const SeedResult result =
+      seedApplicationFolderFrom(t.file(QStringLiteral("app")), t.file(QStringLiteral("shipped")));
   for (const Status& s : result.failures) EXPECT_FALSE(s.path.isEmpty() || s.reason.isEmpty());
   return !result.failures.isEmpty();
 }
@@ -221,7 +226,9 @@ const Scenario kScenarios[] = {
        t.makeFolder(QStringLiteral("app"));
        save(t, QStringLiteral("app/frn.ini"), QStringLiteral("old"));
      },
-     [](TempFolder& t) { return save(t, QStringLiteral("app/frn.ini"), QStringLiteral("新しい")); }},
+     [](TempFolder& t) {
+       return save(t, QStringLiteral("app/frn.ini"), QStringLiteral("新しい"));
+     }},
     {"SettingsFileFirstWritten", [](TempFolder& t) { t.makeFolder(QStringLiteral("app")); },
      [](TempFolder& t) { return save(t, QStringLiteral("app/frn.ini"), QStringLiteral("new")); }},
     {"ProjectFileReplaced",
@@ -229,7 +236,9 @@ const Scenario kScenarios[] = {
        t.makeFolder(QStringLiteral("album"));
        save(t, QStringLiteral("album/trip.frn"), QStringLiteral("old"));
      },
-     [](TempFolder& t) { return save(t, QStringLiteral("album/trip.frn"), QStringLiteral("new")); }},
+     [](TempFolder& t) {
+       return save(t, QStringLiteral("album/trip.frn"), QStringLiteral("new"));
+     }},
     {"GenerationRunOverEarlierPages",
      [](TempFolder& t) {
        writeTemplates(t);

@@ -14,9 +14,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 
 #include "generate/generation_run.h"
 #include "generate/template_folder.h"
@@ -85,7 +85,8 @@ class HostileAlbum {
     const Tree after = snapshot(root());
     QStringList changed;
     for (auto it = after.begin(); it != after.end(); ++it)
-      if (!m_before.contains(it.key()) || m_before.value(it.key()) != it.value()) changed << it.key();
+      if (!m_before.contains(it.key()) || m_before.value(it.key()) != it.value())
+        changed << it.key();
     for (auto it = m_before.begin(); it != m_before.end(); ++it)
       if (!after.contains(it.key())) changed << QStringLiteral("removed ") + it.key();
     return changed;
@@ -121,18 +122,22 @@ void expectContained(const HostileAlbum& album, const ProcessResult& r) {
 struct HostileCase {
   const char* fixture;
   int exitCode;
-  QString message;       // a line standard error must hold
-  QStringList pages;     // the output folder afterwards
+  QString message;    // a line standard error must hold
+  QStringList pages;  // the output folder afterwards
 };
 
-const QStringList kAllPages = {"a.html", "b.html", "c.html", "trip-index.html", "trip-list.html",
-                               "trip.frn"};
+const QStringList kAllPages = {"a.html",          "b.html",         "c.html",
+                               "trip-index.html", "trip-list.html", "trip.frn"};
 
 const HostileCase kCases[] = {
     // Entry names are file names: ones that would leave the folder get no page, and say so.
-    {"entry-paths.frn", 1, QStringLiteral("フォルダの区切り"),
+    {"entry-paths.frn",
+     1,
+     QStringLiteral("フォルダの区切り"),
      {"ok.html", "sub.html", "trip-index.html", "trip-list.html", "trip.frn"}},
-    {"nul-entry.frn", 1, QStringLiteral("書き込みません"),
+    {"nul-entry.frn",
+     1,
+     QStringLiteral("書き込みません"),
      {"c.html", "trip-index.html", "trip-list.html", "trip.frn"}},
     // The header names files of the output folder: a path is refused before anything is written.
     {"header-parent.frn", 1, kHeaderNotPlainMessage, {}},
@@ -178,7 +183,8 @@ TEST_P(HostileProject, GeneratesOnlyIntoTheOutputFolderOrSaysWhyNot) {
     const QStringList projects = pages.filter(QStringLiteral(".frn"));
     ASSERT_EQ(projects.size(), 1);
     const QByteArray saved = album.temp().read(QStringLiteral("album/html/") + projects[0]);
-    EXPECT_TRUE(saved.contains("\r\n\x81.jpg/\xfd\xfe\xff\r\n\xa0\x80.jpg\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\n\x81.jpg/\xfd\xfe\xff\r\n\xa0\x80.jpg\r\n"))
+        << saved.toStdString();
     EXPECT_TRUE(saved.contains("FileHeader=tr\x81ip\r\n"));
   }
 }
@@ -219,11 +225,21 @@ const QByteArray kTemplateLine = "TemplatePath=tt1-\x83\x66\x83\x74\x83\x48\x83\
 // (or, when key is "", value appended to the list as one more entry).
 QByteArray projectWith(const QByteArray& key, const QByteArray& value,
                        const QByteArrayList& entries = {"a.jpg/海", "b.jpg"}) {
-  const QByteArrayList head = {"freeB=",  "freeA=",  "FileHeader=trip", "FilePath=../album/html",
-                               "Top=0",   "Left=0",  "Width=12180",     "Height=8145",
-                               "BGC=#ffffff", "TxtC=#000000", kTemplateLine,
-                               "ThumbnailCount=2", "PartsLocation=../../parts/",
-                               "ReturnURL=../index.html", "SaveFlag=1"};
+  const QByteArrayList head = {"freeB=",
+                               "freeA=",
+                               "FileHeader=trip",
+                               "FilePath=../album/html",
+                               "Top=0",
+                               "Left=0",
+                               "Width=12180",
+                               "Height=8145",
+                               "BGC=#ffffff",
+                               "TxtC=#000000",
+                               kTemplateLine,
+                               "ThumbnailCount=2",
+                               "PartsLocation=../../parts/",
+                               "ReturnURL=../index.html",
+                               "SaveFlag=1"};
   QByteArray out;
   out.reserve(value.size() + 4096);
   for (QByteArray line : head) {
@@ -258,14 +274,29 @@ struct BigLineCase {
 // template folder.
 const BigLineCase kBigLines[] = {
     // A comment is page content: its page carries it whole, as does the saved project file.
-    {"Comment", "", "big.jpg/", 'x', 0, QString(),
+    {"Comment",
+     "",
+     "big.jpg/",
+     'x',
+     0,
+     QString(),
      {"a.html", "b.html", "big.html", "trip-index.html", "trip-list.html", "trip.frn"}},
     // No file name can hold it: refused before any page.
     {"Header", "FileHeader=", "", 'h', 1, kHeaderTooLongMessage, {}},
-    {"OutputFolder", "FilePath=", "../album/html/", 'o', 1,
-     QStringLiteral("出力先のフォルダがありません"), {}},
+    {"OutputFolder",
+     "FilePath=",
+     "../album/html/",
+     'o',
+     1,
+     QStringLiteral("出力先のフォルダがありません"),
+     {}},
     // A free search text no template holds replaces nothing.
-    {"FreeText", "freeB=", "", 'f', 0, QString(),
+    {"FreeText",
+     "freeB=",
+     "",
+     'f',
+     0,
+     QString(),
      {"a.html", "b.html", "trip-index.html", "trip-list.html", "trip.frn"}},
     {"TemplateFolder", "TemplatePath=", "", 't', 1, kFolderErrorMessage, {}},
 };
@@ -321,7 +352,8 @@ TEST(HostileProjectFile, AMillionDummyEntriesMakeTheListPageOnly) {
   const ProcessResult r = album.generate();
   expectContained(album, r);
   EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
-  EXPECT_EQ(album.pages(), (QStringList{"c.html", "trip-index.html", "trip-list.html", "trip.frn"}));
+  EXPECT_EQ(album.pages(),
+            (QStringList{"c.html", "trip-index.html", "trip-list.html", "trip.frn"}));
 }
 
 TEST(HostileProjectFile, AMillionImageEntriesWithoutImageTemplateSayItOnce) {

@@ -7,6 +7,7 @@
 // creation and its rename leaves that temporary file behind ("<name>.fern-XXXXXX"). It is no
 // page and the pages beside it are whole, so it is counted, not failed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <sys/stat.h>
 #include <random>
 
 #include "robustness/album_process.h"
@@ -31,7 +31,9 @@ const QRegularExpression kTemporaryName(QStringLiteral("\\.fern-[A-Za-z0-9]{6}$"
 QByteArray project(int images, int dummies, const QByteArray& colour) {
   QByteArray out =
       "freeB=\r\nfreeA=\r\nFileHeader=trip\r\nFilePath=../album/html\r\nTop=0\r\nLeft=0\r\n"
-      "Width=12180\r\nHeight=8145\r\nBGC=" + colour + "\r\nTxtC=#000000\r\n"
+      "Width=12180\r\nHeight=8145\r\nBGC=" +
+      colour +
+      "\r\nTxtC=#000000\r\n"
       "TemplatePath=tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\nThumbnailCount=3\r\n"
       "PartsLocation=../../parts/\r\nReturnURL=../index.html\r\nSaveFlag=1\r\n--filelist\r\n";
   for (int i = 0; i < images; ++i)
@@ -58,9 +60,9 @@ class KilledAlbum {
   QString html() const { return m_temp.file(QStringLiteral("album/html")); }
 
   ProcessResult run(const char* projectName) const {
-    return runAlbumProgram(m_temp.file(QStringLiteral("app")),
-                           {QStringLiteral("--generate"), QLatin1String(projectName),
-                            QStringLiteral("--yes")});
+    return runAlbumProgram(
+        m_temp.file(QStringLiteral("app")),
+        {QStringLiteral("--generate"), QLatin1String(projectName), QStringLiteral("--yes")});
   }
 
   // Starts the new version's run and kills it delayMs after the run replaced `trigger` (a file
@@ -108,7 +110,7 @@ class KilledAlbum {
 struct KillCase {
   const char* name;
   int images;
-  int dummies;  // a long list makes the project file large: its save takes a while
+  int dummies;          // a long list makes the project file large: its save takes a while
   const char* trigger;  // the kill comes a random delay after this file was replaced
   int windowMs;         // the longest delay; 0: the time of a whole run
   int trials;
@@ -141,7 +143,8 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
   const Tree newTree = snapshot(album.html());
   ASSERT_EQ(oldTree.keys(), newTree.keys());
   for (auto it = oldTree.begin(); it != oldTree.end(); ++it)
-    ASSERT_NE(it.value(), newTree.value(it.key())) << "the versions must differ: " << it.key().toStdString();
+    ASSERT_NE(it.value(), newTree.value(it.key()))
+        << "the versions must differ: " << it.key().toStdString();
 
   std::mt19937 random(20261213u + unsigned(c.images));
   std::uniform_int_distribution<int> delay(0, c.windowMs > 0 ? c.windowMs : wholeRunMs);
@@ -172,9 +175,10 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
       EXPECT_TRUE(after.contains(name)) << "lost " << name.toStdString();
   }
   // Where the kills landed, for the record.
-  std::printf("[ killed ] %s: %d of %d runs killed before their end (a whole run %d ms): %d files "
-              "old, %d new, %d temporary files left\n",
-              c.name, cutShort, c.trials, wholeRunMs, oldFiles, newFiles, leftovers);
+  std::printf(
+      "[ killed ] %s: %d of %d runs killed before their end (a whole run %d ms): %d files "
+      "old, %d new, %d temporary files left\n",
+      c.name, cutShort, c.trials, wholeRunMs, oldFiles, newFiles, leftovers);
   EXPECT_GT(cutShort, 0) << "no kill came before a run ended: the test proved nothing";
 }
 

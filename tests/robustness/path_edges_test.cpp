@@ -79,7 +79,8 @@ TEST(PathEdges, APathWithANulNamesNothing) {
   } const refused[] = {
       {"CreateFolder", CreateFolder(album + nul + QStringLiteral("/new"))},
       {"MoveFile into", MoveFile(keep, album + nul + QStringLiteral("/../moved.txt"))},
-      {"MoveFile from", MoveFile(keep + nul + QStringLiteral("x"), album + QStringLiteral("/moved.txt"))},
+      {"MoveFile from",
+       MoveFile(keep + nul + QStringLiteral("x"), album + QStringLiteral("/moved.txt"))},
       {"DeleteFile", DeleteFile(keep + nul + QStringLiteral("/x"), true)},
       {"writeFileAtomic", writeFileAtomic(album + nul + QStringLiteral("XXXXXX/p.html"), "page")},
   };
@@ -98,8 +99,8 @@ TEST(PathEdges, TidyUpOfAnOutputFolderWithANulMovesNothing) {
   list.assign({QStringLiteral("a.jpg")});
   FakePrompt prompt;
   // "album\0/html" would be "album" to the system, whose parent holds "images".
-  const ImageTidyReport report =
-      tidyImages(list, t.file(QStringLiteral("album")) + QChar(0) + QStringLiteral("/html"), prompt);
+  const ImageTidyReport report = tidyImages(
+      list, t.file(QStringLiteral("album")) + QChar(0) + QStringLiteral("/html"), prompt);
   EXPECT_FALSE(report.ran);
   EXPECT_EQ(t.names(QStringLiteral("album")), QStringList{"images"});
   EXPECT_EQ(t.names(QStringLiteral("album/images")), (QStringList{"a.jpg", "unused.jpg"}));
@@ -116,11 +117,8 @@ TEST(PathEdges, AHeaderTooLongForAFileNameIsRefusedBeforeAnyPage) {
     bool japanese;
     bool refused;
   } const cases[] = {
-      {NAME_MAX, false, false},
-      {NAME_MAX + 1, false, true},
-      {NAME_MAX - 1, true, false},
-      {NAME_MAX + 2, true, true},
-      {100 * 1024, false, true},
+      {NAME_MAX, false, false},   {NAME_MAX + 1, false, true}, {NAME_MAX - 1, true, false},
+      {NAME_MAX + 2, true, true}, {100 * 1024, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.bytes) + (c.japanese ? " bytes, Japanese" : " bytes"));
@@ -143,9 +141,8 @@ TEST(PathEdges, AHeaderTooLongForAFileNameIsRefusedBeforeAnyPage) {
     GetFilelist(list);
     FakePrompt prompt{true};
     FixedClock clock;
-    const RunReport report =
-        runGeneration(t.file(QStringLiteral("app")) + u'/', settings, fields, list, prompt, clock,
-                      {}, QString());
+    const RunReport report = runGeneration(t.file(QStringLiteral("app")) + u'/', settings, fields,
+                                           list, prompt, clock, {}, QString());
     if (c.refused) {
       EXPECT_EQ(report.stoppedAt, RunReport::Stop::HeaderTooLong);
       EXPECT_EQ(prompt.messages, QStringList{kHeaderTooLongMessage});
