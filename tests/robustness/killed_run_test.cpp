@@ -65,10 +65,11 @@ class KilledAlbum {
         {QStringLiteral("--generate"), QLatin1String(projectName), QStringLiteral("--yes")});
   }
 
-  // Starts the new version's run and kills it delayMs after the run replaced `trigger` (a file
-  // of the output folder; empty: after the start). True when the kill ended the run, false when
-  // it had ended by itself.
-  bool runKilledAfter(const QString& trigger, int delayMs) const {
+  // Starts the new version's run, waits until it has replaced `trigger` (a file of the output
+  // folder; empty: until it has started), then kills it after delayMs, or with delayMs < 0 lets
+  // it end. Gives the milliseconds from the trigger to the end (-1 when killed); *killed tells
+  // whether the kill came before the run's end.
+  int runAfterTrigger(const QString& trigger, int delayMs, bool* killed) const {
     const QByteArray triggerPath = QFile::encodeName(html() + u'/' + trigger);
     struct stat before {};
     if (!trigger.isEmpty()) ::stat(triggerPath.constData(), &before);
@@ -88,11 +89,19 @@ class KilledAlbum {
              (::stat(triggerPath.constData(), &now) != 0 || now.st_ino == before.st_ino))
         QThread::usleep(200);
     }
+    QElapsedTimer sinceTrigger;
+    sinceTrigger.start();
+    if (delayMs < 0) {
+      EXPECT_TRUE(p.waitForFinished(300000));
+      if (killed) *killed = false;
+      return int(sinceTrigger.elapsed());
+    }
     QThread::msleep(ulong(delayMs));
     const bool running = p.state() == QProcess::Running;
     p.kill();  // SIGKILL
     EXPECT_TRUE(p.waitForFinished(60000));
-    return running && p.exitStatus() == QProcess::CrashExit;
+    if (killed) *killed = running && p.exitStatus() == QProcess::CrashExit;
+    return -1;
   }
 
   // Puts the output folder back to tree.
@@ -111,17 +120,17 @@ struct KillCase {
   const char* name;
   int images;
   int dummies;          // a long list makes the project file large: its save takes a while
-  const char* trigger;  // the kill comes a random delay after this file was replaced
-  int windowMs;         // the longest delay; 0: the time of a whole run
+  const char* trigger;  // the kill comes a random delay after this file was replaced, at most
+                        // the time from its replacement to the end of a whole run
   int trials;
 };
 
 const KillCase kKillCases[] = {
     // From the start: some kills before the first page, most among the pages.
-    {"WhileWritingPages", 3000, 0, "", 0, 12},
+    {"WhileWritingPages", 3000, 0, "", 12},
     // The list page is the last file before the project file: from its replacement on, the run
     // is saving.
-    {"WhileSavingTheProjectFile", 20, 600000, "trip-list.html", 50, 16},
+    {"WhileSavingTheProjectFile", 20, 600000, "trip-list.html", 16},
 };
 
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
@@ -135,11 +144,9 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
   ProcessResult r = album.run("old.frn");
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const Tree oldTree = snapshot(album.html());
-  QElapsedTimer timer;
-  timer.start();
-  r = album.run("new.frn");
-  const int wholeRunMs = int(timer.elapsed());
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  // A whole run of the new version, timed from the trigger: the window the kills fall into.
+  bool killed = false;
+  const int windowMs = album.runAfterTrigger(QLatin1String(c.trigger), -1, &killed);
   const Tree newTree = snapshot(album.html());
   ASSERT_EQ(oldTree.keys(), newTree.keys());
   for (auto it = oldTree.begin(); it != oldTree.end(); ++it)
@@ -147,14 +154,15 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
         << "the versions must differ: " << it.key().toStdString();
 
   std::mt19937 random(20261213u + unsigned(c.images));
-  std::uniform_int_distribution<int> delay(0, c.windowMs > 0 ? c.windowMs : wholeRunMs);
+  std::uniform_int_distribution<int> delay(0, windowMs);
   int oldFiles = 0, newFiles = 0, leftovers = 0, cutShort = 0;
   for (int trial = 0; trial < c.trials; ++trial) {
     const int delayMs = delay(random);
     SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delayMs) +
-                 " ms of a " + std::to_string(wholeRunMs) + " ms run");
+                 " ms of a " + std::to_string(windowMs) + " ms window");
     album.restore(oldTree);
-    cutShort += album.runKilledAfter(QLatin1String(c.trigger), delayMs);
+    album.runAfterTrigger(QLatin1String(c.trigger), delayMs, &killed);
+    cutShort += killed;
     const Tree after = snapshot(album.html());
     for (auto it = after.begin(); it != after.end(); ++it) {
       const QString& name = it.key();
@@ -176,9 +184,9 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
   }
   // Where the kills landed, for the record.
   std::printf(
-      "[ killed ] %s: %d of %d runs killed before their end (a whole run %d ms): %d files "
+      "[ killed ] %s: %d of %d runs killed before their end (window %d ms): %d files "
       "old, %d new, %d temporary files left\n",
-      c.name, cutShort, c.trials, wholeRunMs, oldFiles, newFiles, leftovers);
+      c.name, cutShort, c.trials, windowMs, oldFiles, newFiles, leftovers);
   EXPECT_GT(cutShort, 0) << "no kill came before a run ended: the test proved nothing";
 }
 
