@@ -96,11 +96,9 @@ Status DeleteFile(const QString& path, bool force) {
   // promise that without it a read-only file is refused. Read-only means no write permission
   // bit at all (what chmod a-w gives), or none for this user; the mode bits count even for the
   // superuser, whom access() would always let write.
-  const bool readOnly = S_ISREG(st.st_mode) &&
-                        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                         ::access(p.constData(), W_OK) != 0);
-  if (!force && readOnly)
-    return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
+  const bool readOnly = S_ISREG(st.st_mode) && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                                ::access(p.constData(), W_OK) != 0);
+  if (!force && readOnly) return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
   if (faultInjected(FileOp::Delete, path)) return Status::Error(path, systemError(EIO));
   if (::unlink(p.constData()) != 0) return Status::Error(path, systemError(errno));
   return Status::Ok();
