@@ -41,6 +41,7 @@
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
 #include "support/exif_jpeg.h"
+#include "support/sample_album.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
-void copyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString file = it.next();
-    const QString target = to + file.mid(from.size());
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::copy(file, target);
-  }
 }
 
 // A settings file: output folder, header, row width, refresh option and the entries.
@@ -196,7 +187,7 @@ int main(int argc, char** argv) {
   int engineProcesses = 0;
   for (int r = 0; r <= rounds; ++r) {
     QTemporaryDir folder;
-    copyTree(sample, folder.path());
+    copySampleAlbum(sample, folder.path());
     QFile::copy(folder.filePath(QStringLiteral("html/sample.frn")),
                 folder.filePath(QStringLiteral("frn.ini")));
     QDir::setCurrent(folder.path());

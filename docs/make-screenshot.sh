@@ -8,7 +8,7 @@ binary="$PWD/${1:-build}/fernlightpage"
 out="$PWD/docs/main-window.png"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r examples/sample-album "$work/album"
+cp -rL examples/sample-album "$work/album"
 cp "$work/album/html/sample.frn" "$work/album/frn.ini"
 mkdir -p "$work/run" && chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run" XDG_CACHE_HOME="$work/cache"

@@ -13,6 +13,7 @@
 #include "settings/settings_file.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
+#include "support/sample_album.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(DefaultTemplate, EachFileUsesEveryTokenOfItsPageAndDeclaresItsCharset) {
     EXPECT_FALSE(spacer.contains(QLatin1String(token))) << token;
 }
 
-TEST(DefaultTemplate, SampleAlbumCarriesTheShippedTemplateUnchanged) {
+TEST(DefaultTemplate, SampleAlbumFindsTheShippedTemplate) {
   const QStringList names = QDir(kShipped).entryList(QDir::Files, QDir::Name);
   ASSERT_EQ(names.size(), 8);
   EXPECT_EQ(QDir(kSample + "/" + kTemplateName).entryList(QDir::Files, QDir::Name), names);
@@ -74,24 +75,10 @@ TEST(DefaultTemplate, SampleAlbumCarriesTheShippedTemplateUnchanged) {
         << name.toStdString();
 }
 
-// Copies a folder tree.
-void copyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString target = to + path.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(path, target);
-  }
-}
-
 TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
   TempFolder temp;
   const QString app = temp.file("sample-album");
-  copyTree(kSample, app);
-  QFile::remove(app + "/frn.ini");
-  for (const QString& name : QDir(app + "/html").entryList({"*.html"}, QDir::Files))
-    QFile::remove(app + "/html/" + name);
+  copySampleAlbum(kSample, app);
   const QByteArray project = readAll(app + "/html/sample.frn");
 
   Settings settings;

@@ -16,6 +16,7 @@
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
+#include "support/sample_album.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ class YesPrompt : public Prompt {
   bool askYesNo(const QString&) override { return true; }
   QStringList messages;
 };
-
-void copyTree(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (path.endsWith(QLatin1String(".html")) && path.contains(QLatin1String("/html/"))) continue;
-    const QString target = to + path.mid(from.size());
-    QDir().mkpath(QFileInfo(target).path());
-    QFile::copy(path, target);
-  }
-}
 
 }  // namespace
 
@@ -68,7 +58,7 @@ class BrowserSampleTest : public QObject {
 void BrowserSampleTest::initTestCase() {
   QVERIFY(m_temp.isValid());
   m_app = m_temp.filePath(QStringLiteral("sample-album"));
-  copyTree(kSample, m_app);
+  copySampleAlbum(kSample, m_app);
   Settings settings;
   FormFields fields;
   ImageList list;
