@@ -14,6 +14,18 @@ void fuzzFail(const char* condition, const char* file, int line, const QString& 
   std::abort();
 }
 
+bool holdsStrayBytes(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) return true;
+  return false;
+}
+
+bool holdsStrayBytes(const QStringList& texts) {
+  for (const QString& t : texts)
+    if (holdsStrayBytes(t)) return true;
+  return false;
+}
+
 const QString& scratchFolder() {
   // In memory where the system offers it: the settings file is synced on every save, and a
   // disk would make each execution wait for it.

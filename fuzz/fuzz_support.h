@@ -36,6 +36,13 @@ void emptyFolder(const QString& folder);
 // "name/" with an empty content.
 QMap<QString, QByteArray> snapshotTree(const QString& root);
 
+// Whether the decoder kept a byte that is no code page 932 in text (as U+DC80 + byte). Such a
+// byte goes back out as itself, but read again it may pair with the byte after it: a stray
+// 0xEE before a character that is written in its other code (0xEEFB read, 0xFA56 written)
+// reads back as 0xEEFA and a "V". Exact round trips hold for text without them.
+bool holdsStrayBytes(const QString& text);
+bool holdsStrayBytes(const QStringList& texts);
+
 class AnsweringPrompt : public Prompt {
  public:
   explicit AnsweringPrompt(bool yes) : m_yes(yes) {}

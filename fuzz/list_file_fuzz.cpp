@@ -11,12 +11,6 @@
 
 namespace {
 
-bool holdsStrayBytes(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) return true;
-  return false;
-}
-
 void checkDecodedBytes(const QByteArray& bytes) {
   const QString text = decodeCp932(bytes);
   const Cp932Text encoded = encodeCp932(text);

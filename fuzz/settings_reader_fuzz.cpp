@@ -37,12 +37,6 @@ QStringList withLfBreaks(QStringList entries) {
   return entries;
 }
 
-bool holdsStrayBytes(const QString& text) {
-  for (QChar c : text)
-    if (c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF) return true;
-  return false;
-}
-
 bool holdsStrayBytes(const Store& store) {
   const FormFields& f = store.fields;
   const Settings& s = store.settings;
@@ -50,9 +44,7 @@ bool holdsStrayBytes(const Store& store) {
        {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC, &s.TemplatePath,
         &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.HVCheck, &s.RefreshFlag})
     if (holdsStrayBytes(*t)) return true;
-  for (const QString& e : store.list.entries())
-    if (holdsStrayBytes(e)) return true;
-  return false;
+  return holdsStrayBytes(store.list.entries());
 }
 
 QByteArray saveAndRead(Store& store, const QString& path) {

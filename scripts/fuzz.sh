@@ -28,18 +28,20 @@ fi
 cmake --build "$build" --target "${target}_fuzz" >/dev/null
 
 mkdir -p "$work/corpus" "$work/crashes"
-log=$work/last-run.log
+# One log per run, so the executions of all runs of a target can be added up.
+log=$work/run-$(date +%Y%m%d-%H%M%S).log
 # Qt keeps caches for the life of the process; a leak report at exit would be noise.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 status=0
+started=$SECONDS
 "$build/${target}_fuzz" "$work/corpus" "$seeds" \
   -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
   -artifact_prefix="$work/crashes/" -print_final_stats=1 >"$log" 2>&1 || status=$?
 execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
 tail -n 25 "$log" | grep -v '^stat::' || true
-echo "fuzz $target: ${execs:-0} executions in ${seconds} s, corpus $(ls "$work/corpus" | wc -l) inputs, exit $status"
+echo "fuzz $target: ${execs:-0} executions in $((SECONDS - started)) s, corpus $(ls "$work/corpus" | wc -l) inputs, exit $status"
 if [ "$status" -ne 0 ]; then
   echo "fuzz $target: crash input: $(ls -t "$work/crashes" | head -1 | sed "s|^|$work/crashes/|")" >&2
 fi
