@@ -7,12 +7,19 @@ bash scripts/build.sh build
 export XDG_RUNTIME_DIR=$(mktemp -d) XDG_CACHE_HOME=$(mktemp -d)
 ctest --test-dir build --output-on-failure -j2 --timeout 600
 
-# The album's tests again, with the headless program they start, under AddressSanitizer and
-# UndefinedBehaviorSanitizer (no windows: the sanitizers watch the album, not the toolkit).
-cmake -S . -B build-sanitize -G Ninja -DFERN_SANITIZE=ON -DFERN_WINDOWS=OFF >/dev/null
-cmake --build build-sanitize --target album_tests fernlightpage
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -E '^deb_package$'
+# Every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the headless
+# program the album tests start included. The window tests run on the toolkit's own libraries,
+# built without the sanitizers: the web engine frees some objects with a sized delete ASan takes
+# for a mismatch, and it, udev and fontconfig keep memory until exit. Those reports are off for
+# the window tests only, the leaks by library (tests/sanitizer/window-leaks.supp).
+cmake -S . -B build-sanitize -G Ninja -DFERN_SANITIZE=ON -DFERN_WINDOWS=ON >/dev/null
+cmake --build build-sanitize
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -LE windows -E '^deb_package$'
+ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/window-leaks.supp \
+  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -L windows
 
 # Every fuzz target for a short while, so a crash on the seeds or near them shows at once.
 for target in settings_reader list_file page_writers colours; do
