@@ -69,16 +69,24 @@ void frmFRN::startUp() {
   txtAP->setText(ApplicationFolder());
   // A new user's empty folder gets the shipped template folder, start page and list files;
   // nothing that is there already is touched.
-  seedApplicationFolder(appFolder());
+  QStringList failures;
+  for (const Status& s : seedApplicationFolder(appFolder()).failures) failures << s.message();
 
   // 2. The settings: read, or created with the defaults (the fields keep their initial values).
   const QString settingsFile = appFolder() + kSettingsFileName;
   if (FileExists(settingsFile)) {
     readSettingsFile(settingsFile);
   } else {
-    writeFileAtomic(settingsFile, defaultSettingsFile(), WriteMode::Always, Durability::Synced);
+    const Status created =
+        writeFileAtomic(settingsFile, defaultSettingsFile(), WriteMode::Always, Durability::Synced);
+    if (!created.ok) failures << created.message();
     m_settings = Settings::defaults();
   }
+  // A folder the program cannot write into works until the first save; better to know now.
+  if (!failures.isEmpty())
+    m_services.prompt->showMessage(
+        QStringLiteral("プログラムのフォルダに次のファイルを用意できませんでした。\r") +
+        failures.join(u'\r'));
 
   // 3. The drop-down lists.
   for (const char* name : {"bgc.txt", "tc.txt", "free1.txt", "free2.txt"})

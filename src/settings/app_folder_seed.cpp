@@ -98,8 +98,8 @@ SeedResult seedApplicationFolderFrom(const QString& appFolder, const QString& sh
   return result;
 }
 
-QStringList seedApplicationFolder(const QString& appFolder) {
+SeedResult seedApplicationFolder(const QString& appFolder) {
   const QString shipped = findShippedDataFolder();
   if (shipped.isEmpty()) return {};
-  return seedApplicationFolderFrom(appFolder, shipped).copied;
+  return seedApplicationFolderFrom(appFolder, shipped);
 }

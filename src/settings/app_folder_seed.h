@@ -31,6 +31,5 @@ struct SeedResult {
 // shipped folder does not hold is passed over.
 SeedResult seedApplicationFolderFrom(const QString& appFolder, const QString& shippedFolder);
 
-// The same from findShippedDataFolder(); returns the names copied (none when no shipped folder
-// is found).
-QStringList seedApplicationFolder(const QString& appFolder);
+// The same from findShippedDataFolder(); nothing copied when no shipped folder is found.
+SeedResult seedApplicationFolder(const QString& appFolder);

@@ -47,6 +47,7 @@ class FrmFrnStartupTest : public QObject {
   void cleanup() { setFaultHook({}); }
 
   void firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields();
+  void firstStart_UnwritableFiles_UserTold();
   void secondStart_RestoresTheStateOfTheClose();
   void startUp_ExistingListPage_IsShownWithTheDotRule();
   void addList_data();
@@ -94,6 +95,26 @@ void FrmFrnStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFie
   QCOMPARE(saved.size(), 19);
   QVERIFY(h.prompt.messages.isEmpty());
   QVERIFY(h.prompt.questions.isEmpty());
+}
+
+void FrmFrnStartupTest::firstStart_UnwritableFiles_UserTold() {
+  AppFolder app;
+  // The template folder cannot be put together and the settings file cannot be created.
+  setFaultHook([](FileOp op, const QString& path) {
+    return (op == FileOp::CreateFolder && path.contains(QStringLiteral("tt1-"))) ||
+           (op == FileOp::Create && path.contains(QStringLiteral("frn.ini")));
+  });
+  FrnHarness h;
+  h.open();
+  setFaultHook({});
+  QCOMPARE(h.prompt.messages.size(), 1);
+  const QString message = h.prompt.messages[0];
+  QVERIFY2(message.contains(QStringLiteral("tt1-デフォルト")), qPrintable(message));
+  QVERIFY2(message.contains(QStringLiteral("frn.ini")), qPrintable(message));
+  // What could be copied was; nothing half made stands.
+  QVERIFY(QFile::exists(app.file("title.html")));
+  QVERIFY(!QFileInfo::exists(app.file("tt1-デフォルト")));
+  QVERIFY(!QFileInfo::exists(app.file("frn.ini")));
 }
 
 void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
