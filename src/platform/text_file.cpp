@@ -99,10 +99,9 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   ::fchmod(fd, modeFor(target));
   const char* p = bytes.data();
   qsizetype left = bytes.size();
-  if (faultInjected(FileOp::Write, path)) {
-    ::close(fd);
-    return failure(path, ENOSPC, tmp);
-  }
+  // An injected write failure strikes as a full disk does: after part of the bytes are out.
+  const bool diskFills = faultInjected(FileOp::Write, path);
+  if (diskFills) left /= 2;
   while (left > 0) {
     ssize_t n = ::write(fd, p, size_t(left));
     if (n < 0) {
@@ -113,6 +112,10 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
     }
     p += n;
     left -= n;
+  }
+  if (diskFills) {
+    ::close(fd);
+    return failure(path, ENOSPC, tmp);
   }
   if (durability == Durability::Synced && ::fsync(fd) != 0) {
     int err = errno;
