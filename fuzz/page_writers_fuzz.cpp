@@ -14,9 +14,9 @@
 //   - a run that reached its end leaves the list in complete rows, and when it reports no
 //     failure the list page on disk is exactly the page text built from the same list;
 //   - the project file it saved reads back to the same list and fields.
-#include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "fuzz_support.h"
 #include "generate/generation_run.h"
@@ -73,7 +73,10 @@ QString firstDifference(const QStringList& wrote, const QStringList& read) {
     const QString r = i < read.size() ? read[i] : QStringLiteral("(none)");
     if (w != r)
       return QStringLiteral("entry %1 of %2/%3: wrote \"%4\", read \"%5\"")
-          .arg(i).arg(wrote.size()).arg(read.size()).arg(w, r);
+          .arg(i)
+          .arg(wrote.size())
+          .arg(read.size())
+          .arg(w, r);
   }
   return {};
 }
@@ -194,15 +197,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ReadResult read = ReadFile(root + u'/' + project, readSettings, readFields, readList);
     FUZZ_CHECK(read.opened, read.error.message());
     if (!(flags & kNoReForm)) {
-      FUZZ_CHECK(readList.count() == list.count(),
-                 QStringLiteral("%1 entries written, %2 read").arg(list.count()).arg(readList.count()));
+      FUZZ_CHECK(
+          readList.count() == list.count(),
+          QStringLiteral("%1 entries written, %2 read").arg(list.count()).arg(readList.count()));
       if (!holdsStrayBytes(list.entries()))
         FUZZ_CHECK(readBackForm(readList.entries()) == readBackForm(list.entries()),
                    firstDifference(readBackForm(list.entries()), readBackForm(readList.entries())));
     }
     for (const auto& [wrote, got] : {std::pair{&fields.Text2, &readFields.Text2},
-                                      std::pair{&fields.cmbFree1, &readFields.cmbFree1},
-                                      std::pair{&settings.ReturnURL, &readSettings.ReturnURL}})
+                                     std::pair{&fields.cmbFree1, &readFields.cmbFree1},
+                                     std::pair{&settings.ReturnURL, &readSettings.ReturnURL}})
       FUZZ_CHECK(holdsStrayBytes(*wrote) || readBackForm(*got) == readBackForm(*wrote), *got);
   }
   return 0;

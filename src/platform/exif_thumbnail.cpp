@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QTransform>
 
+#include "platform/file_system.h"
+
 namespace {
 
 constexpr quint16 kTagOrientation = 0x0112;
-constexpr quint16 kTagJpegOffset = 0x0201;      // JPEGInterchangeFormat
-constexpr quint16 kTagJpegLength = 0x0202;      // JPEGInterchangeFormatLength
+constexpr quint16 kTagJpegOffset = 0x0201;  // JPEGInterchangeFormat
+constexpr quint16 kTagJpegLength = 0x0202;  // JPEGInterchangeFormatLength
 constexpr quint16 kTypeShort = 3;
 constexpr quint16 kTypeLong = 4;
 constexpr qint64 kIfdEntryBytes = 12;
@@ -126,7 +128,7 @@ ExifThumbnail parseExifThumbnail(QByteArrayView head) {
   if (size < 4 || quint8(head[0]) != 0xFF || quint8(head[1]) != 0xD8) return {};
   qint64 pos = 2;
   while (pos < size) {
-    if (quint8(head[pos]) != 0xFF) return {};  // lost the marker chain: damaged file
+    if (quint8(head[pos]) != 0xFF) return {};               // lost the marker chain: damaged file
     while (pos < size && quint8(head[pos]) == 0xFF) ++pos;  // fill bytes
     if (pos >= size) return {};
     const quint8 marker = quint8(head[pos++]);
@@ -146,6 +148,7 @@ ExifThumbnail parseExifThumbnail(QByteArrayView head) {
 }
 
 ExifThumbnail readExifThumbnail(const QString& path) {
+  if (!FileExists(path)) return {};  // a named pipe would block the read
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return parseExifThumbnail(file.read(kExifHeadBytes));
@@ -154,14 +157,22 @@ ExifThumbnail readExifThumbnail(const QString& path) {
 QImage orientImage(const QImage& image, int orientation) {
   // Mirror or flip first, then turn clockwise: the order the orientation values are defined in.
   switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(QTransform().rotate(90));
-    case 6: return image.transformed(QTransform().rotate(90));
-    case 7: return image.mirrored(true, false).transformed(QTransform().rotate(90));
-    case 8: return image.transformed(QTransform().rotate(270));
-    default: return image;
+    case 2:
+      return image.mirrored(true, false);
+    case 3:
+      return image.mirrored(true, true);
+    case 4:
+      return image.mirrored(false, true);
+    case 5:
+      return image.mirrored(false, true).transformed(QTransform().rotate(90));
+    case 6:
+      return image.transformed(QTransform().rotate(90));
+    case 7:
+      return image.mirrored(true, false).transformed(QTransform().rotate(90));
+    case 8:
+      return image.transformed(QTransform().rotate(270));
+    default:
+      return image;
   }
 }
 

@@ -12,16 +12,30 @@
 #include "platform/file_system.h"
 
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = Status::Error(path, f.errorString());
+  const QByteArray native = QFile::encodeName(path);
+  auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+    if (error) *error = Status::Error(path, reason);
     return std::nullopt;
+  };
+  // The system reads a path up to its first NUL: "a\0/../b" would be read as "a".
+  if (native.isEmpty() || native.contains('\0')) return fail(systemError(ENOENT));
+  // Opened without waiting, and only a plain file is read: a named pipe would hold the reader
+  // until somebody writes into it, a device would never end.
+  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(systemError(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(QStringLiteral("通常のファイルではありません"));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  QFile f;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return fail(f.errorString());
   }
   QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (error) *error = Status::Error(path, f.errorString());
-    return std::nullopt;
-  }
+  if (f.error() != QFileDevice::NoError) return fail(f.errorString());
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/exif_thumbnail.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ bool fromEmbeddedThumbnail(const QString& path, QSize raw, int box, FittedPictur
   const QImage cut = cropToProportions(thumb, raw);
   if (qMax(cut.width(), cut.height()) < box) return false;  // too coarse for this box
   const QImage turned = orientImage(cut, exif.orientation);
-  out->image = turned.scaled(fitInto(turned.size(), box), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+  out->image =
+      turned.scaled(fitInto(turned.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   out->naturalSize = orientedSize(raw, exif.orientation);
   out->fromExifThumbnail = true;
   return true;
@@ -66,6 +67,8 @@ bool fromEmbeddedThumbnail(const QString& path, QSize raw, int box, FittedPictur
 FittedPicture loadFittedSync(const QString& path, int boxPixels) {
   const int box = qMax(1, boxPixels);
   FittedPicture result;
+  // Only a plain file: a named pipe under a picture's name would hold the worker for good.
+  if (!FileExists(path)) return result;
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
@@ -74,8 +77,8 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels) {
     QImage whole = reader.read();
     if (whole.isNull()) return {};
     result.naturalSize = whole.size();
-    result.image = whole.scaled(fitInto(whole.size(), box), Qt::IgnoreAspectRatio,
-                                Qt::SmoothTransformation);
+    result.image =
+        whole.scaled(fitInto(whole.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return result;
   }
   if (reader.format() == "jpeg" && fromEmbeddedThumbnail(path, raw, box, &result)) return result;
@@ -86,9 +89,9 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels) {
   const QImage image = reader.read();
   if (image.isNull()) return {};
   result.image = image;
-  result.naturalSize =
-      reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? raw.transposed()
-                                                                                 : raw;
+  result.naturalSize = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                           ? raw.transposed()
+                           : raw;
   return result;
 }
 

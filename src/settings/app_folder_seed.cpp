@@ -16,11 +16,11 @@ const QStringList kShippedFiles = {
 
 namespace {
 
-QString inFolder(const QString& folder, const QString& name) {
-  return QDir(folder).filePath(name);
-}
+QString inFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
 
-bool nameTaken(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+bool nameTaken(const QString& path) {
+  return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
 
 Status copyFile(const QString& source, const QString& target) {
   Status error;
@@ -33,12 +33,12 @@ Status copyFile(const QString& source, const QString& target) {
 // the copy.
 Status copyTree(const QString& source, const QString& target) {
   if (Status s = CreateFolder(target); !s.ok) return s;
-  const QFileInfoList entries =
-      QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                                 QDir::Name);
+  const QFileInfoList entries = QDir(source).entryInfoList(
+      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
   for (const QFileInfo& entry : entries) {
     const QString to = inFolder(target, entry.fileName());
-    const Status s = entry.isDir() ? copyTree(entry.filePath(), to) : copyFile(entry.filePath(), to);
+    const Status s =
+        entry.isDir() ? copyTree(entry.filePath(), to) : copyFile(entry.filePath(), to);
     if (!s.ok) return s;
   }
   return Status::Ok();

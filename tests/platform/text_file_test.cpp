@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QFile>
+
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
 #include "support/qt_printers.h"
@@ -19,7 +21,13 @@ TEST(TextFile, ReadFileBytesGivesTheWholeFileOrSaysWhy) {
   const QString path = t.write("x.frn", bytes);
   EXPECT_EQ(readFileBytes(path), bytes);
 
-  for (const QString& bad : {t.file("none.frn"), t.makeFolder("dir.frn")}) {
+  // None of these may hold the reader: a named pipe nobody writes into, a device without end,
+  // a folder, a name that is missing, a name with a NUL that would name another file.
+  const QString pipe = t.file("pipe.frn");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString shortened = t.write("a", "not this");
+  for (const QString& bad : {t.file("none.frn"), t.makeFolder("dir.frn"), pipe,
+                             QStringLiteral("/dev/zero"), shortened + QStringLiteral("\0/../a")}) {
     Status error;
     EXPECT_FALSE(readFileBytes(bad, &error).has_value()) << bad.toStdString();
     EXPECT_FALSE(error.ok);

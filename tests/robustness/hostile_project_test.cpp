@@ -11,11 +11,13 @@
 //   outside/        bait: what a path that escapes would reach
 // Fixtures write "@ROOT@" for the temporary folder, so an absolute path aims at the bait.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include "generate/generation_run.h"
@@ -216,6 +218,50 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HostileProject, ::testing::ValuesIn(kCases),
                            name.chop(4);
                            name.replace(u'-', u'_');
                            return name.toStdString();
+                         });
+
+// Named pipes where the program reads a file: nobody writes into them, so a reader that opens
+// one waits for ever. Each run must end by itself and say what it could not read.
+struct PipeCase {
+  const char* name;
+  const char* pipe;  // below the temporary folder
+  bool thumbnails;   // --thumbnails instead of --generate
+  int exitCode;
+};
+
+const PipeCase kPipes[] = {
+    {"ProjectFile", "app/pipe.frn", false, 2},  // as any project file that cannot be read
+    {"ImageTemplate", "app/tt1-デフォルト/temp-image.html", false, 1},
+    {"Picture", "album/images/b.jpg", true, 1},
+};
+
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
+
+class NamedPipe : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(NamedPipe, NeverHoldsTheRun) {
+  const PipeCase& c = GetParam();
+  HostileAlbum album;
+  album.project(fixture(QStringLiteral("output-through-parent.frn")));
+  const QString pipe = album.temp().file(QString::fromUtf8(c.pipe));
+  QFile::remove(pipe);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString project = QString::fromUtf8(c.pipe).endsWith(QLatin1String(".frn"))
+                              ? QStringLiteral("pipe.frn")
+                              : QStringLiteral("project.frn");
+  const QStringList arguments =
+      c.thumbnails ? QStringList{QStringLiteral("--thumbnails"), project}
+                   : QStringList{QStringLiteral("--generate"), project, QStringLiteral("--yes")};
+  const ProcessResult r = runAlbumProgram(album.app(), arguments, 60);
+  EXPECT_TRUE(r.finished) << "held by the pipe";
+  EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
+  EXPECT_EQ(r.exitCode, c.exitCode) << ::testing::PrintToString(r);
+  EXPECT_TRUE(r.err.contains(QFileInfo(pipe).fileName())) << r.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, NamedPipe, ::testing::ValuesIn(kPipes),
+                         [](const ::testing::TestParamInfo<PipeCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 // "TemplatePath=tt1-デフォルト" in code page 932.
