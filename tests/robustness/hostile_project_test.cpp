@@ -372,6 +372,23 @@ INSTANTIATE_TEST_SUITE_P(Positions, HugeLine, ::testing::ValuesIn(kBigLines),
                            return std::string(info.param.name);
                          });
 
+// Pages an earlier hand placed as links to files elsewhere: a run replaces the link, never
+// the file it points to.
+TEST(HostileProjectFile, PagesThatAreLinksOutsideAreReplacedNotFollowed) {
+  HostileAlbum album;
+  album.project(fixture(QStringLiteral("output-through-parent.frn")));
+  const QString bait = album.temp().file(QStringLiteral("outside/keep.txt"));
+  for (const char* page : {"a.html", "trip-list.html", "trip.frn"})
+    ASSERT_TRUE(QFile::link(bait, album.temp().file(QStringLiteral("album/html/") + page)));
+  const ProcessResult r = album.generate();
+  EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
+  EXPECT_EQ(album.temp().read(QStringLiteral("outside/keep.txt")), QByteArray("bait"));
+  for (const char* page : {"a.html", "trip-list.html", "trip.frn"}) {
+    const QFileInfo info(album.temp().file(QStringLiteral("album/html/") + page));
+    EXPECT_TRUE(info.isFile() && !info.isSymLink()) << page;
+  }
+}
+
 TEST(HostileProjectFile, OneLineOf100MBWithoutLineEndRefusesAnEmptyList) {
   HostileAlbum album;
   album.project(QByteArray("freeB=") + QByteArray(k100MB, 'z'));
