@@ -54,31 +54,3 @@ QByteArray readWhole(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-void emptyFolder(const QString& folder) {
-  QDir dir(folder);
-  for (const QFileInfo& info :
-       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (info.isDir() && !info.isSymLink())
-      QDir(info.filePath()).removeRecursively();
-    else
-      QFile::remove(info.filePath());
-  }
-}
-
-QMap<QString, QByteArray> snapshotTree(const QString& root) {
-  QMap<QString, QByteArray> tree;
-  const QDir base(root);
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo info = it.fileInfo();
-    const QString rel = base.relativeFilePath(info.filePath());
-    if (info.isDir())
-      tree.insert(rel + u'/', QByteArray());
-    else
-      tree.insert(rel, readWhole(info.filePath()));
-  }
-  return tree;
-}

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/prompt.h"
+#include "support/folder_tree.h"
 
 // Aborts with the failed condition, so libFuzzer saves the input as a crash.
 [[noreturn]] void fuzzFail(const char* condition, const char* file, int line, const QString& note);
@@ -29,12 +30,6 @@ QByteArrayList splitParts(const uint8_t* data, size_t size, int count);
 // Writes bytes as the whole file, creating it (the fixture, not the code under test).
 void writeFixture(const QString& path, const QByteArray& bytes);
 QByteArray readWhole(const QString& path);
-// Removes everything below folder, keeping the folder.
-void emptyFolder(const QString& folder);
-
-// Every file below root, by path relative to root ("a/b.html"), with its content; folders as
-// "name/" with an empty content.
-QMap<QString, QByteArray> snapshotTree(const QString& root);
 
 // Whether the decoder kept a byte that is no code page 932 in text (as U+DC80 + byte). Such a
 // byte goes back out as itself, but read again it may pair with the byte after it: a stray

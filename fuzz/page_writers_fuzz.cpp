@@ -147,14 +147,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(flags & kNoReForm)) ReForm(list, settings.rowWidth());
   GetFilelist(list);
 
-  const QMap<QString, QByteArray> before = snapshotTree(root);
+  const Tree before = snapshot(root);
   const QStringList entriesBefore = list.entries();
   AnsweringPrompt prompt(flags & kAnswerYes);
   FixedClock clock;
   RunReport report = runGeneration(app, settings, fields, list, prompt, clock, {}, QString());
   if (flags & kSecondRun)
     report = runGeneration(app, settings, fields, list, prompt, clock, {}, QString());
-  const QMap<QString, QByteArray> after = snapshotTree(root);
+  const Tree after = snapshot(root);
 
   if (!report.reachedEnd()) {
     FUZZ_CHECK(before == after, QStringLiteral("a stopped run changed files"));

@@ -202,14 +202,7 @@ bool thumbnails(TempFolder& t) {
 
 // The shipped files a first start copies into an empty application folder.
 void shippedData(TempFolder& t) {
-  const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data"));
-  QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    t.write(QStringLiteral("shipped/") + source.relativeFilePath(path), f.readAll());
-  }
+  t.copyFiles(QStringLiteral(FERN_TEST_DATA "/../../data"), QStringLiteral("shipped"));
   t.makeFolder(QStringLiteral("app"));
 }
 
@@ -284,19 +277,6 @@ const Scenario kScenarios[] = {
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 class FailingFileSystem : public ::testing::TestWithParam<Scenario> {};
-
-void emptyFolder(const QString& path) {
-  QDir dir(path);
-  for (const QFileInfo& info :
-       dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-    if (info.isDir()) {
-      QDir(info.filePath()).removeRecursively();
-    } else {
-      QFile::setPermissions(info.filePath(), QFile::ReadOwner | QFile::WriteOwner);
-      QFile::remove(info.filePath());
-    }
-  }
-}
 
 TEST_P(FailingFileSystem, EachSingleFailureLeavesOldOrNewAndIsReported) {
   const Scenario& scenario = GetParam();

@@ -40,12 +40,8 @@ QByteArray fixture(const QString& name) {
 class HostileAlbum {
  public:
   HostileAlbum() {
-    const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates);
-    for (const QString& name : source.entryList(QDir::Files)) {
-      QFile f(source.filePath(name));
-      f.open(QIODevice::ReadOnly);
-      m_temp.write(QStringLiteral("app/") + kTemplates + u'/' + name, f.readAll());
-    }
+    m_temp.copyFiles(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates,
+                     QStringLiteral("app/") + kTemplates);
     m_temp.makeFolder(QStringLiteral("album/html"));
     // Real pictures, so that the thumbnail maker has something to write.
     QImage picture(24, 16, QImage::Format_RGB32);

@@ -46,12 +46,8 @@ QByteArray project(int images, int dummies, const QByteArray& colour) {
 class KilledAlbum {
  public:
   KilledAlbum(int images, int dummies) {
-    const QDir source(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates);
-    for (const QString& name : source.entryList(QDir::Files)) {
-      QFile f(source.filePath(name));
-      f.open(QIODevice::ReadOnly);
-      m_temp.write(QStringLiteral("app/") + kTemplates + u'/' + name, f.readAll());
-    }
+    m_temp.copyFiles(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates,
+                     QStringLiteral("app/") + kTemplates);
     m_temp.makeFolder(QStringLiteral("album/html"));
     m_temp.write(QStringLiteral("app/old.frn"), project(images, dummies, "#111111"));
     m_temp.write(QStringLiteral("app/new.frn"), project(images, dummies, "#222222"));

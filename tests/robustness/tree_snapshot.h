@@ -6,35 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
 #include <QString>
 
 #include "platform/path_names.h"
-
-// Relative path -> content; a folder is "path/" with no content.
-using Tree = QMap<QString, QByteArray>;
-
-inline Tree snapshot(const QString& root) {
-  Tree tree;
-  const QDir base(root);
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    it.next();
-    const QFileInfo info = it.fileInfo();
-    const QString rel = base.relativeFilePath(info.filePath());
-    if (info.isDir()) {
-      tree.insert(rel + u'/', QByteArray());
-    } else {
-      QFile f(info.filePath());
-      tree.insert(rel, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
-    }
-  }
-  return tree;
-}
+#include "support/folder_tree.h"
 
 inline std::string describe(const QString& path, const QByteArray& bytes) {
   return path.toStdString() + " (" + std::to_string(bytes.size()) + " bytes)";

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +17,17 @@ QString TempFolder::write(const QString& relative, const QByteArray& bytes) cons
   QFile f(full);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
   return full;
+}
+
+void TempFolder::copyFiles(const QString& source, const QString& relative) const {
+  const QDir from(source);
+  QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+      write(relative + u'/' + from.relativeFilePath(path), f.readAll());
+  }
 }
 
 QString TempFolder::makeFolder(const QString& relative) const {

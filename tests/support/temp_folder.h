@@ -23,6 +23,8 @@ class TempFolder {
   // missing folders. Returns the full path.
   QString write(const QString& relative, const QByteArray& bytes) const;
   QString makeFolder(const QString& relative) const;
+  // Copies every file below the folder source (a real path) to the same places below relative.
+  void copyFiles(const QString& source, const QString& relative) const;
   // The whole file, or an empty array when it cannot be read.
   QByteArray read(const QString& relative) const;
   // The names in a folder (files and subfolders, hidden ones included), sorted.
