@@ -22,20 +22,6 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
   return path;
 }
 
-// The colour at the centre of each quadrant, top-left clockwise, as one text.
-QString quadrantColours(const QImage& image) {
-  const int w = image.width(), h = image.height();
-  const QPoint points[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4},
-                           {w / 4, 3 * h / 4}};
-  QString out;
-  for (QPoint p : points) {
-    const QColor c = image.pixelColor(p);
-    out += c.red() > 128 ? (c.green() > 128 ? u'W' : u'R')
-                         : (c.green() > 128 ? u'G' : (c.blue() > 128 ? u'B' : u'?'));
-  }
-  return out;
-}
-
 }  // namespace
 
 TEST(ExifThumbnail, ParseWellFormed_FindsOrientationAndThumbnail) {
@@ -73,7 +59,8 @@ TEST(ExifThumbnail, ReadFile_SkipsOtherSegmentsAndReadsOnlyTheHead) {
   // A picture far bigger than the head read: only its first 64 KB are looked at.
   QImage noise(1200, 900, QImage::Format_RGB32);
   for (int y = 0; y < noise.height(); ++y)
-    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    for (int x = 0; x < noise.width(); ++x)
+      noise.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
   const QByteArray big = withSegments(encodeJpeg(noise, 100), segments);
   ASSERT_GT(big.size(), 4 * kExifHeadBytes);
 
@@ -86,7 +73,8 @@ TEST(ExifThumbnail, ReadFile_SkipsOtherSegmentsAndReadsOnlyTheHead) {
     QByteArray bytes;
   } empties[] = {
       {"empty file", {}},
-      {"png", [] {
+      {"png",
+       [] {
          QByteArray b;
          QBuffer buf(&b);
          buf.open(QIODevice::WriteOnly);
@@ -129,13 +117,15 @@ TEST(ExifThumbnail, HostileOffsets_GiveNoThumbnail) {
       {"IFD1 beyond the block", patched(8 + 2 + 12, 0x7FFFFFFFu)},
       {"IFD1 is IFD0", patched(8 + 2 + 12, 8)},
       {"IFD0 beyond the block", patched(4, 0xFFFFFFFFu)},
-      {"IFD1 count far beyond the block", [&] {
+      {"IFD1 count far beyond the block",
+       [&] {
          QByteArray t = good;
          put16(t, ifd1, 0xFFFF, false);
          return t;
        }()},
       {"byte order unknown", QByteArray("XX") + good.mid(2)},
-      {"magic not 42", [&] {
+      {"magic not 42",
+       [&] {
          QByteArray t = good;
          put16(t, 2, 43, false);
          return t;
@@ -185,9 +175,8 @@ TEST(ExifThumbnail, OrientImage_MatchesTheReadersAutoTransform) {
   QTemporaryDir dir;
   const QImage stored = quadrants(64, 32);
   for (int orientation = 1; orientation <= 8; ++orientation) {
-    const QString path =
-        writeFile(dir, QStringLiteral("o%1.jpg").arg(orientation),
-                  jpegWithExif(stored, {orientation, {}, false}));
+    const QString path = writeFile(dir, QStringLiteral("o%1.jpg").arg(orientation),
+                                   jpegWithExif(stored, {orientation, {}, false}));
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage expected = reader.read();

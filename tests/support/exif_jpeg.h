@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QString>
 
 namespace exif_jpeg {
 
@@ -32,9 +34,24 @@ inline QImage quadrants(int width, int height) {
   return image;
 }
 
+// The colour at the centre of each quadrant, top-left clockwise, as one text ("RGBW" for
+// quadrants() as drawn; "?" for a colour that is none of the four).
+inline QString quadrantColours(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  const QPoint points[] = {
+      {w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4}, {w / 4, 3 * h / 4}};
+  QString out;
+  for (QPoint p : points) {
+    const QColor c = image.pixelColor(p);
+    out += c.red() > 128 ? (c.green() > 128 ? u'W' : u'R')
+                         : (c.green() > 128 ? u'G' : (c.blue() > 128 ? u'B' : u'?'));
+  }
+  return out;
+}
+
 struct Options {
-  int orientation = 0;        // 0: no orientation tag
-  QByteArray thumbnail;       // empty: no IFD1
+  int orientation = 0;   // 0: no orientation tag
+  QByteArray thumbnail;  // empty: no IFD1
   bool bigEndian = false;
 };
 
@@ -68,8 +85,7 @@ inline QByteArray tiffBlock(const Options& o) {
   put32(t, ifd0 + 2 + 12 * ifd0Entries, o.thumbnail.isEmpty() ? 0 : ifd1, be);
   if (!o.thumbnail.isEmpty()) {
     put16(t, ifd1, 2, be);
-    const quint32 tags[2][2] = {{0x0201, quint32(thumbAt)},
-                                {0x0202, quint32(o.thumbnail.size())}};
+    const quint32 tags[2][2] = {{0x0201, quint32(thumbAt)}, {0x0202, quint32(o.thumbnail.size())}};
     for (int i = 0; i < 2; ++i) {
       const int e = ifd1 + 2 + 12 * i;
       put16(t, e, tags[i][0], be);

@@ -54,19 +54,6 @@ bool waitForLoad(QSignalSpy& spy) {
   return ok;
 }
 
-QString colours(const QImage& image) {
-  const int w = image.width(), h = image.height();
-  const QPoint points[] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {3 * w / 4, 3 * h / 4},
-                           {w / 4, 3 * h / 4}};
-  QString out;
-  for (QPoint p : points) {
-    const QColor c = image.pixelColor(p);
-    out += c.red() > 128 ? (c.green() > 128 ? u'W' : u'R')
-                         : (c.green() > 128 ? u'G' : (c.blue() > 128 ? u'B' : u'?'));
-  }
-  return out;
-}
-
 }  // namespace
 
 class PreviewTest : public QObject {
@@ -98,15 +85,15 @@ void PreviewTest::addressToUrl_data() {
     if (!fragment.isNull()) u.setFragment(fragment);
     return u;
   };
-  QTest::newRow("path with anchor") << "/album/html/trip-list.html#3"
-                                    << file("/album/html/trip-list.html", "3");
+  QTest::newRow("path with anchor")
+      << "/album/html/trip-list.html#3" << file("/album/html/trip-list.html", "3");
   QTest::newRow("empty anchor") << "/album/html/trip-list.html#"
                                 << file("/album/html/trip-list.html", "");
   QTest::newRow("no anchor") << "/album/html/-list.html" << file("/album/html/-list.html", {});
   QTest::newRow("# in a folder name") << "/al#bum/x.html" << file("/al#bum/x.html", {});
   QTest::newRow("existing file with #") << dir + "/a#b.html" << file(dir + "/a#b.html", {});
-  QTest::newRow("Japanese and blanks") << "/写真 集/旅-list.html#12"
-                                       << file("/写真 集/旅-list.html", "12");
+  QTest::newRow("Japanese and blanks")
+      << "/写真 集/旅-list.html#12" << file("/写真 集/旅-list.html", "12");
   QTest::newRow("relative path") << "html/x.html#2"
                                  << file(QDir::current().absoluteFilePath("html/x.html"), "2");
   QTest::newRow("http URL") << "http://example.com/a.html#top"
@@ -192,9 +179,8 @@ void PreviewTest::loadFitted_data() {
   QTest::newRow("no thumbnail: scaled decode, turned")
       << jpegWithExif(stored, {6, {}, true}) << 105 << QSize(400, 600) << QSize(70, 105) << false
       << "WRGB";
-  QTest::newRow("upside down")
-      << jpegWithExif(stored, {3, thumb160, true}) << 105 << QSize(600, 400) << QSize(105, 70)
-      << true << "BWRG";
+  QTest::newRow("upside down") << jpegWithExif(stored, {3, thumb160, true}) << 105
+                               << QSize(600, 400) << QSize(105, 70) << true << "BWRG";
   // A 4:3 thumbnail with black bars above and below a 3:2 photo: the bars are cut away.
   QImage letterboxed(160, 120, QImage::Format_RGB32);
   letterboxed.fill(Qt::black);
@@ -225,7 +211,7 @@ void PreviewTest::loadFitted() {
   QCOMPARE(picture.naturalSize, natural);
   QCOMPARE(picture.image.size(), shown);
   QCOMPARE(picture.fromExifThumbnail, fromExif);
-  QCOMPARE(colours(picture.image), expectedColours);
+  QCOMPARE(quadrantColours(picture.image), expectedColours);
 }
 
 void PreviewTest::loadFitted_UnreadableFiles_GiveNull() {
@@ -234,7 +220,8 @@ void PreviewTest::loadFitted_UnreadableFiles_GiveNull() {
   QVERIFY(loadFittedSync(text, 105).image.isNull());
   QVERIFY(loadFittedSync(m_dir.filePath(QStringLiteral("missing.jpg")), 105).image.isNull());
   // A JPEG cut short after its EXIF block: the thumbnail may be there, the picture is not whole.
-  const QByteArray whole = jpegWithExif(quadrants(600, 400), {1, encodeJpeg(quadrants(160, 107)), false});
+  const QByteArray whole =
+      jpegWithExif(quadrants(600, 400), {1, encodeJpeg(quadrants(160, 107)), false});
   const QString cut = m_dir.filePath(QStringLiteral("cut.jpg"));
   writeFile(cut, whole.left(whole.size() / 2));
   const FittedPicture picture = loadFittedSync(cut, 105);  // must not crash; either answer is fine
@@ -253,7 +240,7 @@ void PreviewTest::loadFitted_PictureAboveTheAllocationLimit_IsNotRefused() {
   QImageReader::setAllocationLimit(limit);
   QCOMPARE(picture.naturalSize, QSize(1200, 800));
   QCOMPARE(picture.image.size(), QSize(105, 70));
-  QCOMPARE(colours(picture.image), QStringLiteral("RGBW"));
+  QCOMPARE(quadrantColours(picture.image), QStringLiteral("RGBW"));
 }
 
 void PreviewTest::loader_DropsStaleResults() {
@@ -264,7 +251,8 @@ void PreviewTest::loader_DropsStaleResults() {
     QImage noise(3000, 2000, QImage::Format_RGB32);
     for (int y = 0; y < noise.height(); ++y) {
       QRgb* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
-      for (int x = 0; x < noise.width(); ++x) line[x] = qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256);
+      for (int x = 0; x < noise.width(); ++x)
+        line[x] = qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256);
     }
     QVERIFY(noise.save(big, "JPEG", 95));
   }
@@ -282,7 +270,7 @@ void PreviewTest::loader_DropsStaleResults() {
   QCOMPARE(spy.at(0).at(0).value<quint64>(), current);
   const QImage image = spy.at(0).at(1).value<QImage>();
   QCOMPARE(image.size(), QSize(70, 105));
-  QCOMPARE(colours(image), QStringLiteral("WRGB"));
+  QCOMPARE(quadrantColours(image), QStringLiteral("WRGB"));
   QCOMPARE(spy.at(0).at(2).toSize(), QSize(400, 600));
   // Whatever of the big picture is still under way never arrives.
   QTest::qWait(1500);
