@@ -38,10 +38,10 @@
 #include "imagelist/list_procedures.h"
 #include "mainwindow/frm_frn.h"
 #include "mainwindow/image_list_view.h"
-#include "platform/cp932.h"
 #include "preview/browser_pane.h"
 #include "support/exif_jpeg.h"
 #include "support/sample_album.h"
+#include "support/settings_text.h"
 
 namespace {
 
@@ -85,28 +85,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // A settings file: output folder, header, row width, refresh option and the entries.
 QByteArray settingsFile(const QString& filePath, const QString& header, int rowWidth,
                         const QString& refresh, const QStringList& entries) {
-  QStringList lines = {"freeB=",
-                       "freeA=",
-                       "FileHeader=" + header,
-                       "FilePath=" + filePath,
-                       "Top=0",
-                       "Left=0",
-                       "Width=12180",
-                       "Height=8145",
-                       "BGC=#ffffff",
-                       "TxtC=#000000",
-                       "TemplatePath=tt1-デフォルト",
-                       "ThumbnailCount=" + QString::number(rowWidth),
-                       "PartsLocation=../../parts/",
-                       "ReturnURL=../index.html",
-                       "SaveFlag=0",
-                       "--filelist"};
-  lines << entries << "--filelistend"
-        << "HVCheck=name"
-        << "Refresh=" + refresh;
-  QByteArray out;
-  for (const QString& line : lines) out += encodeCp932(line).bytes + "\r\n";
-  return out;
+  SettingsText text;
+  text.filePath = filePath;
+  text.header = header;
+  text.thumbnailCount = QString::number(rowWidth);
+  text.refresh = refresh;
+  text.entries = entries;
+  return text.bytes();
 }
 
 // A press and release on a row of the list box, as the user's click.

@@ -11,6 +11,7 @@
 #include "generate_fixture.h"
 #include "settings/settings_file.h"
 #include "support/qt_printers.h"
+#include "support/settings_text.h"
 
 namespace {
 
@@ -34,17 +35,20 @@ Outcome runProgram(const QString& folder, const QStringList& arguments) {
 
 bool haveProgram() { return QFileInfo(QStringLiteral(FERN_BINARY)).isExecutable(); }
 
-// A project file of the 19 lines and the entries, in code page 932 with CR LF.
+// A project file of the 19 lines and the entries, with a window position and size of its own.
 QByteArray project(const QString& header, const QString& outputFolder, const QStringList& entries,
-                   const QString& saveFlag = "1", const QString& geometry = "Top=120\nLeft=345\nWidth=9000.5\nHeight=7005") {
-  QStringList lines = {"freeB=", "freeA=", "FileHeader=" + header, "FilePath=" + outputFolder};
-  lines += geometry.split(u'\n');
-  lines += {"BGC=#ffffff", "TxtC=#000000", "TemplatePath=tt", "ThumbnailCount=2",
-            "PartsLocation=../../parts/", "ReturnURL=../index.html", "SaveFlag=" + saveFlag,
-            "--filelist"};
-  lines += entries;
-  lines += {"--filelistend", "HVCheck=name", "Refresh=1"};
-  return encodeCp932(lines.join("\r\n") + "\r\n").bytes;
+                   const QString& saveFlag = "1") {
+  SettingsText text;
+  text.header = header;
+  text.filePath = outputFolder;
+  text.top = "120";
+  text.left = "345";
+  text.width = "9000.5";
+  text.height = "7005";
+  text.templatePath = "tt";
+  text.saveFlag = saveFlag;
+  text.entries = entries;
+  return text.bytes();
 }
 
 class CommandLine : public ::testing::Test {

@@ -19,6 +19,7 @@
 
 #include "robustness/album_process.h"
 #include "robustness/tree_snapshot.h"
+#include "support/settings_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -28,19 +29,17 @@ const QRegularExpression kTemporaryName(QStringLiteral("\\.fern-[A-Za-z0-9]{6}$"
 
 // A project of `images` pictures and `dummies` dummy entries; `colour` makes every page of one
 // version differ from the other's.
-QByteArray project(int images, int dummies, const QByteArray& colour) {
-  QByteArray out =
-      "freeB=\r\nfreeA=\r\nFileHeader=trip\r\nFilePath=../album/html\r\nTop=0\r\nLeft=0\r\n"
-      "Width=12180\r\nHeight=8145\r\nBGC=" +
-      colour +
-      "\r\nTxtC=#000000\r\n"
-      "TemplatePath=tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\nThumbnailCount=3\r\n"
-      "PartsLocation=../../parts/\r\nReturnURL=../index.html\r\nSaveFlag=1\r\n--filelist\r\n";
-  for (int i = 0; i < images; ++i)
-    out += "p" + QByteArray::number(i) + ".jpg/\x8e\xca\x90\x5e " + QByteArray::number(i) + "\r\n";
-  for (int i = 0; i < dummies; ++i) out += "dummy---dummy\r\n";
-  out += "--filelistend\r\nHVCheck=name\r\nRefresh=1\r\n";
-  return out;
+QByteArray project(int images, int dummies, const QString& colour) {
+  SettingsText text;
+  text.header = QStringLiteral("trip");
+  text.filePath = QStringLiteral("../album/html");
+  text.bgc = colour;
+  text.thumbnailCount = QStringLiteral("3");
+  text.saveFlag = QStringLiteral("1");
+  text.entries.reserve(images + dummies);
+  for (int i = 0; i < images; ++i) text.entries << QStringLiteral("p%1.jpg/写真 %1").arg(i);
+  for (int i = 0; i < dummies; ++i) text.entries << QStringLiteral("dummy---dummy");
+  return text.bytes();
 }
 
 class KilledAlbum {
@@ -49,8 +48,10 @@ class KilledAlbum {
     m_temp.copyFiles(QStringLiteral(FERN_TEST_DATA "/../../data/") + kTemplates,
                      QStringLiteral("app/") + kTemplates);
     m_temp.makeFolder(QStringLiteral("album/html"));
-    m_temp.write(QStringLiteral("app/old.frn"), project(images, dummies, "#111111"));
-    m_temp.write(QStringLiteral("app/new.frn"), project(images, dummies, "#222222"));
+    m_temp.write(QStringLiteral("app/old.frn"),
+                 project(images, dummies, QStringLiteral("#111111")));
+    m_temp.write(QStringLiteral("app/new.frn"),
+                 project(images, dummies, QStringLiteral("#222222")));
   }
 
   QString html() const { return m_temp.file(QStringLiteral("album/html")); }

@@ -21,6 +21,7 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 #include "settings/settings_store.h"
+#include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
 
@@ -636,14 +637,17 @@ TEST(ThumbnailsCommand, ExitStatusAndReport) {
     } else {
       QDir(album.images()).removeRecursively();
     }
-    const QByteArray project =
-        "freeB=\r\nfreeA=\r\nFileHeader=trip\r\nFilePath=" + album.output().toUtf8() +
-        "\r\nTop=0\r\nLeft=0\r\nWidth=5655\r\nHeight=5055\r\nBGC=#ffffff\r\nTxtC=#000000\r\n"
-        "TemplatePath=tt1\r\nThumbnailCount=2\r\nPartsLocation=../../parts/\r\n"
-        "ReturnURL=../index.html\r\nSaveFlag=1\r\n--filelist\r\na.jpg\r\nb.jpg/comment\r\n" +
-        QByteArray(c.withBroken ? "c.jpg\r\n" : "") + "--filelistend\r\nHVCheck=name\r\nRefresh=1\r\n";
-    writeBytes(app + QStringLiteral("/album.frn"), project);
-    writeBytes(app + QStringLiteral("/album.txt"), project);
+    SettingsText project;
+    project.header = QStringLiteral("trip");
+    project.filePath = album.output();
+    project.width = QStringLiteral("5655");
+    project.height = QStringLiteral("5055");
+    project.templatePath = QStringLiteral("tt1");
+    project.saveFlag = QStringLiteral("1");
+    project.entries = QStringList{"a.jpg", "b.jpg/comment"};
+    if (c.withBroken) project.entries << QStringLiteral("c.jpg");
+    writeBytes(app + QStringLiteral("/album.frn"), project.bytes());
+    writeBytes(app + QStringLiteral("/album.txt"), project.bytes());
 
     QProcess run;
     run.setWorkingDirectory(app);
