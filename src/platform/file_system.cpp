@@ -17,10 +17,6 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// The system reads a path up to its first NUL, so "album\0/../elsewhere" would be taken for
-// "album". Paths come from project files a user may not have written: one holding a NUL names
-// nothing, exists nowhere and is refused by every operation.
-bool holdsNul(const QString& path) { return path.contains(QChar(0)); }
 Status refusedNul(const QString& path) { return Status::Error(path, systemError(EINVAL)); }
 
 bool statIs(const QString& path, mode_t kind) {
@@ -31,6 +27,8 @@ bool statIs(const QString& path, mode_t kind) {
 }
 
 }  // namespace
+
+bool holdsNul(const QString& path) { return path.contains(QChar(0)); }
 
 QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 

@@ -36,5 +36,10 @@ qint64 FileSize(const QString& path);
 // read once at start-up.
 QString ApplicationFolder();
 
+// The system reads a path up to its first NUL, so "album\0/../elsewhere" would be taken for
+// "album". Paths come from project files a user may not have written: one holding a NUL names
+// nothing, exists nowhere and is refused by every file operation.
+bool holdsNul(const QString& path);
+
 // The system's message for errno, for Status reasons.
 QString systemError(int err);

@@ -17,8 +17,7 @@ std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
     if (error) *error = Status::Error(path, reason);
     return std::nullopt;
   };
-  // The system reads a path up to its first NUL: "a\0/../b" would be read as "a".
-  if (native.isEmpty() || native.contains('\0')) return fail(systemError(ENOENT));
+  if (native.isEmpty() || holdsNul(path)) return fail(systemError(ENOENT));
   // Opened without waiting, and only a plain file is read: a named pipe would hold the reader
   // until somebody writes into it, a device would never end.
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -104,8 +103,7 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
                        Durability durability) {
   if (mode == WriteMode::SkipIfUnchanged && holdsExactly(path, bytes)) return Status::Ok();
   const QByteArray target = QFile::encodeName(path);
-  // The system reads a path up to its first NUL: "a\0/../b" would be written as "a".
-  if (target.contains('\0')) return failure(path, EINVAL, {});
+  if (holdsNul(path)) return failure(path, EINVAL, {});
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
   int fd = ::mkstemp(tmp.data());
