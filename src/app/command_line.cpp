@@ -105,10 +105,6 @@ int generate(const Options& options) {
   if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
 
   for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
-  if (report.projectFile)
-    for (const QString& text : report.projectFile->changed)
-      printLine(stderr, displayLine(Status::Error(
-                            {}, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") + text)));
   printLine(stdout, caption);
   return report.complete() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "dialogs/frm_comment.h"
 
+#include "imagelist/album_paths.h"
+
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,10 +108,10 @@ void frmComment::ThumbView(int li) {
   lblFileName->setText(valid ? GetFN(m_list.entry(li)) : QString());
   txtComment->setPlainText(valid ? GetComment(m_list.entry(li)) : QString());
   const QString name = lblFileName->text();
-  const QString path =
-      GetParentFolderName(m_outputFolder) + QStringLiteral("/images/") + name;
   // An entry names a file inside the images folder, nothing above or beside it.
-  if (!isPlainFileName(name) || !FileExists(path)) {
+  const std::optional<QString> picture = AlbumPaths::ofOutputFolder(m_outputFolder).picture(name);
+  const QString path = picture.value_or(QString());
+  if (!picture || !FileExists(path)) {
     m_loader->cancel();
     m_loadingPicture = false;
     emit pictureSettled();

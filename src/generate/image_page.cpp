@@ -2,6 +2,7 @@
 
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "generate/page_names.h"
 #include "platform/path_names.h"
 
 namespace {
@@ -16,9 +17,9 @@ std::vector<Replacement> imageSteps(const PageContext& context, const QString& P
   static const QString kPage = QStringLiteral("PGPGPG");
   std::vector<Replacement> steps;
   steps.reserve(11);
-  steps.push_back({kPrevious, GetBaseName(PPPPPP)});
-  steps.push_back({kNext, GetBaseName(NNNNNN)});
-  steps.push_back({kImage, IIIIII});
+  steps.push_back({kPrevious, nameValue(GetBaseName(PPPPPP))});
+  steps.push_back({kNext, nameValue(GetBaseName(NNNNNN))});
+  steps.push_back({kImage, nameValue(IIIIII)});
   steps.push_back({kPage, QString::number(index) + u'/' + QString::number(ImageCount)});
   appendPageWideSteps(steps, context.values, &Comment);
   return steps;
@@ -34,6 +35,7 @@ ImagePageText buildImagePage(PageContext& context, const QString& PPPPPP, const 
   if (!templ) return page;
   page.text = templ->renderText(
       imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment));
+  if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
   return page;
 }
 
@@ -48,8 +50,12 @@ Status MakeImage(PageContext& context, const QString& PPPPPP, const QString& NNN
   Status error;
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
   if (!templ) return error;
+  const std::vector<Replacement> steps =
+      imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment);
+  const QString pageName = GetBaseName(IIIIII) + QStringLiteral(".html");
+  for (const Replacement& step : steps)
+    if (holdsMarkedNames(step.value))
+      return writePage(path, pageName, placeNames(templ->renderText(steps)));
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
-  return writePageBytes(
-      path, GetBaseName(IIIIII) + QStringLiteral(".html"),
-      templ->renderBytes(imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment)));
+  return writePageBytes(path, pageName, templ->renderBytes(steps));
 }

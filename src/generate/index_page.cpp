@@ -2,6 +2,7 @@
 
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "generate/page_names.h"
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
 
@@ -15,8 +16,9 @@ Status MakeIndex(PageContext& context, const QString& outputFolder, const ImageL
   // The run never gets here with an empty list; the top entry is taken whatever its kind.
   const QString first = list.isEmpty() ? QString() : GetFN(list.entry(0));
   QString text = *templ;
-  replaceToken(text, kTitleToken, context.values.header);
-  replaceToken(text, kImage, GetBaseName(first));
+  replaceToken(text, kTitleToken, nameValue(context.values.header));
+  replaceToken(text, kImage, nameValue(GetBaseName(first)));
   applyPageWideTokens(text, context.values);
+  if (holdsMarkedNames(text)) text = placeNames(text);
   return writePage(outputFolder, context.values.header + QStringLiteral("-index.html"), text);
 }

@@ -2,6 +2,7 @@
 
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "generate/page_names.h"
 #include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
@@ -13,12 +14,6 @@ const QString kBaseName = QStringLiteral("IMIMIM1");
 const QString kTotalPages = QStringLiteral("TOTALPAGES");
 const QString kPage = QStringLiteral("PGPGPG");
 const QString kName = QStringLiteral("NAMENAME");
-
-// The name under which an image's thumbnail lies: "IMG_1.JPG" gives "IMG_1.JPG.JPG", "photo"
-// gives "photo.".
-QString thumbnailName(const QString& fileName) {
-  return fileName + u'.' + GetExtensionName(fileName);
-}
 
 }  // namespace
 
@@ -56,13 +51,13 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
         continue;
       }
       QString cell = imageCell;
-      replaceToken(cell, kThumbnail, thumbnailName(fileName));
+      replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
       row += cell;
       // Over the whole row built so far: a spacer cell before this image takes its values.
-      replaceToken(row, kBaseName, GetBaseName(fileName));
+      replaceToken(row, kBaseName, nameValue(GetBaseName(fileName)));
       replaceToken(row, kTotalPages, totalPages);
       replaceToken(row, kPage, QString::number(counter));
-      replaceToken(row, kName, fileName);
+      replaceToken(row, kName, nameValue(fileName));
       ++counter;
     }
     body += rowOpening;
@@ -74,6 +69,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   page.text += body;
   page.text += foot;
   applyPageWideTokens(page.text, context.values);
+  if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
   return page;
 }
 

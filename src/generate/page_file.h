@@ -3,15 +3,8 @@
 
 #include <QString>
 
+#include "imagelist/album_paths.h"
 #include "platform/status.h"
-
-// The output folder as the run and the list page use it: a relative one (".\\html" is "./html"
-// here) is taken from the application folder, fixed at start-up, never from whatever the
-// current directory is later; an absolute one, or "", stays as it is.
-QString outputFolderPath(const QString& appFolder, const QString& txtFilePath);
-
-// The path of a file directly inside the output folder.
-QString outputFilePath(const QString& outputFolder, const QString& fileName);
 
 // Writes text as the page fileName of outputFolder. The name must address a file directly
 // inside the folder (isPlainFileName): anything else is refused before the disk is touched, so

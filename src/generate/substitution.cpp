@@ -1,5 +1,7 @@
 #include "generate/substitution.h"
 
+#include "generate/page_names.h"
+
 void replaceToken(QString& text, const QString& token, const QString& value) {
   // QString::replace finds every occurrence in the text as it stood before the call and
   // never rescans what it inserted, which is the rule. An empty token would insert the value
@@ -37,7 +39,7 @@ void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& valu
   if (!values.freeSearch.isEmpty()) steps.push_back({values.freeSearch, values.freeReplacement});
   if (!values.backgroundColour.isEmpty()) steps.push_back({kBgc, values.backgroundColour});
   if (!values.textColour.isEmpty()) steps.push_back({kTc, values.textColour});
-  steps.push_back({kHd, values.header});
+  steps.push_back({kHd, nameValue(values.header)});
   if (comment) steps.push_back({kComment, *comment});
   steps.push_back({kParts, values.partsLocation});
   steps.push_back({kReturn, values.returnUrl});

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -60,7 +61,7 @@ void removeLinesAndDummies(ImageList& list) {
 }  // namespace
 
 QString TateYokoCheck(const QString& outputFolder, const QString& FileName, PictureProbe& probe) {
-  const std::optional<QString> path = picturePath(outputFolder, FileName);
+  const std::optional<QString> path = AlbumPaths::ofOutputFolder(outputFolder).picture(FileName);
   if (!path || !FileExists(*path)) return kNoFile;
   const std::optional<QSize> size = probe.size(*path);
   // A file that is there but holds no picture the reader knows counts like a missing one: not

@@ -21,16 +21,3 @@ std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
   if (reader.transformation() & QImageIOHandler::TransformationRotate90) return stored.transposed();
   return stored;
 }
-
-std::optional<QString> imagesFolderOf(const QString& outputFolder) {
-  const QString base = GetParentFolderName(outputFolder);
-  if (base.isEmpty()) return std::nullopt;
-  return joinPath(base, u"images");
-}
-
-std::optional<QString> picturePath(const QString& outputFolder, const QString& filePart) {
-  if (!isPlainFileName(filePart)) return std::nullopt;
-  const std::optional<QString> folder = imagesFolderOf(outputFolder);
-  if (!folder) return std::nullopt;
-  return joinPath(*folder, filePart);
-}

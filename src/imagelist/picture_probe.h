@@ -23,14 +23,3 @@ class HeaderPictureProbe : public PictureProbe {
  public:
   std::optional<QSize> size(const QString& path) override;
 };
-
-// The images folder of an output folder: the parent folder of the output folder, then "images".
-// None when the output folder has no parent folder (an empty text, or a bare name such as
-// "html"): the folder would otherwise be "/images" at the root of the file system.
-std::optional<QString> imagesFolderOf(const QString& outputFolder);
-
-// The picture of a file part (GetFN of an entry): images folder + "/" + filePart. None when there
-// is no images folder (above) or the file part is no plain file name (empty, ".", "..", or holding
-// a separator): entry names come from files anyone may have written and must never address a file
-// outside the images folder.
-std::optional<QString> picturePath(const QString& outputFolder, const QString& filePart);

@@ -15,6 +15,7 @@
 #include <QScreen>
 
 #include "generate/captions.h"
+#include "imagelist/album_paths.h"
 #include "generate/generation_run.h"
 #include "imagelist/list_commands.h"
 #include "imagelist/picture_probe.h"
@@ -101,7 +102,9 @@ frmFRN::~frmFRN() = default;
 QString frmFRN::appFolder() const { return txtAP->text(); }
 QString frmFRN::caption() const { return windowTitle(); }
 void frmFRN::setCaption(const QString& text) { setWindowTitle(text); }
-QString frmFRN::outputFolder() const { return txtFilePath->toPlainText(); }
+QString frmFRN::outputFolder() const {
+  return outputFolderPath(appFolder(), txtFilePath->toPlainText());
+}
 QString frmFRN::header() const { return Text2->text(); }
 
 FormFields frmFRN::collectFields() const {

@@ -184,6 +184,7 @@ class frmFRN : public QMainWindow {
 
   QString caption() const;
   void setCaption(const QString& text);
+  // The output folder as a full path: a relative one is taken from the application folder.
   QString outputFolder() const;
   QString header() const;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "generate/list_page.h"
+#include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_probe.h"
 #include "mainwindow/frm_frn.h"
@@ -75,7 +76,7 @@ void frmFRN::ThumbView() {
     hidePageCursor();
     return;
   }
-  const std::optional<QString> path = picturePath(outputFolder(), filePart);
+  const std::optional<QString> path = AlbumPaths::ofOutputFolder(outputFolder()).picture(filePart);
   if (!path || !FileExists(*path)) {
     hidePageCursor();
     return;

@@ -169,4 +169,12 @@ Cp932Text encodeCp932(QStringView text) {
   return result;
 }
 
+bool roundTripsCp932(QStringView text, const Cp932Text& encoded) {
+  if (!encoded.complete()) return false;
+  if (encoded.bytes.size() == text.size() && isAscii(text)) return true;
+  return decodeCp932(encoded.bytes) == text;
+}
+
+bool roundTripsCp932(QStringView text) { return roundTripsCp932(text, encodeCp932(text)); }
+
 qsizetype LenMbcs(QStringView text) { return encodeCp932(text).bytes.size(); }

@@ -21,6 +21,12 @@ struct Cp932Text {
 };
 Cp932Text encodeCp932(QStringView text);
 
+// Whether the text comes back from code page 932 exactly as it is: every character encodable,
+// and none turned into another by the way there and back (〜 U+301C comes back as ～ U+FF5E).
+bool roundTripsCp932(QStringView text);
+// The same, with the text's bytes already at hand.
+bool roundTripsCp932(QStringView text, const Cp932Text& encoded);
+
 // The number of bytes the text takes in code page 932 (an unencodable character counts as the
 // bytes of its character reference).
 qsizetype LenMbcs(QStringView text);

@@ -30,7 +30,50 @@ bool statIs(const QString& path, mode_t kind) {
 
 bool holdsNul(const QString& path) { return path.contains(QChar(0)); }
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemError(int err) {
+  switch (err) {
+    case ENOENT:
+      return QStringLiteral("ファイルまたはフォルダがありません");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("アクセスが許可されていません");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("ディスクの空きが足りません");
+    case EROFS:
+      return QStringLiteral("読み取り専用のファイルシステムです");
+    case EISDIR:
+      return QStringLiteral("フォルダです");
+    case ENOTDIR:
+      return QStringLiteral("途中のフォルダがフォルダではありません");
+    case ENAMETOOLONG:
+      return QStringLiteral("名前が長すぎます");
+    case EINVAL:
+      return QStringLiteral("使えない名前です");
+    case EIO:
+      return QStringLiteral("読み書きに失敗しました (入出力エラー)");
+    default:
+      return QString::fromLocal8Bit(std::strerror(err));
+  }
+}
+
+const QString kWriteProtected = QStringLiteral("書き込み禁止のファイルです");
+
+namespace {
+
+bool writeProtected(const QByteArray& p, const struct stat& st) {
+  return S_ISREG(st.st_mode) &&
+         ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(p.constData(), W_OK) != 0);
+}
+
+}  // namespace
+
+bool isWriteProtected(const QString& path) {
+  if (path.isEmpty() || holdsNul(path)) return false;
+  const QByteArray p = native(path);
+  struct stat st;
+  return ::stat(p.constData(), &st) == 0 && writeProtected(p, st);
+}
 
 bool FileExists(const QString& path) { return !path.isEmpty() && statIs(path, S_IFREG); }
 
@@ -91,11 +134,8 @@ Status DeleteFile(const QString& path, bool force) {
   if (::lstat(p.constData(), &st) != 0) return Status::Error(path, systemError(errno));
   if (S_ISDIR(st.st_mode)) return Status::Error(path, systemError(EISDIR));
   // On this system a read-only file can be unlinked like any other; the flag only keeps the
-  // promise that without it a read-only file is refused. Read-only means no write permission
-  // bit at all (what chmod a-w gives), or none for this user; the mode bits count even for the
-  // superuser, whom access() would always let write.
-  const bool readOnly = S_ISREG(st.st_mode) && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                                                ::access(p.constData(), W_OK) != 0);
+  // promise that without it a read-only file is refused.
+  const bool readOnly = writeProtected(p, st);
   if (!force && readOnly) return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
   if (faultInjected(FileOp::Delete, path)) return Status::Error(path, systemError(EIO));
   if (::unlink(p.constData()) != 0) return Status::Error(path, systemError(errno));

@@ -41,5 +41,11 @@ QString ApplicationFolder();
 // nothing, exists nowhere and is refused by every file operation.
 bool holdsNul(const QString& path);
 
-// The system's message for errno, for Status reasons.
+// What errno means, in words for the user, for Status reasons.
 QString systemError(int err);
+
+// True for an existing plain file the user protected from writing: no write permission bit at
+// all (what chmod a-w gives), or none for this user. The mode bits count even for the
+// superuser, whom the system would always let write.
+bool isWriteProtected(const QString& path);
+extern const QString kWriteProtected;  // the reason given for such a file

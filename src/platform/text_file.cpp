@@ -21,6 +21,8 @@ std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
   // Opened without waiting, and only a plain file is read: a named pipe would hold the reader
   // until somebody writes into it, a device would never end.
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM) && FileExists(path))
+    return fail(QStringLiteral("ファイルを読み取れません (アクセスが許可されていません)"));
   if (fd < 0) return fail(systemError(errno));
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -104,9 +106,21 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   if (mode == WriteMode::SkipIfUnchanged && holdsExactly(path, bytes)) return Status::Ok();
   const QByteArray target = QFile::encodeName(path);
   if (holdsNul(path)) return failure(path, EINVAL, {});
+  // The rename would replace a file the user protected from writing without a word.
+  if (isWriteProtected(path)) return Status::Error(path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
   int fd = ::mkstemp(tmp.data());
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // The file itself may be writable; it is its folder that takes no new file.
+    const int err = errno;
+    const qsizetype slash = tmp.lastIndexOf('/');
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : QFile::decodeName(tmp.left(slash));
+    return Status::Error(folder,
+                         QStringLiteral("フォルダに書き込めません (%1)").arg(systemError(err)));
+  }
   if (fd < 0) return failure(path, errno, {});
   ::fchmod(fd, modeFor(target));
   const char* p = bytes.data();

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
+#include "platform/utf8_text.h"
 
 const QString kOverwriteQuestion =
     QStringLiteral("同名のFRN設定ファイルがあります。\rファイルを上書きしますか？");
@@ -40,13 +41,20 @@ QString lineFromText(QString text) {
   return text;
 }
 
+// A file that begins with the UTF-8 byte-order mark is UTF-8 (written so because some text of it
+// would not come back from code page 932); any other is code page 932, as the format always was.
+QString decodeSettingsText(QByteArrayView bytes) {
+  if (bytes.startsWith(kUtf8Mark)) return decodeUtf8Escaped(bytes.sliced(3));
+  return decodeCp932(bytes);
+}
+
 // Reads lines one by one and stops at the end of the file: past it, no line comes. Lines split
 // as splitLines() splits them (LF ends a line, a CR before it belongs to the ending). The file
 // is decoded whole: CR and LF are never trail bytes in code page 932, so splitting the text
 // finds exactly the line ends of the bytes, at a fraction of the cost of decoding line by line.
 class LineSource {
  public:
-  explicit LineSource(const QByteArray& bytes) : m_text(decodeCp932(bytes)) {}
+  explicit LineSource(const QByteArray& bytes) : m_text(decodeSettingsText(bytes)) {}
   bool next(QString* line) {
     if (m_pos >= m_text.size()) return false;
     const qsizetype lf = m_text.indexOf(u'\n', m_pos);
@@ -160,23 +168,41 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
       settings.ReturnURL,
       settings.SaveFlag};
 
+  // Each line as text first: the file is code page 932 as long as every line comes back from it
+  // unchanged, and UTF-8 as a whole otherwise, so that nothing typed is ever lost.
+  QStringList lines;
+  lines.reserve(list.count() + 20);
+  QList<int> keyLengths;  // of each line, to name a field by its key
+  keyLengths.reserve(list.count() + 20);
+  auto addLine = [&](const char* key, const QString& text) {
+    lines << QLatin1String(key) + lineFromText(text);
+    keyLengths << int(qstrlen(key));
+  };
+  for (int i = 0; i < 15; ++i) addLine(kKeys[i], values[i]);
+  addLine("--filelist", {});
+  for (const QString& entry : list.entries())
+    if (entry != ImageList::kSeparator) addLine("", entry);
+  addLine("--filelistend", {});
+  addLine("HVCheck=", settings.HVCheck);
+  addLine("Refresh=", settings.RefreshFlag);
+
   QByteArray out;
-  out.reserve(64 * (list.count() + 20));
-  // One line: key (plain ASCII) and text; `changed` names the text as the user knows it.
-  auto writeLine = [&](const char* key, const QString& text) {
-    out += key;
-    Cp932Text encoded = encodeCp932(lineFromText(text));
-    if (!encoded.complete()) result.changed << QLatin1String(key) + text;
+  out.reserve(64 * lines.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Cp932Text encoded = encodeCp932(lines[i]);
+    if (!roundTripsCp932(lines[i], encoded))
+      result.unicodeTexts << lines[i].left(keyLengths[i]) +
+                                 textFromLine(lines[i].mid(keyLengths[i]));
     out += encoded.bytes;
     out += "\r\n";
-  };
-  for (int i = 0; i < 15; ++i) writeLine(kKeys[i], values[i]);
-  out += "--filelist\r\n";
-  for (const QString& entry : list.entries())
-    if (entry != ImageList::kSeparator) writeLine("", entry);
-  out += "--filelistend\r\n";
-  writeLine("HVCheck=", settings.HVCheck);
-  writeLine("Refresh=", settings.RefreshFlag);
+  }
+  if (!result.unicodeTexts.isEmpty()) {
+    out = kUtf8Mark;
+    for (const QString& line : lines) {
+      out += encodeUtf8Escaped(line);
+      out += "\r\n";
+    }
+  }
 
   result.error = writeFileAtomic(path, out, WriteMode::Always, Durability::Synced);
   if (!result.error.ok) result.outcome = SaveResult::Failed;

@@ -6,7 +6,10 @@
 // one line per entry (separator lines left out), "--filelistend", HVCheck=, Refresh=. Code page
 // 932, CR LF after every line. A line break inside an entry (a comment of several lines) or a
 // value is written as the byte 0x0B, so it stays one line and comes back whole, with LF for
-// each break. Characters code page 932 cannot hold are written as "&#x...;" references.
+// each break. A file some text of which would not come back from code page 932 unchanged (an
+// emoji, "ü", the wave dash 〜 U+301C that code page 932 reads back as ～ U+FF5E) is written
+// whole as UTF-8 after a byte-order mark instead, and read back by that mark: nothing typed is
+// lost, and every other file keeps the code page 932 bytes it always had.
 #pragma once
 
 #include <QString>
@@ -36,10 +39,11 @@ struct SaveResult {
   enum Outcome { Written, Declined, Failed };
   Outcome outcome = Written;
   Status error;  // for Failed: what could not be written and why
-  // Fields and entries that held characters code page 932 cannot hold, as "key=value" for a
-  // field and as the entry text for an entry; those characters were written as HTML character
-  // references ("&#x1F600;"), which pages show as the characters themselves.
-  QStringList changed;
+  // Fields and entries that would not have come back from code page 932 unchanged, as
+  // "key=value" for a field and as the entry text for an entry. When there is any, the file
+  // was written as UTF-8 with a byte-order mark; code page 932 otherwise.
+  QStringList unicodeTexts;
+  bool unicode() const { return !unicodeTexts.isEmpty(); }
 };
 
 // Writes the whole store. An existing file is replaced only after the Yes of the overwrite

@@ -6,7 +6,6 @@
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
-#include "tools/thumbnail_size.h"
 
 namespace {
 
@@ -58,14 +57,14 @@ QString ImageTidyReport::message() const {
 
 ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt& prompt) {
   ImageTidyReport report;
-  const QString base = GetParentFolderName(outputFolder);
-  if (base.isEmpty()) {
+  const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
+  if (!paths.hasAlbumFolder()) {
     prompt.showMessage(kNoBaseFolder);
     return report;
   }
-  const QString images = joinPath(base, u"images");
+  const QString images = paths.images();
   if (!FolderExists(images)) {
-    prompt.showMessage(kNoImagesFolder);
+    prompt.showMessage(kNoImagesFolderMessage);
     return report;
   }
   report.ran = true;
@@ -86,11 +85,11 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
     }
   }
 
-  tidyFolder(images, joinPath(base, u"images-no_use"), usedImages, report);
+  tidyFolder(images, paths.imagesSetAside(), usedImages, report);
 
-  const QString thumbnails = joinPath(base, u"thumbnails");
+  const QString thumbnails = paths.thumbnails();
   if (FolderExists(thumbnails))
-    tidyFolder(thumbnails, joinPath(base, u"thumbnails-no_use"), usedThumbnails, report);
+    tidyFolder(thumbnails, paths.thumbnailsSetAside(), usedThumbnails, report);
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
   return report;

@@ -6,11 +6,11 @@
 #include <QList>
 #include <QString>
 
+#include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/prompt.h"
 #include "platform/status.h"
 
-inline const QString kNoImagesFolder = QStringLiteral("imagesフォルダがありません");
 inline const QString kNoBaseFolder =
     QStringLiteral("出力フォルダが指定されていないため、画像ファイルを移動できません");
 inline const QString kSomeFilesNotMoved = QStringLiteral("移動できなかったファイルがあります");

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "generate/page_file.h"
+#include "imagelist/album_paths.h"
 #include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
@@ -18,7 +18,6 @@
 #include "tools/thumbnail_size.h"
 
 const QString kNoOutputFolderMessage = QStringLiteral("出力フォルダが指定されていません");
-const QString kNoImagesFolderMessage = QStringLiteral("imagesフォルダがありません");
 
 namespace {
 
@@ -34,13 +33,6 @@ struct OrderedFailure {
   int order;
   ThumbnailFailure failure;
 };
-
-// The folder that holds "images" and "thumbnails": the output folder's parent. An output folder
-// given as a bare relative name ("html") has its parent in the current folder, not at the root.
-QString baseFolder(const QString& outputFolder) {
-  const QString parent = GetParentFolderName(outputFolder);
-  return parent.isEmpty() ? QStringLiteral(".") : parent;
-}
 
 bool isInside(const QString& canonicalPath, const QString& canonicalFolder) {
   return !canonicalPath.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
@@ -76,13 +68,13 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     report.stopped = kNoOutputFolderMessage;
     return report;
   }
-  const QString base = baseFolder(m_outputFolder);
-  const QString images = joinPath(base, QStringLiteral("images"));
+  const AlbumPaths paths = AlbumPaths::ofOutputFolder(m_outputFolder);
+  const QString images = paths.images();
   if (!FolderExists(images)) {
     report.stopped = kNoImagesFolderMessage;
     return report;
   }
-  const QString thumbnails = joinPath(base, QStringLiteral("thumbnails"));
+  const QString thumbnails = paths.thumbnails();
   const QString imagesCanonical = QFileInfo(images).canonicalFilePath();
   const bool thumbnailsExist = FolderExists(thumbnails);
   if (thumbnailsExist && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {

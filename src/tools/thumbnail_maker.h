@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 
+#include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "settings/settings_store.h"
 
@@ -77,4 +78,3 @@ class ThumbnailJob {
 
 // The messages of the checks that stop a run.
 extern const QString kNoOutputFolderMessage;  // "出力フォルダが指定されていません"
-extern const QString kNoImagesFolderMessage;  // "imagesフォルダがありません"

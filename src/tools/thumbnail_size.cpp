@@ -41,10 +41,6 @@ ThumbnailSide readThumbnailSide(const QString& templateFolder) {
   return result;
 }
 
-QString thumbnailFileName(QStringView pictureName) {
-  return pictureName.toString() + u'.' + GetExtensionName(pictureName);
-}
-
 QSize thumbnailSize(QSize upright, int side) {
   if (upright.isEmpty() || side < 1) return {};
   const bool wide = upright.width() >= upright.height();

@@ -26,9 +26,6 @@ struct ThumbnailSide {
 // name, gives the default without a note.
 ThumbnailSide readThumbnailSide(const QString& templateFolder);
 
-// The thumbnail of a picture: its file name, ".", and its extension, the case kept.
-// "IMG_0012.jpg" gives "IMG_0012.jpg.jpg"; a name without extension ends in a bare dot.
-QString thumbnailFileName(QStringView pictureName);
 
 // The size of the upright picture scaled so that its longer side is `side` (smaller pictures are
 // scaled up); the shorter side is rounded and never below 1. An empty size gives an empty size.

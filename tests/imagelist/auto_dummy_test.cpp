@@ -280,30 +280,6 @@ TEST(TateYokoCheck, RealPictures) {
         << output;
 }
 
-TEST(PicturePath, InTheImagesFolderBesideTheOutputFolder) {
-  const struct {
-    const char* output;
-    const char* filePart;
-    std::optional<QString> path;
-  } cases[] = {
-      {"/album/html", "a.jpg", QStringLiteral("/album/images/a.jpg")},
-      {"/album/html/", "a.jpg", QStringLiteral("/album/images/a.jpg")},
-      {"./html", "夕焼け.jpg", QStringLiteral("./images/夕焼け.jpg")},
-      {"/html", "a.jpg", QStringLiteral("/images/a.jpg")},
-      {"", "a.jpg", std::nullopt},
-      {"html", "a.jpg", std::nullopt},
-      {"/album/html", "", std::nullopt},
-      {"/album/html", ".", std::nullopt},
-      {"/album/html", "..", std::nullopt},
-      {"/album/html", "../a.jpg", std::nullopt},
-      {"/album/html", "..\\a.jpg", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(picturePath(QString::fromUtf8(c.output), QString::fromUtf8(c.filePart)), c.path)
-        << c.output << " " << c.filePart;
-  }
-}
-
 // Every EXIF orientation, in both byte orders: 5 to 8 turn the picture a quarter.
 TEST(HeaderPictureProbe, HonoursEveryOrientation) {
   Album album;

@@ -20,7 +20,7 @@ QByteArray fixture(const char* name) {
 }
 
 // The store that sample.frn holds, set up the way the program holds it: the list in rows of
-// three with its separator line, texts as typed on Linux (〜 U+301C for the wave dash).
+// three with its separator line; the wave dash is ～ U+FF5E, the one code page 932 reads back.
 void fillSample(Store& s) {
   s.fields.cmbFree1 = u"<!--FREE-->"_qs;
   s.fields.cmbFree2 = u"夕焼けの海"_qs;
@@ -35,7 +35,7 @@ void fillSample(Store& s) {
   s.settings = Settings::defaults();
   s.settings.ThumbnailCount = 3;
   list_notation::fill(s.list,
-                      u"IMG_0001.jpg/港の朝 *IMG_0002.jpg D | S IMG_0003.jpg/表示〜a=b/c"_qs);
+                      u"IMG_0001.jpg/港の朝 *IMG_0002.jpg D | S IMG_0003.jpg/表示～a=b/c"_qs);
 }
 
 TEST(SaveFile, WritesTheFormatByteForByte) {
@@ -45,7 +45,7 @@ TEST(SaveFile, WritesTheFormatByteForByte) {
   FakePrompt prompt;
   const SaveResult r = SaveFile(t.file("sample.frn"), s.settings, s.fields, s.list, prompt);
   EXPECT_EQ(r.outcome, SaveResult::Written);
-  EXPECT_TRUE(r.changed.isEmpty());
+  EXPECT_FALSE(r.unicode());
   EXPECT_TRUE(prompt.questions.isEmpty());
   const QByteArray expected = fixture("sample.frn");
   ASSERT_FALSE(expected.isEmpty());
@@ -132,9 +132,9 @@ TEST(SaveFile, FailedWriteLeavesTheOldFileAndIsReturned) {
   EXPECT_EQ(missing.error.path, t.file("gone/x.frn"));
 }
 
-// A character code page 932 cannot hold is written as a character reference, never as "?",
-// and the field or entry that held it is reported.
-TEST(SaveFile, UnencodableCharactersAreWrittenAsReferencesAndReported) {
+// A text that would not come back from code page 932 unchanged makes the whole file UTF-8 after a
+// byte-order mark; the texts concerned are reported, and every text comes back exactly.
+TEST(SaveFile, TextsCodePage932CannotKeepMakeAUtf8File) {
   TempFolder t;
   Store s;
   fillSample(s);
@@ -143,12 +143,63 @@ TEST(SaveFile, UnencodableCharactersAreWrittenAsReferencesAndReported) {
   FakePrompt prompt;
   const SaveResult r = SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
   EXPECT_EQ(r.outcome, SaveResult::Written);
-  EXPECT_EQ(r.changed, (QStringList{u"FileHeader=旅😀"_qs, u"IMG_0001.jpg/海😀\n波"_qs}));
+  EXPECT_EQ(r.unicodeTexts, (QStringList{u"FileHeader=旅😀"_qs, u"IMG_0001.jpg/海😀\n波"_qs}));
   const QByteArray bytes = t.read("p.frn");
-  EXPECT_TRUE(bytes.contains("FileHeader=" + encodeCp932(u"旅").bytes + "&#x1F600;\r\n"));
-  EXPECT_TRUE(bytes.contains("IMG_0001.jpg/" + encodeCp932(u"海").bytes + "&#x1F600;\x0B" +
-                             encodeCp932(u"波").bytes + "\r\n"));
-  EXPECT_FALSE(bytes.contains('?'));
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "freeB=<!--FREE-->\r\n"));
+  EXPECT_TRUE(bytes.contains(u"\r\nFileHeader=旅😀\r\n"_qs.toUtf8()));
+  EXPECT_TRUE(bytes.contains(u"\r\nIMG_0001.jpg/海😀\u000B波\r\n"_qs.toUtf8()));
+  EXPECT_TRUE(bytes.contains(u"\r\nIMG_0003.jpg/表示～a=b/c\r\n"_qs.toUtf8()));
+  EXPECT_EQ(bytes.count('\n'), 24);
+}
+
+// Every field and entry, with the characters of today's file names and typing, comes back code
+// point for code point; a file whose texts code page 932 keeps stays code page 932.
+TEST(SaveThenRead, EveryTextComesBackExactly) {
+  struct {
+    const char* text;
+    bool unicode;
+  } const cases[] = {
+      {"plain.jpg", false},
+      {"港の朝.jpg", false},
+      {"表示～.jpg", false},
+      {"Zürich.jpg", true},
+      {"a😀.jpg", true},
+      {"波〜浜.jpg", true},         // U+301C, what a Linux input method types
+      {"a‖b−c¢£¬.jpg", true},      // U+2016, U+2212, U+00A2, U+00A3, U+00AC
+      {"Müller/html", true},
+      {"한국어 ελληνικά.jpg", true},
+      {"a#b%c?d&e'f g.jpg", false},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    SCOPED_TRACE(c.text);
+    TempFolder t;
+    Store written;
+    fillSample(written);
+    // The same text in every field the format keeps as text, and as an entry with a comment.
+    written.fields.cmbFree1 = written.fields.cmbFree2 = written.fields.Text2 = text;
+    written.fields.txtFilePath = u"/home/"_qs + text;
+    written.fields.cmbBGC = written.fields.cmbTC = text;
+    written.settings.TemplatePath = written.settings.PartsLocation = text;
+    written.settings.ReturnURL = written.settings.SaveFlag = text;
+    written.settings.HVCheck = written.settings.RefreshFlag = text;
+    written.list.setEntry(0, text);
+    written.list.setEntry(1, text + u'/' + text + u'\n' + text);
+    GetFilelist(written.list);
+    UnSelect(written.list);
+    FakePrompt prompt;
+    const SaveResult r =
+        SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt);
+    ASSERT_EQ(r.outcome, SaveResult::Written);
+    EXPECT_EQ(r.unicode(), c.unicode);
+    EXPECT_EQ(t.read("p.frn").startsWith("\xEF\xBB\xBF"), c.unicode);
+
+    Store read;
+    fillBefore(read);
+    read.read(t.file("p.frn"));
+    EXPECT_EQ(describe(read), describe(written));
+    EXPECT_EQ(read.list.entries(), written.list.entries());
+  }
 }
 
 // A line break inside a comment or a value is written as the byte 0x0B, so the file keeps its
@@ -197,9 +248,6 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
     TempFolder t;
     Store written;
     fillSample(written);
-    // The wave dash a Linux input method types reads back as the one Windows reads (see the
-    // code page tests); here the store holds the one that reads back as itself.
-    written.list.setEntry(5, u"IMG_0003.jpg/表示～a=b/c"_qs);
     c.change(written);
     ReForm(written.list, written.settings.ThumbnailCount);
     GetFilelist(written.list);
@@ -242,7 +290,10 @@ TEST(ReadThenSave, FileComesOutByteForByte) {
   QByteArray stray = fixture("sample.frn");
   stray.replace("IMG_0002.jpg", "IMG_\x80\xfd\x81.jpg");
   stray.replace("freeB=<!--FREE-->", "freeB=\x85\x40");
-  for (const QByteArray& original : {fixture("sample.frn"), stray}) {
+  // The UTF-8 form, with bytes that are no UTF-8 in it.
+  QByteArray utf8 = "\xEF\xBB\xBF" + decodeCp932(fixture("sample.frn")).toUtf8();
+  utf8.replace("trip2024", "trip\xF0\x9F\x98\x80\xE3\x80");
+  for (const QByteArray& original : {fixture("sample.frn"), stray, utf8}) {
     ASSERT_FALSE(original.isEmpty());
     TempFolder t;
     Store s;

@@ -157,7 +157,7 @@ TEST(ImageTidy, Scenarios) {
        {"thumbnails/b.jpg.jpg"},
        {"images-no_use", "thumbnails-no_use"},
        {},
-       kNoImagesFolder},
+       kNoImagesFolderMessage},
       {"an empty list sets everything aside",
        {"images/a.jpg", "thumbnails/a.jpg.jpg"},
        {},
@@ -243,7 +243,7 @@ TEST(ImageTidy, Scenarios) {
       ASSERT_EQ(prompt.messages.size(), 1);
       EXPECT_EQ(str(prompt.messages[0].section(u'\r', 0, 0)), str(c.message));
     }
-    EXPECT_EQ(report.ran, c.message != kNoImagesFolder);
+    EXPECT_EQ(report.ran, c.message != kNoImagesFolderMessage);
     EXPECT_EQ(list.entries(), entriesBefore) << "the list itself is not changed";
   }
 }
@@ -421,7 +421,7 @@ TEST(ImageTidy, PropertyNoFileLostAndUsedNamesGathered) {
 
     if (!hasImages) {
       EXPECT_EQ(after, before);
-      EXPECT_EQ(prompt.messages, QStringList{kNoImagesFolder});
+      EXPECT_EQ(prompt.messages, QStringList{kNoImagesFolderMessage});
       continue;
     }
     QStringList expectedReport;

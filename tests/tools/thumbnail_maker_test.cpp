@@ -23,6 +23,7 @@
 #include "settings/settings_store.h"
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
+#include "imagelist/album_paths.h"
 #include "tools/thumbnail_size.h"
 
 namespace {

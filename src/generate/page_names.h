@@ -1,0 +1,25 @@
+// Names in pages: a picture's, a page's or the header's name lands in the pages both as an
+// address (href="NNNNNN.html", src="../images/IIIIII") and as text (an alt text, a title). A
+// name with a character that means something in an address or in markup ("#", "%", "?", "&",
+// a quote, a blank), or one the code page 932 page cannot carry as itself (an emoji, "ü", the
+// wave dash 〜 U+301C), needs a different form in each place: percent-encoded UTF-8 in an
+// address, a character reference in text. Which place a token stands in is known only once the
+// page is whole, so such a name goes in marked and the marks are resolved at the end.
+//
+// Every other name goes in verbatim and unmarked, and its pages keep the bytes they always had.
+#pragma once
+
+#include <QString>
+
+// The value a token that yields a name takes: name itself, or name between marks when it needs
+// a form of its own in addresses or text.
+QString nameValue(const QString& name);
+
+// Whether text holds any marked name.
+bool holdsMarkedNames(QStringView text);
+
+// Text with every marked name in its form for the place it stands in, and no marks left: in the
+// value of an address attribute (href, src, srcset and the like, style and the on... scripts)
+// and in a script or style element it is percent-encoded, elsewhere markup characters and
+// characters the page cannot carry become character references.
+QString placeNames(QStringView text);

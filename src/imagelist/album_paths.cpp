@@ -1,0 +1,57 @@
+#include "imagelist/album_paths.h"
+
+#include "platform/path_names.h"
+
+const QString kNoImagesFolderMessage = QStringLiteral("imagesフォルダがありません");
+
+QString outputFolderPath(const QString& appFolder, const QString& outputFolderText) {
+  if (outputFolderText.isEmpty() || outputFolderText.startsWith(u'/') || appFolder.isEmpty())
+    return outputFolderText;
+  QStringView relative(outputFolderText);
+  while (relative.startsWith(u"./")) relative = relative.mid(2);
+  if (relative == u".") relative = {};
+  const QString base = appFolder.endsWith(u'/') ? appFolder : appFolder + u'/';
+  return base + relative.toString();
+}
+
+QString outputFilePath(const QString& outputFolder, const QString& fileName) {
+  // "html/" and "html" name the same folder; keep the path the user reads in a message tidy.
+  if (outputFolder.endsWith(u'/')) return outputFolder + fileName;
+  return joinPath(outputFolder, fileName);
+}
+
+AlbumPaths AlbumPaths::of(const QString& appFolder, const QString& outputFolderText) {
+  return ofOutputFolder(outputFolderPath(appFolder, outputFolderText));
+}
+
+AlbumPaths AlbumPaths::ofOutputFolder(const QString& outputFolder) {
+  AlbumPaths paths;
+  paths.output = outputFolder;
+  paths.album = GetParentFolderName(outputFolder);
+  return paths;
+}
+
+QString AlbumPaths::images() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"images");
+}
+
+QString AlbumPaths::thumbnails() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"thumbnails");
+}
+
+QString AlbumPaths::imagesSetAside() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"images-no_use");
+}
+
+QString AlbumPaths::thumbnailsSetAside() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"thumbnails-no_use");
+}
+
+std::optional<QString> AlbumPaths::picture(const QString& filePart) const {
+  if (album.isEmpty() || !isPlainFileName(filePart)) return std::nullopt;
+  return joinPath(images(), filePart);
+}
+
+QString thumbnailFileName(QStringView pictureName) {
+  return pictureName.toString() + u'.' + GetExtensionName(pictureName);
+}

@@ -1,0 +1,45 @@
+// Where the files of an album lie, for every command alike: the output folder the pages go
+// into, and beside it (in its parent folder, the album folder) "images" with the pictures,
+// "thumbnails" with their thumbnails and the set-aside folders of the tidy-up. Generation,
+// thumbnails, automatic dummy insertion, the tidy-up, the thumbnail box and the preview all ask
+// here, so "html", "./html" and the absolute path of the same folder lead each of them to the
+// same files.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The output folder as a full path. A relative one ("html", "./html", "../album/html") is taken
+// from the application folder, fixed at start-up, never from whatever the current folder is
+// later; an absolute one stays as it is, and "" stays "" (no folder chosen).
+QString outputFolderPath(const QString& appFolder, const QString& outputFolderText);
+
+// The path of a file directly inside a folder, without a doubled separator.
+QString outputFilePath(const QString& outputFolder, const QString& fileName);
+
+struct AlbumPaths {
+  QString output;  // full path of the output folder, "" when none is chosen
+  QString album;   // its parent folder, "" when it has none (no output folder, or the root)
+
+  static AlbumPaths of(const QString& appFolder, const QString& outputFolderText);
+  // For an output folder that is already a full path (or that a test gives as it is).
+  static AlbumPaths ofOutputFolder(const QString& outputFolder);
+
+  bool hasAlbumFolder() const { return !album.isEmpty(); }
+  QString images() const;
+  QString thumbnails() const;
+  QString imagesSetAside() const;      // "images-no_use"
+  QString thumbnailsSetAside() const;  // "thumbnails-no_use"
+  // The picture of a file part (GetFN of an entry) in the images folder. None without an album
+  // folder, or when the file part is no plain file name (empty, ".", "..", or holding a
+  // separator): entry names come from files anyone may have written and must never address a
+  // file outside the images folder.
+  std::optional<QString> picture(const QString& filePart) const;
+};
+
+// The thumbnail of a picture: its file name, ".", and its extension, the case kept.
+// "IMG_0012.jpg" gives "IMG_0012.jpg.jpg"; a name without extension ends in a bare dot.
+QString thumbnailFileName(QStringView pictureName);
+
+// The messages of the commands that need the images folder.
+extern const QString kNoImagesFolderMessage;  // "imagesフォルダがありません"

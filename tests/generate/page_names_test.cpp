@@ -1,0 +1,70 @@
+// Names in pages: an address where the page uses one, text elsewhere, and plain names as they
+// always were.
+#include "generate/page_names.h"
+
+#include <gtest/gtest.h>
+
+#include "generate/substitution.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+QString place(const char* templ, const char* name) {
+  QString text = QString::fromUtf8(templ);
+  replaceToken(text, QStringLiteral("NAME"), nameValue(QString::fromUtf8(name)));
+  return holdsMarkedNames(text) ? placeNames(text) : text;
+}
+
+TEST(PageNames, EachNameTakesTheFormOfItsPlace) {
+  const struct {
+    const char* templ;
+    const char* name;
+    const char* page;
+  } cases[] = {
+      // Plain names, Japanese ones included, go in as they are.
+      {R"x(<a href="NAME.html">NAME</a>)x", "IMG_0012",
+       R"x(<a href="IMG_0012.html">IMG_0012</a>)x"},
+      {R"x(<a href="NAME.html">NAME</a>)x", "港の朝", R"x(<a href="港の朝.html">港の朝</a>)x"},
+      // Characters that cut or change an address.
+      {R"x(<a href="NAME.html">NAME</a>)x", "a#1 b%2?c",
+       R"x(<a href="a%231%20b%252%3Fc.html">a#1 b%2?c</a>)x"},
+      {R"x(<img src='../images/NAME' alt="NAME">)x", "it's & \"q\".jpg",
+       R"x(<img src='../images/it%27s%20%26%20%22q%22.jpg' alt="it&#39;s &amp; &quot;q&quot;.jpg">)x"},
+      {R"x(<a href=NAME.html title=NAME>x</a>)x", "a b",
+       R"x(<a href=a%20b.html title=a&#32;b>x</a>)x"},
+      // Characters the page cannot carry as themselves.
+      {R"x(<img src="../thumbnails/NAME"><p>NAME</p>)x", "Zürich😀.jpg",
+       R"x(<img src="../thumbnails/Z%C3%BCrich%F0%9F%98%80.jpg"><p>Z&#xFC;rich&#x1F600;.jpg</p>)x"},
+      {R"x(<a href="NAME.html">NAME</a>)x", "波〜浜",
+       R"x(<a href="波%E3%80%9C浜.html">波&#x301C;浜</a>)x"},
+      {R"x(<a href="NAME.html">NAME</a>)x", "波～浜",
+       R"x(<a href="波%EF%BD%9E浜.html">波&#xFF5E;浜</a>)x"},
+      // Scripts, styles, and address attributes other than href and src.
+      {R"x(<script>go("NAME.html")</script>NAME)x", "a&b",
+       R"x(<script>go("a%26b.html")</script>a&amp;b)x"},
+      {R"x(<div style="background:url(../images/NAME)" data-x="NAME"></div>)x", "a b",
+       R"x(<div style="background:url(../images/a%20b)" data-x="a b"></div>)x"},
+      {R"x(<img srcset="../thumbnails/NAME 2x">)x", "a b",
+       R"x(<img srcset="../thumbnails/a%20b 2x">)x"},
+      // A comment is no address; what follows it is read as before.
+      {R"x(<!-- <a href="NAME"> --><a href="NAME">)x", "a b",
+       R"x(<!-- <a href="a b"> --><a href="a%20b">)x"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(place(c.templ, c.name), QString::fromUtf8(c.page)) << c.templ << " / " << c.name;
+}
+
+TEST(PageNames, PlainNamesAreNotMarked) {
+  for (const char* name : {"IMG_0012.jpg", "港の朝.jpg", "a-b_c(1)+[2].jpg", "dummy---dummy"})
+    EXPECT_EQ(nameValue(QString::fromUtf8(name)), QString::fromUtf8(name)) << name;
+}
+
+// A name put into another by a later replacement is placed with it, and no mark is left over.
+TEST(PageNames, NamesInsideNamesLeaveNoMarks) {
+  QString text = QStringLiteral("<a href=\"X.html\">X</a>");
+  replaceToken(text, QStringLiteral("X"), nameValue(QStringLiteral("a b HD")));
+  replaceToken(text, QStringLiteral("HD"), nameValue(QStringLiteral("c#d")));
+  EXPECT_EQ(placeNames(text), QStringLiteral("<a href=\"a%20b%20c%23d.html\">a b c#d</a>"));
+}
+
+}  // namespace
