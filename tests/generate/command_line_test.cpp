@@ -9,6 +9,7 @@
 #include "generate/generation_run.h"
 #include "generate/template_folder.h"
 #include "generate_fixture.h"
+#include "platform/file_system.h"
 #include "settings/settings_file.h"
 #include "support/qt_printers.h"
 #include "support/settings_text.h"
@@ -170,3 +171,21 @@ TEST_F(CommandLine, AFileThatCannotBeWrittenExitsOneAndIsNamed) {
 }
 
 }  // namespace
+
+// A page or project file the user protected from writing stays as it is, and the run says so.
+TEST_F(CommandLine, WriteProtectedFilesAreLeftAndNamed) {
+  const QByteArray protectedPage = "kept page";
+  f.temp.write("html/b.html", protectedPage);
+  TempFolder::setReadOnly(f.temp.file("html/b.html"), true);
+  const QByteArray original = project("hd", "html", {"a.jpg", "b.jpg"});
+  f.temp.write("html/hd.frn", original);
+  TempFolder::setReadOnly(f.temp.file("html/hd.frn"), true);
+  const Outcome o = runProgram(f.temp.path(), {"--generate", "html/hd.frn", "--yes"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(f.pageBytes("b.html"), protectedPage);
+  EXPECT_EQ(f.pageBytes("hd.frn"), original);
+  for (const char* name : {"html/b.html", "html/hd.frn"})
+    EXPECT_TRUE(o.err.contains(f.temp.file(name) + ": " + kWriteProtected)) << o.err.toStdString();
+  EXPECT_TRUE(f.exists("a.html"));
+  EXPECT_TRUE(f.exists("hd-list.html"));
+}
