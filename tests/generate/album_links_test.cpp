@@ -12,6 +12,7 @@
 
 #include "generate/generation_run.h"
 #include "imagelist/album_paths.h"
+#include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
@@ -128,6 +129,7 @@ struct Album {
     settings = Settings::defaults();
     settings.TemplatePath = templateName;
     settings.ThumbnailCount = 3;
+    ReForm(list, settings.ThumbnailCount);
     settings.PartsLocation = u"../parts/"_qs;
     settings.ReturnURL = u"../index.html"_qs;
     settings.SaveFlag = u"0"_qs;
@@ -157,6 +159,10 @@ TEST(AlbumLinks, EveryAddressLeadsToAFile) {
     const RunReport report = album.generate();
     ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
     EXPECT_EQ(report.imagePages, kNames.size());
+    // Every picture has its cell on the list page.
+    const QString listPage = decodeCp932(album.temp.read(u"html/旅&Müller #1-list.html"_qs));
+    EXPECT_EQ(listPage.count(u"../thumbnails/"_qs),
+              kNames.size() * (templateName == u"links" ? 2 : 1));
     EXPECT_EQ(brokenAddresses(album.temp.file(u"html"_qs)), QStringList());
   }
 }

@@ -157,4 +157,27 @@ TEST(Cp932, LongTextsOfWideOutputConvertWhole) {
   EXPECT_EQ(decodeCp932(bytes), japanese);
 }
 
+// Whether a text comes back from code page 932 as it was: the test that decides the form of a
+// settings file.
+TEST(Cp932, RoundTripTellsTextsThatComeBackChanged) {
+  const struct {
+    QString text;
+    bool roundTrips;
+  } cases[] = {
+      {u""_qs, true},
+      {u"plain a=b/c"_qs, true},
+      {u"港の朝 ｱｲｳ ＼"_qs, true},
+      {u"表示～"_qs, true},           // U+FF5E, what code page 932 reads 81 60 as
+      {decodeCp932("a\x80\xff\x81"), true},  // stray bytes go back out as themselves
+      {u"波〜浜"_qs, false},          // U+301C comes back as U+FF5E
+      {u"‖"_qs, false},              // U+2016
+      {u"−"_qs, false},              // U+2212
+      {u"¢£¬"_qs, false},
+      {u"Zürich"_qs, false},
+      {u"a😀"_qs, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(roundTripsCp932(c.text), c.roundTrips) << c.text.toStdString();
+}
+
 }  // namespace
