@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include "mainwindow/frm_frn.h"
+#include "mainwindow/toolkit_translation.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ bool hasEnv(const char* name) {
   return value && *value;
 }
 
-int runWindow(int argc, char** argv) {
+int runWindow(int argc, char** argv, const QString& platformOption) {
   // Without a display the toolkit would abort; say why instead.
-  if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM")) {
+  if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM") &&
+      platformOption.isEmpty()) {
     std::fputs(
         "fernlightpage: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
         "is set).\n"
@@ -34,8 +36,10 @@ int runWindow(int argc, char** argv) {
   if (geteuid() == 0 && !hasEnv("QTWEBENGINE_DISABLE_SANDBOX"))
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The toolkit takes its own options (-platform, -style …) out of the arguments here.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("fernlightpage"));
+  installToolkitTranslation(app);
   frmFRN window;
   window.show();
   return app.exec();
@@ -47,12 +51,13 @@ int runWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (isHeadlessCommand(arguments)) {
+  const CommandLine command = parseCommandLine(arguments);
+  if (command.action != CommandLine::Action::Window) {
     QCoreApplication app(argc, argv);
     return runCommandLine(app.arguments());
   }
 #ifdef FERN_WITH_WINDOWS
-  return runWindow(argc, argv);
+  return runWindow(argc, argv, command.platform);
 #else
   QCoreApplication app(argc, argv);
   return runCommandLine({app.arguments().value(0), QStringLiteral("--help")});
