@@ -14,7 +14,8 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help] [--version]\n"
+    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help] "
+    "[--version]\n"
     "  (no argument)        start the window\n"
     "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
     "                       the current directory is the application folder\n"
@@ -29,11 +30,22 @@ const char kUsage[] =
 // The toolkit's own options (QGuiApplication, QApplication and the X11 platform), which the
 // window's application object takes out of the arguments itself. They are known here only so
 // that they reach it instead of being refused.
-const char* const kToolkitValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
-    "geometry", "qwindowtitle",       "title",         "qwindowicon", "icon",
-    "session",  "display",            "name",          "style",       "stylesheet",
-    "qmljsdebugger"};
+const char* const kToolkitValueOptions[] = {"platform",
+                                            "platformpluginpath",
+                                            "platformtheme",
+                                            "plugin",
+                                            "qwindowgeometry",
+                                            "geometry",
+                                            "qwindowtitle",
+                                            "title",
+                                            "qwindowicon",
+                                            "icon",
+                                            "session",
+                                            "display",
+                                            "name",
+                                            "style",
+                                            "stylesheet",
+                                            "qmljsdebugger"};
 const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
 
 // One message a line, UTF-8 whatever the locale says.
@@ -71,8 +83,9 @@ int generate(const CommandLine& options) {
 
   const ReadResult read = ReadFile(options.project, settings, fields, list);
   if (!read.accepted) {
-    printLine(stderr, options.project +
-                          QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
+    printLine(stderr,
+              options.project +
+                  QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
     return 2;
   }
   if (!read.opened) {
@@ -97,8 +110,10 @@ int generate(const CommandLine& options) {
   for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
   if (report.projectFile)
     for (const QString& text : report.projectFile->changed)
-      printLine(stderr, displayLine(Status::Error(
-                            {}, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") + text)));
+      printLine(stderr,
+                displayLine(Status::Error(
+                    {}, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") +
+                            text)));
   printLine(stdout, caption);
   return report.complete() ? 0 : 1;
 }
@@ -128,15 +143,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return result;
   }
   if (!parser.positionalArguments().isEmpty()) {
-    result.error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    result.error =
+        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
     return result;
   }
 
   // Each option once, and only in the combinations of the usage.
   const QStringList given = parser.optionNames();
-  const auto count = [&given](const QCommandLineOption& o) { return given.count(o.names().first()); };
-  const qsizetype own = count(generate) + count(thumbnails) + count(yes) + count(help) + count(version);
-  const auto alone = [&](const QCommandLineOption& o) { return count(o) == 1 && given.size() == 1; };
+  const auto count = [&given](const QCommandLineOption& o) {
+    return given.count(o.names().first());
+  };
+  const qsizetype own =
+      count(generate) + count(thumbnails) + count(yes) + count(help) + count(version);
+  const auto alone = [&](const QCommandLineOption& o) {
+    return count(o) == 1 && given.size() == 1;
+  };
   if (own == 0) {
     result.action = CommandLine::Action::Window;
     // The toolkit takes "-platform NAME" (or "--platform NAME"), not "-platform=NAME".
@@ -188,7 +209,8 @@ int runCommandLine(const QStringList& arguments) {
     case CommandLine::Action::Bad:
       break;
   }
-  if (!command.error.isEmpty()) printLine(stderr, QStringLiteral("fernlightpage: ") + command.error);
+  if (!command.error.isEmpty())
+    printLine(stderr, QStringLiteral("fernlightpage: ") + command.error);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -134,15 +134,18 @@ TEST_F(CommandLine, AStoppedRunExitsOneAndSaysWhyInUtf8) {
 TEST_F(CommandLine, ACompleteRunPrintsTheFinalCaptionAndKeepsTheProjectByteForByte) {
   // A complete last row, so the run changes nothing the project file holds: written back with
   // --yes, it comes out byte for byte, window position and size included.
-  const QByteArray original = project("hd", "./html", {"a.jpg/海", "b.jpg", "c.jpg", "dummy---dummy"});
+  const QByteArray original =
+      project("hd", "./html", {"a.jpg/海", "b.jpg", "c.jpg", "dummy---dummy"});
   const Outcome o = generate(original, {"--yes"});
   EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
-  EXPECT_TRUE(QRegularExpression("^Fernlightpage0\\.4\\.1…始\\d\\d:\\d\\d:\\d\\d停\\d\\d:\\d\\d:\\d\\d tt\\n$")
-                  .match(o.out).hasMatch())
+  EXPECT_TRUE(QRegularExpression(
+                  "^Fernlightpage0\\.4\\.1…始\\d\\d:\\d\\d:\\d\\d停\\d\\d:\\d\\d:\\d\\d tt\\n$")
+                  .match(o.out)
+                  .hasMatch())
       << o.out.toStdString();
   EXPECT_TRUE(o.err.contains(QString(kOverwriteQuestion).replace('\r', ' ')));
-  EXPECT_EQ(f.outputNames(), (QStringList{"a.html", "b.html", "c.html", "hd-index.html",
-                                          "hd-list.html", "hd.frn"}));
+  EXPECT_EQ(f.outputNames(),
+            (QStringList{"a.html", "b.html", "c.html", "hd-index.html", "hd-list.html", "hd.frn"}));
   EXPECT_EQ(f.page("b.html"), "b.jpg<a|c>2/3");
   EXPECT_EQ(f.pageBytes("hd.frn"), original);
 }

@@ -158,6 +158,11 @@ void FrmFrnLayoutTest::menus() {
   QVERIFY(w.txtFilePath->isReadOnly());
   QCOMPARE(w.lblTotalPages->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
   QCOMPARE(w.lblTotalPages->font().pointSizeF(), 9.75);
+  // Both halves of the page cursor are drawn in the face the system resolves, the same one.
+  const QFontInfo box(w.txtPage->font()), label(w.lblTotalPages->font());
+  QCOMPARE(box.family(), label.family());
+  QCOMPARE(box.pointSizeF(), label.pointSizeF());
+  QVERIFY2(QFontMetrics(w.lblTotalPages->font()).inFontUcs4(u'/'), qPrintable(label.family()));
   h.close();
 }
 

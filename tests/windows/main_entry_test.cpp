@@ -84,7 +84,8 @@ void MainEntryTest::display_StartsTheWindow() {
 void MainEntryTest::toolkitOptions_ReachTheWindow_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
-  QTest::newRow("--platform and -style") << QStringList{"--platform", "offscreen", "-style", "Fusion"};
+  QTest::newRow("--platform and -style")
+      << QStringList{"--platform", "offscreen", "-style", "Fusion"};
 }
 
 // Without a display in the environment, the platform named on the command line is the display.

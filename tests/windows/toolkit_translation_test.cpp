@@ -1,5 +1,7 @@
 // The toolkit's own texts in the window's language: message-box buttons, the file dialog and
 // the colour dialog speak Japanese under the C locale too.
+#include "mainwindow/toolkit_translation.h"
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -9,7 +11,6 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "mainwindow/toolkit_translation.h"
 #include "offscreen_test_main.h"
 
 namespace {
