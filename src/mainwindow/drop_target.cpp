@@ -36,10 +36,17 @@ bool DropTarget::eventFilter(QObject*, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (m_accepts(drag->mimeData()))
+      if (m_accepts(drag->mimeData())) {
         drag->acceptProposedAction();
-      else
+      } else if (event->type() == QEvent::DragEnter) {
+        // A drag enter that is ignored goes on to the parents, and the window would take what
+        // this control refuses: it is kept here, with no action, which the cursor shows as
+        // refused.
+        drag->setDropAction(Qt::IgnoreAction);
+        drag->accept();
+      } else {
         drag->ignore();
+      }
       return true;
     }
     case QEvent::DragLeave:

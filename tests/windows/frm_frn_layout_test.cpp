@@ -31,6 +31,15 @@ QString textOf(QWidget* w) {
   return QString();
 }
 
+// The designed window (812 pixels wide) on a screen it fits: a smaller one would bring it onto
+// itself at start-up. Set before the application object starts the display-less platform.
+const bool kWideScreen = [] {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" FERN_TEST_DATA "/wide-screen.json");
+  return true;
+}();
+
 }  // namespace
 
 class FrmFrnLayoutTest : public QObject {
@@ -39,6 +48,7 @@ class FrmFrnLayoutTest : public QObject {
  private slots:
   // One application folder with a settings file: every window reads it, as on a second start.
   void initTestCase() {
+    QVERIFY(kWideScreen);
     m_app = std::make_unique<AppFolder>();
     SettingsText designed;
     designed.bgc = QStringLiteral("#0f00bf");
