@@ -1,26 +1,37 @@
-// The program's entry: the window, or a headless command when arguments are given.
+// The program's entry: a headless command when one is asked for, the window otherwise. It links
+// the album alone, so that the headless commands start without loading the window's libraries;
+// the window is a second executable that this one hands the process over to.
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/command_line.h"
 
-#ifdef FERN_WITH_WINDOWS
-#include <QApplication>
-
-#include "mainwindow/frm_frn.h"
-#include "mainwindow/toolkit_translation.h"
-
 namespace {
 
+#ifdef FERN_WITH_WINDOWS
 bool hasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
 }
 
-int runWindow(int argc, char** argv, const QString& platformOption) {
+// Beside this executable in the build tree; in the library folder once installed.
+QByteArray windowBinary() {
+  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  const QString folder = QFileInfo(self).absolutePath() + u'/';
+  const QString beside = folder + QStringLiteral("fernlightpage-window");
+  if (QFileInfo(beside).isExecutable()) return QFile::encodeName(beside);
+  return QFile::encodeName(QDir::cleanPath(folder + QStringLiteral(FERN_WINDOW_FROM_ENTRY)));
+}
+
+int runWindow(char** argv, const QString& platformOption) {
   // Without a display the toolkit would abort; say why instead.
   if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM") &&
       platformOption.isEmpty()) {
@@ -32,21 +43,15 @@ int runWindow(int argc, char** argv, const QString& platformOption) {
         stderr);
     return 1;
   }
-  // The browser pane's sandbox refuses to run as root; the pane shows local pages only.
-  if (geteuid() == 0 && !hasEnv("QTWEBENGINE_DISABLE_SANDBOX"))
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // The toolkit takes its own options (-platform, -style …) out of the arguments here.
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("fernlightpage"));
-  installToolkitTranslation(app);
-  frmFRN window;
-  window.show();
-  return app.exec();
+  const QByteArray window = windowBinary();
+  execv(window.constData(), argv);
+  std::fprintf(stderr, "fernlightpage: cannot start the window (%s): %s\n", window.constData(),
+               std::strerror(errno));
+  return 1;
 }
+#endif
 
 }  // namespace
-#endif
 
 int main(int argc, char** argv) {
   QStringList arguments;
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
     return runCommandLine(app.arguments());
   }
 #ifdef FERN_WITH_WINDOWS
-  return runWindow(argc, argv, command.platform);
+  return runWindow(argv, command.platform);
 #else
   QCoreApplication app(argc, argv);
   return runCommandLine({app.arguments().value(0), QStringLiteral("--help")});

@@ -25,6 +25,8 @@ class MainEntryTest : public QObject {
  private slots:
   void noDisplay_SaysSoAndExits();
   void noDisplay_HeadlessCommandsStillRun();
+  void headlessCommands_LoadNoWindowLibrary_data();
+  void headlessCommands_LoadNoWindowLibrary();
   void display_StartsTheWindow();
   void toolkitOptions_ReachTheWindow_data();
   void toolkitOptions_ReachTheWindow();
@@ -53,6 +55,35 @@ void MainEntryTest::noDisplay_HeadlessCommandsStillRun() {
   QVERIFY(p.waitForFinished(30000));
   QCOMPARE(p.exitCode(), 0);
   QVERIFY(p.readAllStandardOutput().contains("--generate"));
+}
+
+void MainEntryTest::headlessCommands_LoadNoWindowLibrary_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::newRow("--help") << QStringList{"--help"} << 0;
+  QTest::newRow("--version") << QStringList{"--version"} << 0;
+  QTest::newRow("--generate") << QStringList{"--generate", "missing.frn"} << 2;
+  QTest::newRow("--thumbnails") << QStringList{"--thumbnails", "missing.frn"} << 2;
+  QTest::newRow("bad command line") << QStringList{"--bogus"} << 2;
+}
+
+// A script's command starts without the window's libraries (the loader lists what it loads).
+void MainEntryTest::headlessCommands_LoadNoWindowLibrary() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QTemporaryDir folder;
+  QProcess p;
+  p.setWorkingDirectory(folder.path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+  p.setProcessEnvironment(env);
+  p.start(binary(), arguments);
+  QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitCode(), exitCode);
+  const QString loaded = QString::fromUtf8(p.readAllStandardError());
+  QVERIFY2(loaded.contains(QStringLiteral("libQt6Core")), "the loader listed nothing");
+  for (const char* library : {"libQt6Widgets", "libQt6WebEngine", "libQt6Quick"})
+    QVERIFY2(!loaded.contains(QLatin1String(library)), library);
 }
 
 namespace {
