@@ -1,15 +1,6 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
-#include <cstdio>
-
-#include "app/thumbnails_command.h"
-#include "generate/captions.h"
-#include "generate/generation_run.h"
-#include "imagelist/image_list.h"
-#include "platform/file_system.h"
-#include "settings/settings_file.h"
-#include "settings/settings_store.h"
 
 namespace {
 
@@ -48,7 +39,8 @@ const char* const kToolkitValueOptions[] = {"platform",
                                             "qmljsdebugger"};
 const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
 
-// One message a line, UTF-8 whatever the locale says.
+}  // namespace
+
 void printLine(std::FILE* stream, QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   text.replace(u'\r', u' ');
@@ -57,68 +49,6 @@ void printLine(std::FILE* stream, QString text) {
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
   std::fflush(stream);
 }
-
-// The message boxes of the window, as lines on standard error; the one question is answered
-// from the command line.
-class StderrPrompt : public Prompt {
- public:
-  explicit StderrPrompt(bool yes) : m_yes(yes) {}
-  void showMessage(const QString& text) override { printLine(stderr, text); }
-  bool askYesNo(const QString& text) override {
-    printLine(stderr, text + (m_yes ? QStringLiteral(" → はい（--yes）")
-                                    : QStringLiteral(" → いいえ（上書きするには --yes）")));
-    return m_yes;
-  }
-
- private:
-  bool m_yes;
-};
-
-int generate(const CommandLine& options) {
-  const QString appFolder = ApplicationFolder();
-  // The window's state before it reads a settings file: its initial fields, empty variables.
-  Settings settings;
-  FormFields fields;
-  ImageList list;
-
-  const ReadResult read = ReadFile(options.project, settings, fields, list);
-  if (!read.accepted) {
-    printLine(stderr,
-              options.project +
-                  QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
-    return 2;
-  }
-  if (!read.opened) {
-    printLine(stderr, displayLine(read.error));
-    return 2;
-  }
-
-  StderrPrompt prompt(options.yes);
-  SystemClock clock;
-  QString caption = kTitle;
-  const RunReport report = runGeneration(
-      appFolder, settings, fields, list, prompt, clock,
-      [&caption](const QString& text) { caption = text; }, kTitle);
-
-  if (report.stoppedAt == RunReport::Stop::EmptyList) {
-    // The window says nothing here (the button simply does nothing); a script needs a reason.
-    printLine(stderr, QStringLiteral("画像リストが空のため、何も書き込みませんでした"));
-    return 1;
-  }
-  if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
-
-  for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
-  if (report.projectFile)
-    for (const QString& text : report.projectFile->changed)
-      printLine(stderr,
-                displayLine(Status::Error(
-                    {}, QStringLiteral("注意: 設定ファイルに書けない文字を文字参照にしました: ") +
-                            text)));
-  printLine(stdout, caption);
-  return report.complete() ? 0 : 1;
-}
-
-}  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
   CommandLine result;
@@ -192,22 +122,14 @@ bool isHeadlessCommand(const QStringList& arguments) {
   return parseCommandLine(arguments).action != CommandLine::Action::Window;
 }
 
-int runCommandLine(const QStringList& arguments) {
-  const CommandLine command = parseCommandLine(arguments);
-  switch (command.action) {
-    case CommandLine::Action::Help:
-      std::fputs(kUsage, stdout);
-      return 0;
-    case CommandLine::Action::Version:
-      std::fputs("fernlightpage " FERN_VERSION "\n", stdout);
-      return 0;
-    case CommandLine::Action::Thumbnails:
-      return runThumbnailsCommand(command.project);
-    case CommandLine::Action::Generate:
-      return generate(command);
-    case CommandLine::Action::Window:
-    case CommandLine::Action::Bad:
-      break;
+int answerCommandLine(const CommandLine& command) {
+  if (command.action == CommandLine::Action::Help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (command.action == CommandLine::Action::Version) {
+    std::fputs("fernlightpage " FERN_VERSION "\n", stdout);
+    return 0;
   }
   if (!command.error.isEmpty())
     printLine(stderr, QStringLiteral("fernlightpage: ") + command.error);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QStringList>
+#include <cstdio>
 
 // What the arguments (the program's name first) ask for.
 struct CommandLine {
@@ -32,8 +33,9 @@ CommandLine parseCommandLine(const QStringList& arguments);
 
 // True when the arguments ask for no window: a headless command, or a bad command line.
 bool isHeadlessCommand(const QStringList& arguments);
-// Runs it and returns the exit status: 0 the run reached its end and wrote every file it meant
-// to write; 1 it stopped at one of its checks or a file could not be written; 2 a bad command
-// line, or a project file that the reader refuses or cannot open. Arguments that ask for the
-// window are a bad command line here.
-int runCommandLine(const QStringList& arguments);
+// Answers the command lines that need no album: --help and --version on standard output (exit
+// status 0), a bad command line with its reason and the usage on standard error (2).
+int answerCommandLine(const CommandLine& command);
+
+// One message a line, in UTF-8 whatever the locale says.
+void printLine(std::FILE* stream, QString text);

@@ -1,9 +1,10 @@
-// The program's entry: a headless command when one is asked for, the window otherwise. It links
-// the album alone, so that the headless commands start without loading the window's libraries;
-// the window is a second executable that this one hands the process over to.
+// The program's entry, `fernlightpage`. It answers --help, --version and a bad command line
+// itself and hands the process over to the executable of what is asked for: the headless
+// commands' (which links the album) or the window's (which links the widgets and the web
+// engine). It links the toolkit's core alone, so that it starts in a few milliseconds and a
+// headless command never loads a window library.
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,19 +17,28 @@
 
 namespace {
 
+// Beside this executable in the build tree; in the program's library folder once installed.
+QByteArray helperPath(const QString& name) {
+  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  const QString folder = QFileInfo(self).absolutePath() + u'/';
+  if (QFileInfo(folder + name).isExecutable()) return QFile::encodeName(folder + name);
+  return QFile::encodeName(
+      QDir::cleanPath(folder + QStringLiteral(FERN_HELPERS_FROM_ENTRY "/") + name));
+}
+
+// Replaces this process by the helper, with the same arguments; returns only on failure.
+int handOver(const QString& name, char** argv) {
+  const QByteArray path = helperPath(name);
+  execv(path.constData(), argv);
+  std::fprintf(stderr, "fernlightpage: cannot start %s: %s\n", path.constData(),
+               std::strerror(errno));
+  return 1;
+}
+
 #ifdef FERN_WITH_WINDOWS
 bool hasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
-}
-
-// Beside this executable in the build tree; in the library folder once installed.
-QByteArray windowBinary() {
-  const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  const QString folder = QFileInfo(self).absolutePath() + u'/';
-  const QString beside = folder + QStringLiteral("fernlightpage-window");
-  if (QFileInfo(beside).isExecutable()) return QFile::encodeName(beside);
-  return QFile::encodeName(QDir::cleanPath(folder + QStringLiteral(FERN_WINDOW_FROM_ENTRY)));
 }
 
 int runWindow(char** argv, const QString& platformOption) {
@@ -43,11 +53,7 @@ int runWindow(char** argv, const QString& platformOption) {
         stderr);
     return 1;
   }
-  const QByteArray window = windowBinary();
-  execv(window.constData(), argv);
-  std::fprintf(stderr, "fernlightpage: cannot start the window (%s): %s\n", window.constData(),
-               std::strerror(errno));
-  return 1;
+  return handOver(QStringLiteral("fernlightpage-window"), argv);
 }
 #endif
 
@@ -56,15 +62,19 @@ int runWindow(char** argv, const QString& platformOption) {
 int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const CommandLine command = parseCommandLine(arguments);
-  if (command.action != CommandLine::Action::Window) {
-    QCoreApplication app(argc, argv);
-    return runCommandLine(app.arguments());
-  }
+  CommandLine command = parseCommandLine(arguments);
+  switch (command.action) {
+    case CommandLine::Action::Generate:
+    case CommandLine::Action::Thumbnails:
+      return handOver(QStringLiteral("fernlightpage-headless"), argv);
+    case CommandLine::Action::Window:
 #ifdef FERN_WITH_WINDOWS
-  return runWindow(argv, command.platform);
+      return runWindow(argv, command.platform);
 #else
-  QCoreApplication app(argc, argv);
-  return runCommandLine({app.arguments().value(0), QStringLiteral("--help")});
+      command.action = CommandLine::Action::Help;  // built without the window
+      return answerCommandLine(command);
 #endif
+    default:
+      return answerCommandLine(command);
+  }
 }
