@@ -118,10 +118,6 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   return result;
 }
 
-bool isHeadlessCommand(const QStringList& arguments) {
-  return parseCommandLine(arguments).action != CommandLine::Action::Window;
-}
-
 int answerCommandLine(const CommandLine& command) {
   if (command.action == CommandLine::Action::Help) {
     std::fputs(kUsage, stdout);

@@ -31,8 +31,6 @@ struct CommandLine {
 };
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// True when the arguments ask for no window: a headless command, or a bad command line.
-bool isHeadlessCommand(const QStringList& arguments);
 // Answers the command lines that need no album: --help and --version on standard output (exit
 // status 0), a bad command line with its reason and the usage on standard error (2).
 int answerCommandLine(const CommandLine& command);
