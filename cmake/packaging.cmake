@@ -12,7 +12,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Makes photo-album web pages from template
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# The libraries the executable links, found by dpkg-shlibdeps, plus what Qt loads at run time.
+# The libraries the executable links, found by dpkg-shlibdeps, plus what Qt loads at run time
+# (the platform and picture plugins, the toolkit's Japanese texts, the Japanese face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk")
 include(CPack)

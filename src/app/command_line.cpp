@@ -1,29 +1,46 @@
 #include "app/command_line.h"
 
-#include <cstdio>
-
-#include "app/thumbnails_command.h"
-#include "generate/captions.h"
-#include "generate/generation_run.h"
-#include "imagelist/image_list.h"
-#include "platform/file_system.h"
-#include "settings/settings_file.h"
-#include "settings/settings_store.h"
+#include <QCommandLineParser>
 
 namespace {
 
 const char kUsage[] =
-    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help]\n"
+    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help] "
+    "[--version]\n"
     "  (no argument)        start the window\n"
     "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
     "                       the current directory is the application folder\n"
     "  --yes                answer Yes when the project file would be overwritten\n"
     "  --thumbnails PROJECT make the missing or outdated thumbnails of the project's pictures\n"
     "  --help               print this text\n"
+    "  --version            print the version\n"
+    "The window also takes the toolkit's own options, such as -platform NAME or -style NAME.\n"
     "Exit status: 0 every page written, 1 stopped at a check or a file not written,\n"
     "2 a bad command line or a project file that cannot be read.\n";
 
-// One message a line, UTF-8 whatever the locale says.
+// The toolkit's own options (QGuiApplication, QApplication and the X11 platform), which the
+// window's application object takes out of the arguments itself. They are known here only so
+// that they reach it instead of being refused.
+const char* const kToolkitValueOptions[] = {"platform",
+                                            "platformpluginpath",
+                                            "platformtheme",
+                                            "plugin",
+                                            "qwindowgeometry",
+                                            "geometry",
+                                            "qwindowtitle",
+                                            "title",
+                                            "qwindowicon",
+                                            "icon",
+                                            "session",
+                                            "display",
+                                            "name",
+                                            "style",
+                                            "stylesheet",
+                                            "qmljsdebugger"};
+const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
+
+}  // namespace
+
 void printLine(std::FILE* stream, QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   text.replace(u'\r', u' ');
@@ -33,97 +50,85 @@ void printLine(std::FILE* stream, QString text) {
   std::fflush(stream);
 }
 
-// The message boxes of the window, as lines on standard error; the one question is answered
-// from the command line.
-class StderrPrompt : public Prompt {
- public:
-  explicit StderrPrompt(bool yes) : m_yes(yes) {}
-  void showMessage(const QString& text) override { printLine(stderr, text); }
-  bool askYesNo(const QString& text) override {
-    printLine(stderr, text + (m_yes ? QStringLiteral(" → はい（--yes）")
-                                    : QStringLiteral(" → いいえ（上書きするには --yes）")));
-    return m_yes;
+CommandLine parseCommandLine(const QStringList& arguments) {
+  CommandLine result;
+  if (arguments.size() <= 1) {
+    result.action = CommandLine::Action::Window;
+    return result;
+  }
+  QCommandLineParser parser;
+  // "-platform" as the toolkit spells it, and "--platform" as it also takes it.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption generate(QStringLiteral("generate"), {}, QStringLiteral("PROJECT"));
+  const QCommandLineOption thumbnails(QStringLiteral("thumbnails"), {}, QStringLiteral("PROJECT"));
+  const QCommandLineOption yes(QStringLiteral("yes"));
+  const QCommandLineOption help(QStringLiteral("help"));
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({generate, thumbnails, yes, help, version});
+  for (const char* name : kToolkitValueOptions)
+    parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
+  for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
+  if (!parser.parse(arguments)) {
+    result.error = parser.errorText();
+    return result;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    result.error =
+        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    return result;
   }
 
- private:
-  bool m_yes;
-};
-
-struct Options {
-  QString project;
-  bool yes = false;
-};
-
-// Accepts --generate PROJECT with an optional --yes before or after it; nothing else.
-bool parseGenerate(const QStringList& arguments, Options* options) {
-  bool haveProject = false;
-  for (qsizetype i = 1; i < arguments.size(); ++i) {
-    const QString& a = arguments[i];
-    if (a == u"--yes" && !options->yes) {
-      options->yes = true;
-    } else if (a == u"--generate" && !haveProject && i + 1 < arguments.size()) {
-      options->project = arguments[++i];
-      haveProject = !options->project.isEmpty();
-      if (!haveProject) return false;
-    } else {
-      return false;
-    }
+  // Each option once, and only in the combinations of the usage.
+  const QStringList given = parser.optionNames();
+  const auto count = [&given](const QCommandLineOption& o) {
+    return given.count(o.names().first());
+  };
+  const qsizetype own =
+      count(generate) + count(thumbnails) + count(yes) + count(help) + count(version);
+  const auto alone = [&](const QCommandLineOption& o) {
+    return count(o) == 1 && given.size() == 1;
+  };
+  if (own == 0) {
+    result.action = CommandLine::Action::Window;
+    // The toolkit takes "-platform NAME" (or "--platform NAME"), not "-platform=NAME".
+    if (arguments.contains(u"-platform") || arguments.contains(u"--platform"))
+      result.platform = parser.value(QStringLiteral("platform"));
+  } else if (alone(help)) {
+    result.action = CommandLine::Action::Help;
+  } else if (alone(version)) {
+    result.action = CommandLine::Action::Version;
+  } else if (alone(thumbnails)) {
+    result.action = CommandLine::Action::Thumbnails;
+    result.project = parser.value(thumbnails);
+  } else if (count(generate) == 1 && count(yes) <= 1 && given.size() == 1 + count(yes)) {
+    result.action = CommandLine::Action::Generate;
+    result.project = parser.value(generate);
+    result.yes = count(yes) == 1;
+  } else if (given.size() > own) {
+    result.error = QStringLiteral("The toolkit's options are for the window only.");
+  } else {
+    result.error = QStringLiteral("These options do not go together.");
   }
-  return haveProject;
+  const bool needsProject = result.action == CommandLine::Action::Generate ||
+                            result.action == CommandLine::Action::Thumbnails;
+  if (needsProject && result.project.isEmpty()) {
+    result.action = CommandLine::Action::Bad;
+    result.error = QStringLiteral("The project file is missing.");
+  }
+  return result;
 }
 
-int generate(const Options& options) {
-  const QString appFolder = ApplicationFolder();
-  // The window's state before it reads a settings file: its initial fields, empty variables.
-  Settings settings;
-  FormFields fields;
-  ImageList list;
-
-  const ReadResult read = ReadFile(options.project, settings, fields, list);
-  if (!read.accepted) {
-    printLine(stderr, options.project +
-                          QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
-    return 2;
-  }
-  if (!read.opened) {
-    printLine(stderr, displayLine(read.error));
-    return 2;
-  }
-
-  StderrPrompt prompt(options.yes);
-  SystemClock clock;
-  QString caption = kTitle;
-  const RunReport report = runGeneration(
-      appFolder, settings, fields, list, prompt, clock,
-      [&caption](const QString& text) { caption = text; }, kTitle);
-
-  if (report.stoppedAt == RunReport::Stop::EmptyList) {
-    // The window says nothing here (the button simply does nothing); a script needs a reason.
-    printLine(stderr, QStringLiteral("画像リストが空のため、何も書き込みませんでした"));
-    return 1;
-  }
-  if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
-
-  for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
-  printLine(stdout, caption);
-  return report.complete() ? 0 : 1;
-}
-
-}  // namespace
-
-bool isHeadlessCommand(const QStringList& arguments) { return arguments.size() > 1; }
-
-int runCommandLine(const QStringList& arguments) {
-  if (arguments.size() == 2 && arguments[1] == u"--help") {
+int answerCommandLine(const CommandLine& command) {
+  if (command.action == CommandLine::Action::Help) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  if (arguments.size() == 3 && arguments[1] == u"--thumbnails")
-    return runThumbnailsCommand(arguments[2]);
-  Options options;
-  if (!parseGenerate(arguments, &options)) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (command.action == CommandLine::Action::Version) {
+    std::fputs("fernlightpage " FERN_VERSION "\n", stdout);
+    return 0;
   }
-  return generate(options);
+  if (!command.error.isEmpty())
+    printLine(stderr, QStringLiteral("fernlightpage: ") + command.error);
+  std::fputs(kUsage, stderr);
+  return 2;
 }

@@ -1,5 +1,6 @@
-// The headless command line: --help, --generate PROJECT [--yes]. Scripts of our users rely on
-// its arguments, its exit statuses and what it prints, so those are fixed here.
+// The command line: --help, --version, --generate PROJECT [--yes], --thumbnails PROJECT, or the
+// window with the toolkit's own options (-platform NAME, -style NAME …). Scripts of our users
+// rely on its arguments, its exit statuses and what it prints, so those are fixed here.
 //
 //   fernlightpage --generate PROJECT [--yes]
 //     The current directory is the application folder. The state starts as the window's does
@@ -10,13 +11,29 @@
 //     position and size read from PROJECT pass unchanged into the project file the run saves.
 //   fernlightpage --help
 //     The usage, on standard output.
+//   fernlightpage --version
+//     "fernlightpage" and the version, on standard output.
+//   fernlightpage [toolkit options]
+//     The window; the toolkit takes its own options (QGuiApplication, QApplication) itself.
 #pragma once
 
 #include <QStringList>
+#include <cstdio>
 
-// True when the arguments ask for a headless command (anything but no argument at all).
-bool isHeadlessCommand(const QStringList& arguments);
-// Runs it and returns the exit status: 0 the run reached its end and wrote every file it meant
-// to write; 1 it stopped at one of its checks or a file could not be written; 2 a bad command
-// line, or a project file that the reader refuses or cannot open.
-int runCommandLine(const QStringList& arguments);
+// What the arguments (the program's name first) ask for.
+struct CommandLine {
+  enum class Action { Window, Help, Version, Generate, Thumbnails, Bad };
+  Action action = Action::Bad;
+  QString project;   // of --generate and --thumbnails
+  bool yes = false;  // --yes of --generate
+  QString platform;  // the toolkit's -platform for the window, empty when not given
+  QString error;     // why a bad command line is bad, one line
+};
+CommandLine parseCommandLine(const QStringList& arguments);
+
+// Answers the command lines that need no album: --help and --version on standard output (exit
+// status 0), a bad command line with its reason and the usage on standard error (2).
+int answerCommandLine(const CommandLine& command);
+
+// One message a line, in UTF-8 whatever the locale says.
+void printLine(std::FILE* stream, QString text);

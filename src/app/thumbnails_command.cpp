@@ -25,7 +25,8 @@ int runThumbnailsCommand(const QString& projectPath) {
   ImageList list;
   const ReadResult read = ReadFile(projectPath, settings, fields, list);
   if (!read.accepted) {
-    printLine(QStringLiteral("%1: 設定ファイル (frn.ini または *.frn) ではありません").arg(projectPath));
+    printLine(
+        QStringLiteral("%1: 設定ファイル (frn.ini または *.frn) ではありません").arg(projectPath));
     return 2;
   }
   if (!read.opened) {
@@ -40,7 +41,8 @@ int runThumbnailsCommand(const QString& projectPath) {
   const ThumbnailReport report = job.run(
       [&](int done, int total) {
         if (total == 0) return;
-        const QString line = QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total);
+        const QString line =
+            QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total);
         std::fputs(line.toLocal8Bit().constData(), stderr);
         std::fflush(stderr);
         progressShown = true;

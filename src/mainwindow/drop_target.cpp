@@ -10,7 +10,7 @@ QStringList droppedPaths(const QMimeData* data) {
   QStringList paths;
   if (!data || !data->hasUrls()) return paths;
   for (const QUrl& url : data->urls())
-    paths << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    if (url.isLocalFile()) paths << url.toLocalFile();
   return paths;
 }
 
@@ -24,10 +24,11 @@ DropTarget* DropTarget::install(QWidget* widget, Accepts accepts, OnDrop onDrop)
   return new DropTarget(widget, std::move(accepts), std::move(onDrop));
 }
 
-bool DropTarget::hasUrls(const QMimeData* data) { return data && data->hasUrls(); }
+bool DropTarget::hasLocalFiles(const QMimeData* data) { return !droppedPaths(data).isEmpty(); }
+
 // Explicit text only: Qt also offers a file list as text, and a file list is no page address.
-bool DropTarget::hasText(const QMimeData* data) {
-  return data && data->hasFormat(QStringLiteral("text/plain"));
+bool DropTarget::hasTextOnly(const QMimeData* data) {
+  return data && data->hasFormat(QStringLiteral("text/plain")) && !hasLocalFiles(data);
 }
 
 bool DropTarget::eventFilter(QObject*, QEvent* event) {
@@ -35,10 +36,17 @@ bool DropTarget::eventFilter(QObject*, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (m_accepts(drag->mimeData()))
+      if (m_accepts(drag->mimeData())) {
         drag->acceptProposedAction();
-      else
+      } else if (event->type() == QEvent::DragEnter) {
+        // A drag enter that is ignored goes on to the parents, and the window would take what
+        // this control refuses: it is kept here, with no action, which the cursor shows as
+        // refused.
+        drag->setDropAction(Qt::IgnoreAction);
+        drag->accept();
+      } else {
         drag->ignore();
+      }
       return true;
     }
     case QEvent::DragLeave:

@@ -1,6 +1,7 @@
-// Drops onto the window and its controls. File managers hand over file lists as text/uri-list;
-// the handlers of the window take the dropped paths (files and folders) in the order of the
-// source, or the dropped text.
+// Drops onto the window and its controls. File managers hand over file lists as text/uri-list
+// and the same addresses as plain text; browsers hand over web addresses. The handlers of the
+// window take the dropped local paths (files and folders) in the order of the source, or the
+// dropped text.
 #pragma once
 
 #include <QObject>
@@ -10,7 +11,8 @@
 class QMimeData;
 class QWidget;
 
-// The dropped paths: local files as native paths, other addresses as their text.
+// The dropped local files and folders as native paths. Web addresses name no file here and are
+// left out: a drop of addresses only gives none.
 QStringList droppedPaths(const QMimeData* data);
 
 // Makes a widget a drop target of its own: a drop whose data `accepts` takes is handed to
@@ -22,8 +24,10 @@ class DropTarget : public QObject {
   // widget receives the drop events (for a scroll area, its viewport).
   static DropTarget* install(QWidget* widget, Accepts accepts, OnDrop onDrop);
 
-  static bool hasUrls(const QMimeData* data);
-  static bool hasText(const QMimeData* data);
+  // A file list with at least one local file or folder.
+  static bool hasLocalFiles(const QMimeData* data);
+  // Text that is no file list: a file manager offers its files as text as well.
+  static bool hasTextOnly(const QMimeData* data);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

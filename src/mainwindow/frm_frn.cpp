@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWebEngineView>
 
 #include "generate/captions.h"
 #include "imagelist/album_paths.h"
@@ -223,11 +224,21 @@ void frmFRN::connectControls() {
   connect(lstImages, &ImageListView::rowDoubleClicked, this, &frmFRN::lstImagesDblClick);
 
   // Drops: file lists on the list and on the output-folder field, a page address (text) on the
-  // thumbnail; everything else dropped on the window is the window's own drop.
-  DropTarget::install(lstImages->viewport(), DropTarget::hasUrls,
+  // thumbnail, a project file on the preview; everything else dropped on the window, the text
+  // fields included, is the window's own drop.
+  DropTarget::install(lstImages->viewport(), DropTarget::hasLocalFiles,
                       [this](const QMimeData* data) { listFilesDropped(droppedPaths(data)); });
-  DropTarget::install(txtFilePath->viewport(), DropTarget::hasUrls,
+  DropTarget::install(txtFilePath->viewport(), DropTarget::hasLocalFiles,
                       [this](const QMimeData* data) { outputFolderDropped(droppedPaths(data)); });
-  DropTarget::install(imgThumb, DropTarget::hasText,
+  DropTarget::install(imgThumb, DropTarget::hasTextOnly,
                       [this](const QMimeData* data) { thumbnailDropped(data->text()); });
+  DropTarget::install(
+      wbThumbWin->view(),
+      [](const QMimeData* data) { return isProjectFileDrop(droppedPaths(data)); },
+      [this](const QMimeData* data) { projectFileDropped(droppedPaths(data)); });
+  for (QComboBox* field : {cmbFree1, cmbFree2, cmbBGC, cmbTC}) {
+    field->setAcceptDrops(false);
+    field->lineEdit()->setAcceptDrops(false);
+  }
+  for (QLineEdit* field : {Text2, txtURL, txtPage}) field->setAcceptDrops(false);
 }

@@ -136,6 +136,7 @@ class frmFRN : public QMainWindow {
   void resizeRules();
   void setMinimumClientSize();
   void placeThumbnail();
+  void fitOntoScreen();
   int menuBarHeight() const;
 
   // Start-up, shut-down, file commands (frm_frn_lifecycle.cpp).
@@ -144,6 +145,8 @@ class frmFRN : public QMainWindow {
   void mnuReadClick();
   void mnuSaveClick();
   void projectFileDropped(const QStringList& paths);
+  // True when the first dropped path is one that projectFileDropped reads.
+  static bool isProjectFileDrop(const QStringList& paths);
 
   // Colour fields (frm_frn_colours.cpp).
   void colourFieldEvent(QComboBox* field, QEvent* event);

@@ -130,8 +130,12 @@ void frmFRN::createControls() {
   txtPage->setAlignment(Qt::AlignRight);
   txtPage->setVisible(false);
   lblTotalPages = label(client, "lblTotalPages", QString(), left, 5480, 6948, 615, 255);
-  QFont pageFont(QStringLiteral("ＭＳ Ｐゴシック"));
+  // The page cursor reads as one: the page box and "/N" in one face and size, the designed
+  // face where the system has it and the window's Japanese face otherwise.
+  QFont pageFont;
+  pageFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), font().family()});
   pageFont.setPointSizeF(9.75);
+  txtPage->setFont(pageFont);
   lblTotalPages->setFont(pageFont);
 
   cmdADI = button(client, "cmdADI", QStringLiteral("A.D.I."),

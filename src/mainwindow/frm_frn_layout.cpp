@@ -2,10 +2,12 @@
 // fixed offsets from the pane edge E, the left edge of the browser pane; the browser pane, the
 // address box, the list's height, the three large buttons and Line1 follow the window.
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <cmath>
 
 #include "mainwindow/colour_button.h"
@@ -83,4 +85,25 @@ void frmFRN::placeThumbnail() {
   const float W = float(widthOf(imgThumb));
   imgThumb->move(px(kThumbBoxLeft + (kThumbBoxSide - W) / 2),
                  px(kThumbBoxTop + (kThumbBoxSide - H) / 2));
+}
+
+void frmFRN::fitOntoScreen() {
+  // The stored place came from another screen (a larger monitor, another scaling): what lies
+  // outside the screen's free area is brought onto it, the size first, then the place. A place
+  // that fits is left exactly as stored.
+  QScreen* screen = QGuiApplication::screenAt(pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRectF stored = windowTwips();
+  const QRect outer(pos(), QSize(px(stored.width()), px(stored.height())));
+  if (area.contains(outer)) return;
+  if (outer.width() > area.width() || outer.height() > area.height())
+    resizeTwips(std::min(stored.width(), twips(area.width())),
+                std::min(stored.height(), twips(area.height())));
+  // The minimum size holds even on a screen smaller than it: the top-left corner stays on it.
+  const QRectF sized = windowTwips();
+  const int width = px(sized.width()), height = px(sized.height());
+  move(std::max(area.left(), std::min(outer.left(), area.right() + 1 - width)),
+       std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - height)));
 }

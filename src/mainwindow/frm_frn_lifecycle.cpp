@@ -76,6 +76,7 @@ void frmFRN::startUp() {
   const QString settingsFile = appFolder() + kSettingsFileName;
   if (FileExists(settingsFile)) {
     readSettingsFile(settingsFile);
+    fitOntoScreen();
   } else {
     const Status created =
         writeFileAtomic(settingsFile, defaultSettingsFile(), WriteMode::Always, Durability::Synced);
@@ -169,22 +170,23 @@ void frmFRN::mnuSaveClick() {
                                    saved.error.message());
 }
 
-void frmFRN::dragEnterEvent(QDragEnterEvent* event) {
-  if (DropTarget::hasUrls(event->mimeData())) event->acceptProposedAction();
-}
+// The window takes every drop: one without a project file (a text, web addresses) still
+// refreshes the preview.
+void frmFRN::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
 
-void frmFRN::dragMoveEvent(QDragMoveEvent* event) {
-  if (DropTarget::hasUrls(event->mimeData())) event->acceptProposedAction();
-}
+void frmFRN::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
 
 void frmFRN::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   projectFileDropped(droppedPaths(event->mimeData()));
 }
 
-void frmFRN::projectFileDropped(const QStringList& paths) {
+bool frmFRN::isProjectFileDrop(const QStringList& paths) {
   // Only the first file counts, and only by its ending: "frn.ini" is not loaded this way.
-  if (!paths.isEmpty() && paths.first().endsWith(QStringLiteral(".frn")))
-    readSettingsFile(paths.first());
+  return !paths.isEmpty() && paths.first().endsWith(QStringLiteral(".frn"));
+}
+
+void frmFRN::projectFileDropped(const QStringList& paths) {
+  if (isProjectFileDrop(paths)) readSettingsFile(paths.first());
   RefreshThumb(m_settings.refreshMode());
 }

@@ -18,6 +18,8 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
                                      const QStringList& filters, int filterIndex,
                                      const QString& startName) {
   QFileDialog dialog(parent);
+  // The desktop's own dialog speaks the desktop's language; the toolkit's speaks the window's.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   // The reader itself refuses what it cannot read; the dialog tests nothing.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -44,7 +46,9 @@ bool MessageBoxPrompt::askYesNo(const QString& text) {
 }
 
 std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent) {
-  const QColor chosen = QColorDialog::getColor(QColor(), parent);
+  // The toolkit's dialog, in the window's language (see runFileDialog).
+  const QColor chosen =
+      QColorDialog::getColor(QColor(), parent, QString(), QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return std::nullopt;
   return toColourNumber(chosen);
 }

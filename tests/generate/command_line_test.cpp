@@ -77,6 +77,13 @@ TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
       {"--generate", "a.frn", "--generate", "b.frn"},
       {"--generate", "a.frn", "--yes", "--yes"},
       {"--help", "--generate", "a.frn"},
+      {"--version", "--help"},
+      {"--thumbnails", "a.frn", "--yes"},
+      {"a.frn"},
+      // The toolkit's options are the window's: no headless command takes them, and they need
+      // their values.
+      {"--generate", "a.frn", "-platform", "offscreen"},
+      {"-platform"},
   };
   for (const QStringList& args : cases) {
     const Outcome o = runProgram(f.temp.path(), args);
@@ -88,6 +95,10 @@ TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.contains("--generate PROJECT"));
   EXPECT_TRUE(help.err.isEmpty());
+  const Outcome version = runProgram(f.temp.path(), {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "fernlightpage 0.4.1\n");
+  EXPECT_TRUE(version.err.isEmpty());
 }
 
 TEST_F(CommandLine, AProjectTheReaderRefusesOrCannotOpenExitsTwo) {

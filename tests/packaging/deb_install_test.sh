@@ -13,6 +13,8 @@ dpkg-deb --field "$deb" Depends | grep -q libqt6webenginewidgets6
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 trap 'DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq fernlightpage >/dev/null' EXIT
 /usr/bin/fernlightpage --help | grep -q -- --generate
+test -x /usr/libexec/fernlightpage/fernlightpage-window
+(/usr/bin/fernlightpage --generate missing.frn 2>&1 || true) | grep -q missing.frn
 test -f "/usr/share/fernlightpage/tt1-デフォルト/temp-image.html"
 test -f /usr/share/applications/fernlightpage.desktop
 test -f /usr/share/icons/hicolor/scalable/apps/fernlightpage.svg

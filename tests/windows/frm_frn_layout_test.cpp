@@ -31,6 +31,15 @@ QString textOf(QWidget* w) {
   return QString();
 }
 
+// The designed window (812 pixels wide) on a screen it fits: a smaller one would bring it onto
+// itself at start-up. Set before the application object starts the display-less platform.
+const bool kWideScreen = [] {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" FERN_TEST_DATA "/wide-screen.json");
+  return true;
+}();
+
 }  // namespace
 
 class FrmFrnLayoutTest : public QObject {
@@ -39,6 +48,7 @@ class FrmFrnLayoutTest : public QObject {
  private slots:
   // One application folder with a settings file: every window reads it, as on a second start.
   void initTestCase() {
+    QVERIFY(kWideScreen);
     m_app = std::make_unique<AppFolder>();
     SettingsText designed;
     designed.bgc = QStringLiteral("#0f00bf");
@@ -158,6 +168,11 @@ void FrmFrnLayoutTest::menus() {
   QVERIFY(w.txtFilePath->isReadOnly());
   QCOMPARE(w.lblTotalPages->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
   QCOMPARE(w.lblTotalPages->font().pointSizeF(), 9.75);
+  // Both halves of the page cursor are drawn in the face the system resolves, the same one.
+  const QFontInfo box(w.txtPage->font()), label(w.lblTotalPages->font());
+  QCOMPARE(box.family(), label.family());
+  QCOMPARE(box.pointSizeF(), label.pointSizeF());
+  QVERIFY2(QFontMetrics(w.lblTotalPages->font()).inFontUcs4(u'/'), qPrintable(label.family()));
   h.close();
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "frn_window_support.h"
 #include "mainwindow/colour_button.h"
@@ -49,6 +50,8 @@ class FrmFrnStartupTest : public QObject {
   void firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields();
   void firstStart_UnwritableFiles_UserTold();
   void secondStart_RestoresTheStateOfTheClose();
+  void startUp_StoredPlace_BroughtOntoTheScreen_data();
+  void startUp_StoredPlace_BroughtOntoTheScreen();
   void startUp_ExistingListPage_IsShownWithTheDotRule();
   void addList_data();
   void addList();
@@ -171,6 +174,46 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QTest::qWait(20);
   h.close();
   QCOMPARE(app.read("frn.ini"), firstClose);
+}
+
+void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen_data() {
+  // Twips as the settings file keeps them: left, top, width, height. The test screen is the
+  // display-less platform's, 800 x 800 pixels (12000 x 12000 twips), all of it free.
+  QTest::addColumn<QRectF>("stored");
+  QTest::addColumn<QRectF>("shown");
+  QTest::newRow("fits: kept as stored")
+      << QRectF(1500, 600, 9000, 8145) << QRectF(1500, 600, 9000, 8145);
+  QTest::newRow("hangs over the right and bottom edges: moved back")
+      << QRectF(9000, 9000, 9000, 8145) << QRectF(3000, 3855, 9000, 8145);
+  QTest::newRow("a larger monitor's: shrunk to the screen")
+      << QRectF(15000, 7500, 28800, 16200) << QRectF(0, 0, 12000, 12000);
+  QTest::newRow("left of and above the screen")
+      << QRectF(-3000, -1500, 9000, 8145) << QRectF(0, 0, 9000, 8145);
+}
+
+void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
+  QFETCH(QRectF, stored);
+  QFETCH(QRectF, shown);
+  QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+  AppFolder app;
+  SettingsText text;
+  text.left = QString::number(stored.left());
+  text.top = QString::number(stored.top());
+  text.width = QString::number(stored.width());
+  text.height = QString::number(stored.height());
+  app.write("frn.ini", text.bytes());
+  FrnHarness h;
+  frmFRN& w = h.open();
+  QCOMPARE(w.windowTwips(), shown);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.windowTwips(), shown);
+  h.close();
+  const QStringList saved = cp932Lines(app.read("frn.ini"));
+  QCOMPARE(saved.mid(4, 4), (QStringList{"Top=" + QString::number(shown.top()),
+                                         "Left=" + QString::number(shown.left()),
+                                         "Width=" + QString::number(shown.width()),
+                                         "Height=" + QString::number(shown.height())}));
 }
 
 void FrmFrnStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {

@@ -147,22 +147,67 @@ struct FrnHarness {
   }
 };
 
+// What another program offers when the user drags from it. A file manager offers its files as
+// a file list and the same addresses as plain text.
 inline QMimeData* fileDrop(const QStringList& paths) {
   auto* data = new QMimeData;
   QList<QUrl> urls;
-  for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+  QStringList text;
+  for (const QString& p : paths) {
+    urls << QUrl::fromLocalFile(p);
+    text << urls.last().toString();
+  }
+  data->setUrls(urls);
+  data->setText(text.join(u'\n'));
+  return data;
+}
+
+// A browser dragging a picture or a link out of a web page: web addresses only.
+inline QMimeData* browserDrop(const QStringList& addresses) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& a : addresses) urls << QUrl(a);
   data->setUrls(urls);
   return data;
 }
 
-// Drops data on a widget as a file manager would: enter, move, drop at its centre.
-inline void dropOn(QWidget* target, QMimeData* data) {
-  const QPoint at = target->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &enter);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(target, &drop);
-  delete data;
+// An editor dragging a selected text.
+inline QMimeData* textDrop(const QString& text) {
+  auto* data = new QMimeData;
+  data->setText(text);
+  return data;
+}
+
+// Drags data from another program over the window to the centre of target and lets go, the way
+// the toolkit delivers such a drag: to the window, which finds the control under the cursor
+// that takes drops. The drop follows only when the drag was taken there (the cursor said so);
+// returns whether it was. Takes the data; shows the window when it is hidden.
+inline bool dropOn(QWidget* target, QMimeData* data) {
+  const std::unique_ptr<QMimeData> owned(data);
+  QWidget* window = target->window();
+  if (!window->isVisible()) {
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) return false;
+  }
+  QWindow* handle = window->windowHandle();
+  const QPoint at = target->mapTo(window, target->rect().center());
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &enter);
+  QDragMoveEvent move(at, actions, data, Qt::LeftButton, Qt::NoModifier);
+  if (enter.isAccepted() && enter.dropAction() != Qt::IgnoreAction) {
+    move.setDropAction(enter.dropAction());
+    move.accept();
+  }
+  QCoreApplication::sendEvent(handle, &move);
+  if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction) {
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(handle, &leave);
+    return false;
+  }
+  QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(handle, &drop);
+  return drop.isAccepted();
 }
 
 // The entries of the window's list, with "|" for a separator line and "D" for a dummy entry.

@@ -25,7 +25,11 @@ class MainEntryTest : public QObject {
  private slots:
   void noDisplay_SaysSoAndExits();
   void noDisplay_HeadlessCommandsStillRun();
+  void headlessCommands_LoadNoWindowLibrary_data();
+  void headlessCommands_LoadNoWindowLibrary();
   void display_StartsTheWindow();
+  void toolkitOptions_ReachTheWindow_data();
+  void toolkitOptions_ReachTheWindow();
 };
 
 void MainEntryTest::noDisplay_SaysSoAndExits() {
@@ -53,21 +57,72 @@ void MainEntryTest::noDisplay_HeadlessCommandsStillRun() {
   QVERIFY(p.readAllStandardOutput().contains("--generate"));
 }
 
-void MainEntryTest::display_StartsTheWindow() {
+void MainEntryTest::headlessCommands_LoadNoWindowLibrary_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::newRow("--help") << QStringList{"--help"} << 0;
+  QTest::newRow("--version") << QStringList{"--version"} << 0;
+  QTest::newRow("--generate") << QStringList{"--generate", "missing.frn"} << 2;
+  QTest::newRow("--thumbnails") << QStringList{"--thumbnails", "missing.frn"} << 2;
+  QTest::newRow("bad command line") << QStringList{"--bogus"} << 2;
+}
+
+// A script's command starts without the window's libraries (the loader lists what it loads).
+void MainEntryTest::headlessCommands_LoadNoWindowLibrary() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
   QTemporaryDir folder;
   QProcess p;
   p.setWorkingDirectory(folder.path());
-  QProcessEnvironment env = environmentWithout({"QTWEBENGINE_DISABLE_SANDBOX"});
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
   p.setProcessEnvironment(env);
-  p.start(binary(), {});
+  p.start(binary(), arguments);
+  QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitCode(), exitCode);
+  const QString loaded = QString::fromUtf8(p.readAllStandardError());
+  QVERIFY2(loaded.contains(QStringLiteral("libQt6Core")), "the loader listed nothing");
+  for (const char* library : {"libQt6Widgets", "libQt6WebEngine", "libQt6Quick"})
+    QVERIFY2(!loaded.contains(QLatin1String(library)), library);
+}
+
+namespace {
+
+// Starts the program and checks that the window comes up and stays.
+void startsTheWindow(const QProcessEnvironment& env, const QStringList& arguments) {
+  QTemporaryDir folder;
+  QProcess p;
+  p.setWorkingDirectory(folder.path());
+  p.setProcessEnvironment(env);
+  p.start(binary(), arguments);
   QVERIFY(p.waitForStarted(30000));
   // The start-up creates the settings file once the window (and its browser pane) exist.
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("frn.ini"))), 30000);
   QTest::qWait(1000);
-  QCOMPARE(p.state(), QProcess::Running);
+  QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
   p.terminate();
   QVERIFY(p.waitForFinished(30000));
+}
+
+}  // namespace
+
+void MainEntryTest::display_StartsTheWindow() {
+  QProcessEnvironment env = environmentWithout({"QTWEBENGINE_DISABLE_SANDBOX"});
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  startsTheWindow(env, {});
+}
+
+void MainEntryTest::toolkitOptions_ReachTheWindow_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::newRow("-platform") << QStringList{"-platform", "offscreen"};
+  QTest::newRow("--platform and -style")
+      << QStringList{"--platform", "offscreen", "-style", "Fusion"};
+}
+
+// Without a display in the environment, the platform named on the command line is the display.
+void MainEntryTest::toolkitOptions_ReachTheWindow() {
+  QFETCH(QStringList, arguments);
+  startsTheWindow(environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), arguments);
 }
 
 FERN_OFFSCREEN_TEST_MAIN(MainEntryTest)

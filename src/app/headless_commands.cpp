@@ -1,0 +1,78 @@
+#include "app/headless_commands.h"
+
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/thumbnails_command.h"
+#include "generate/captions.h"
+#include "generate/generation_run.h"
+#include "imagelist/image_list.h"
+#include "platform/file_system.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+// The message boxes of the window, as lines on standard error; the one question is answered
+// from the command line.
+class StderrPrompt : public Prompt {
+ public:
+  explicit StderrPrompt(bool yes) : m_yes(yes) {}
+  void showMessage(const QString& text) override { printLine(stderr, text); }
+  bool askYesNo(const QString& text) override {
+    printLine(stderr, text + (m_yes ? QStringLiteral(" → はい（--yes）")
+                                    : QStringLiteral(" → いいえ（上書きするには --yes）")));
+    return m_yes;
+  }
+
+ private:
+  bool m_yes;
+};
+
+int generate(const CommandLine& options) {
+  const QString appFolder = ApplicationFolder();
+  // The window's state before it reads a settings file: its initial fields, empty variables.
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+
+  const ReadResult read = ReadFile(options.project, settings, fields, list);
+  if (!read.accepted) {
+    printLine(stderr,
+              options.project +
+                  QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
+    return 2;
+  }
+  if (!read.opened) {
+    printLine(stderr, displayLine(read.error));
+    return 2;
+  }
+
+  StderrPrompt prompt(options.yes);
+  SystemClock clock;
+  QString caption = kTitle;
+  const RunReport report = runGeneration(
+      appFolder, settings, fields, list, prompt, clock,
+      [&caption](const QString& text) { caption = text; }, kTitle);
+
+  if (report.stoppedAt == RunReport::Stop::EmptyList) {
+    // The window says nothing here (the button simply does nothing); a script needs a reason.
+    printLine(stderr, QStringLiteral("画像リストが空のため、何も書き込みませんでした"));
+    return 1;
+  }
+  if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
+
+  for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
+  printLine(stdout, caption);
+  return report.complete() ? 0 : 1;
+}
+
+}  // namespace
+
+int runCommandLine(const QStringList& arguments) {
+  const CommandLine command = parseCommandLine(arguments);
+  if (command.action == CommandLine::Action::Thumbnails)
+    return runThumbnailsCommand(command.project);
+  if (command.action == CommandLine::Action::Generate) return generate(command);
+  return answerCommandLine(command);
+}

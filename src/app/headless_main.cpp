@@ -1,0 +1,10 @@
+// The executable of the headless commands that work on an album (--generate, --thumbnails),
+// started by the program's entry (main.cpp). It links the album, never the window's libraries.
+#include <QCoreApplication>
+
+#include "app/headless_commands.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  return runCommandLine(app.arguments());
+}
