@@ -322,11 +322,15 @@ bool BrowserSampleTest::loadAndSettle(const QUrl& url) {
 }
 
 double BrowserSampleTest::layoutShift() {
-  // The buffered entries come in a task of their own: ask, let it run, then read.
+  // The buffered entries come in a task of their own: ask, let it run, then read. What moved is
+  // kept for the message of a failure.
   js(m_served,
-     QStringLiteral("window.shifts = 0; new PerformanceObserver(list => { for (const e of "
-                    "list.getEntries()) if (!e.hadRecentInput) window.shifts += e.value; })"
-                    ".observe({type: 'layout-shift', buffered: true});"));
+     QStringLiteral(
+         "window.shifts = 0; window.moved = []; new PerformanceObserver(list => { "
+         "for (const e of list.getEntries()) if (!e.hadRecentInput) { "
+         "window.shifts += e.value; window.moved.push(...e.sources.map(s => "
+         "[s.node ? s.node.outerHTML.slice(0, 60) : '', s.previousRect, s.currentRect])); "
+         "} }).observe({type: 'layout-shift', buffered: true});"));
   QTest::qWait(200);
   return js(m_served, QStringLiteral("window.shifts")).toDouble();
 }
@@ -385,11 +389,8 @@ void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
   prepareServedAlbums();
   // Long enough that the page is laid out and painted before any picture is there.
   m_server->setPictureDelay(400);
-  const QString paintedBeforePictures = QStringLiteral(
-      "(() => { const paint = performance.getEntriesByType('paint')[0]; "
-      "const pictures = performance.getEntriesByType('resource').filter(e => "
-      "e.initiatorType === 'img'); return paint !== undefined && pictures.length > 0 && "
-      "pictures.every(e => e.responseEnd > paint.startTime); })()");
+  const QString firstPaint =
+      QStringLiteral("performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime");
   struct Case {
     QString host, page;
   } cases[] = {
@@ -401,16 +402,25 @@ void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
       {QStringLiteral("large"), QStringLiteral("p250H.html")},
       {QStringLiteral("large"), QStringLiteral("p249.html")},
   };
+  int visit = 0;
   for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
     m_served->resize(size);
     for (const Case& c : cases) {
+      // A host name of its own each time: no picture comes from the browser's cache.
+      const QString host = QStringLiteral("v%1.%2").arg(++visit).arg(c.host);
       const QString what =
           QStringLiteral("%1 at %2x%3").arg(c.page).arg(size.width()).arg(size.height());
       QVERIFY(load(m_served, QUrl(QStringLiteral("about:blank"))));
-      QVERIFY2(loadAndSettle(served(c.host, c.page)), qPrintable(what));
-      QVERIFY2(js(m_served, paintedBeforePictures).toBool(), qPrintable(what));
+      m_server->clearLog();
+      QVERIFY2(loadAndSettle(served(host, c.page)), qPrintable(what));
+      const QList<qint64> pictures = m_server->pictureTimes();
+      QVERIFY2(!pictures.isEmpty() && *std::min_element(pictures.begin(), pictures.end()) >
+                                          js(m_served, firstPaint).toDouble(),
+               qPrintable(what + QStringLiteral(": a picture came before the first paint")));
       const double shift = layoutShift();
-      QVERIFY2(shift == 0.0, qPrintable(what + QStringLiteral(": shifted by %1").arg(shift)));
+      QVERIFY2(shift == 0.0,
+               qPrintable(what + QStringLiteral(": shifted by %1: ").arg(shift) +
+                          js(m_served, QStringLiteral("JSON.stringify(window.moved)")).toString()));
     }
   }
   // The measure sees a shift when there is one.
@@ -428,7 +438,7 @@ void BrowserSampleTest::buttonsStayAtOnePlace() {
   for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
     m_served->resize(size);
     QString first;
-    for (const QString page :
+    for (const QString& page :
          {QStringLiteral("sunset_mountainsH.html"), QStringLiteral("lighthouse.html"),
           QStringLiteral("waterfall.html"), QStringLiteral("snow_peak.html")}) {
       QVERIFY(loadAndSettle(served(QStringLiteral("sample"), page)));
@@ -458,7 +468,9 @@ void BrowserSampleTest::shortRowKeepsItsSlots() {
         "(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
         "return [r.x, r.width].join(); })()");
     QCOMPARE(js(m_served, box.arg(12)).toString(), js(m_served, box.arg(1)).toString());
-    QCOMPARE(js(m_served, box.arg(9)).toString(), js(m_served, box.arg(3)).toString());
+    // Behind a spacer, and in a full row.
+    QCOMPARE(js(m_served, box.arg(5)).toString(), js(m_served, box.arg(3)).toString());
+    QCOMPARE(js(m_served, box.arg(11)).toString(), js(m_served, box.arg(3)).toString());
     QCOMPARE(
         js(m_served, QStringLiteral("document.getElementById('12').parentElement.children.length"))
             .toInt(),
@@ -547,6 +559,8 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
   // A swipe to the left is "next", to the right "previous"; a short or mostly upright one
   // scrolls and moves nothing.
   QPointingDevice* touch = QTest::createTouchDevice();
+  m_served->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(m_served));
   struct Swipe {
     QPoint from, to;
     QString lands;
@@ -558,12 +572,16 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
   };
   for (const Swipe& s : swipes) {
     QVERIFY(loadAndSettle(lighthouse));
+    // The browser learns of the page's touch listeners with a frame drawn after the load.
+    QTest::qWait(300);
     QSignalSpy started(m_served, &QWebEngineView::loadStarted);
-    QWidget* target = m_served->focusProxy();
-    QTest::touchEvent(target, touch).press(0, s.from, target);
-    for (int step = 1; step <= 4; ++step)
-      QTest::touchEvent(target, touch).move(0, s.from + (s.to - s.from) * step / 4, target);
-    QTest::touchEvent(target, touch).release(0, s.to, target);
+    QWindow* window = m_served->window()->windowHandle();
+    QTest::touchEvent(window, touch).press(0, s.from, window);
+    for (int step = 1; step <= 4; ++step) {
+      QTest::qWait(20);
+      QTest::touchEvent(window, touch).move(0, s.from + (s.to - s.from) * step / 4, window);
+    }
+    QTest::touchEvent(window, touch).release(0, s.to, window);
     started.wait(1500);
     QTRY_COMPARE(page(), s.lands);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -54,7 +55,8 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
   }
 
   QWebEngineProfile* profile() const { return m_profile; }
-  // album://host/... reads the files below folder.
+  // album://host/... reads the files below folder, and so does album://any.host/...: a fresh
+  // name before the host is a browser cache of its own.
   void serve(const QString& host, const QString& folder) { m_roots.insert(host, folder); }
   // How long a picture (anything but a page) is held back, in milliseconds.
   void setPictureDelay(int ms) { m_delay = ms; }
@@ -63,15 +65,18 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
   QStringList failed() const { return m_failed; }
   QStringList foreign() const { return m_log->foreign; }
   int requests() const { return m_log->requests; }
+  // When the pictures were answered, in milliseconds since the epoch.
+  QList<qint64> pictureTimes() const { return m_pictureTimes; }
   void clearLog() {
     m_failed.clear();
+    m_pictureTimes.clear();
     m_log->foreign.clear();
     m_log->requests = 0;
   }
 
   void requestStarted(QWebEngineUrlRequestJob* job) override {
     const QUrl url = job->requestUrl();
-    const QString root = m_roots.value(url.host());
+    const QString root = m_roots.value(url.host().section(u'.', -1));
     const QString path = root + url.path();
     if (root.isEmpty() || url.path().contains(QLatin1String("/../")) || !QFileInfo(path).isFile()) {
       m_failed << url.toString();
@@ -83,7 +88,8 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
     const QByteArray bytes = file.readAll();
     const QByteArray type = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
     const bool page = type == "text/html";
-    auto answer = [job, bytes, type] {
+    auto answer = [this, job, bytes, type, page] {
+      if (!page) m_pictureTimes << QDateTime::currentMSecsSinceEpoch();
       auto* body = new QBuffer(job);
       body->setData(bytes);
       body->open(QIODevice::ReadOnly);
@@ -101,4 +107,5 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
   QHash<QString, QString> m_roots;
   int m_delay = 0;
   QStringList m_failed;
+  QList<qint64> m_pictureTimes;
 };
