@@ -10,7 +10,7 @@ docs="$PWD/docs"
 work=$(mktemp -d)
 port=$((20000 + RANDOM % 20000))
 cp -rL examples/sample-album "$work/album"
-(cd "$work/album" && "$binary" --generate html/sample.frn --yes >/dev/null)
+(cd "$work/album" && "$binary" --generate html/sample.frn --yes >/dev/null 2>&1)
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/album" >/dev/null 2>&1 &
 server=$!
 trap 'kill $server; rm -rf "$work"' EXIT

@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
+#include <algorithm>
 
 #include "generate/captions.h"
 #include "generate/generation_run.h"
@@ -344,6 +345,7 @@ QString BrowserSampleTest::buttonBoxes() {
 
 void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   m_server->setPictureDelay(0);
   m_served->resize(1280, 800);
   for (const QString& host : {QStringLiteral("sample"), QStringLiteral("large")}) {
@@ -387,6 +389,7 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
 
 void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   // Long enough that the page is laid out and painted before any picture is there.
   m_server->setPictureDelay(400);
   const QString firstPaint =
@@ -433,6 +436,7 @@ void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
 
 void BrowserSampleTest::buttonsStayAtOnePlace() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   m_server->setPictureDelay(0);
   // A landscape picture with a comment, portrait ones with and without, on a desktop and a phone.
   for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
@@ -458,6 +462,7 @@ void BrowserSampleTest::buttonsStayAtOnePlace() {
 
 void BrowserSampleTest::shortRowKeepsItsSlots() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   m_server->setPictureDelay(0);
   // The sample's last row is one picture and two dummies: it stands in the first column, as wide
   // as the cells above it, and nothing takes the empty slots.
@@ -480,6 +485,7 @@ void BrowserSampleTest::shortRowKeepsItsSlots() {
 
 void BrowserSampleTest::listButtonLandsOnThePicturesCell() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   m_server->setPictureDelay(200);
   struct Case {
     QString host, page;
@@ -526,6 +532,7 @@ bool BrowserSampleTest::keyNavigates(Qt::Key key, Qt::KeyboardModifiers modifier
 
 void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
   prepareServedAlbums();
+  QVERIFY(m_served);
   m_server->setPictureDelay(0);
   m_served->resize(1280, 800);
   const QUrl lighthouse = served(QStringLiteral("sample"), QStringLiteral("lighthouse.html"));
