@@ -359,13 +359,14 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
     const QUrl first = m_served->url();
     int pages = 0;
     do {
-      QTRY_VERIFY_WITH_TIMEOUT(
-          js(m_served, QStringLiteral("document.getElementById('photo').complete")).toBool(), 5000);
-      QVERIFY2(
-          js(m_served, QStringLiteral("document.getElementById('photo').naturalWidth")).toInt() > 0,
-          qPrintable(m_served->url().toString()));
+      // The load event waited for the picture: it is there and decodes. Then on to the next.
       finished.clear();
-      js(m_served, QStringLiteral("document.getElementById('next').click()"));
+      const QUrl at = m_served->url();
+      QVERIFY2(js(m_served, QStringLiteral("(() => { const p = document.getElementById('photo'); "
+                                           "document.getElementById('next').click(); "
+                                           "return p.complete && p.naturalWidth > 0; })()"))
+                   .toBool(),
+               qPrintable(at.toString()));
       QVERIFY(finished.wait(20000));
       ++pages;
     } while (m_served->url() != first && pages <= kLargeAlbumPictures);
