@@ -2,7 +2,8 @@
 # Draws the sample album's pictures and their thumbnails with ImageMagick. The pictures are
 # committed; run this only to make them anew. Landscape pictures have base names ending in
 # "H" (the name rule of automatic dummy insertion), portrait ones do not. Thumbnails follow the
-# thumbnail rule (IMG.jpg -> IMG.jpg.jpg) with a long side of 160 px.
+# thumbnail rule (IMG.jpg -> IMG.jpg.jpg) with the long side the template folder's
+# thumbnail-size.txt names.
 set -euo pipefail
 cd "$(dirname "$0")"
 IM=convert
@@ -46,7 +47,8 @@ $IM -size $P -seed 11 plasma:'#ffafcc'-'#cdb4db' -blur 0x5 -fill '#ff4d6d' \
   -draw "circle 60,90 78,90" -draw "circle 150,150 170,150" -draw "circle 90,230 110,230" \
   -fill '#ffd60a' -draw "circle 60,90 66,90" -draw "circle 150,150 157,150" -draw "circle 90,230 97,230" "${q[@]}" images/flowers.jpg
 
+side=$(tr -d '\r\n ' < "tt1-デフォルト/thumbnail-size.txt")
 for f in images/*.jpg; do
   name=${f#images/}
-  $IM "$f" -resize 160x160 -strip -quality 80 "thumbnails/$name.jpg"
+  $IM "$f" -resize "${side}x${side}" -strip -quality 80 "thumbnails/$name.jpg"
 done

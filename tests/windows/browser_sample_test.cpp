@@ -1,26 +1,36 @@
 // The sample album in a real browser: generated into a copy, opened in Chromium (QtWebEngine,
 // offscreen), and walked as a visitor would: from the index to the first picture, then "next"
 // until the walk comes back to the first. The list page has an anchor for every page, and the
-// Japanese text of the code-page-932 pages reads as Japanese.
+// Japanese text of the code-page-932 pages reads as Japanese. The sample and a 300-picture
+// album are also served as from a slow web server: no page asks for a file that is not there,
+// nothing moves while the pictures arrive, the buttons keep their place, and 一覧, the keys and
+// a swipe lead where they say.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
+#include <algorithm>
 
-#include "generate/generation_run.h"
 #include "generate/captions.h"
+#include "generate/generation_run.h"
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
+#include "slow_album_scheme.h"
 #include "support/sample_album.h"
+#include "support/settings_text.h"
 
 namespace {
 
 const QString kSample = QStringLiteral(FERN_TEST_DATA "/../../examples/sample-album");
+[[maybe_unused]] const bool kAlbumSchemeKnown = registerAlbumScheme();
+constexpr int kLargeAlbumPictures = 300;
 
 class YesPrompt : public Prompt {
  public:
@@ -39,6 +49,12 @@ class BrowserSampleTest : public QObject {
   void nextVisitsEveryPageAndComesBackToTheFirst();
   void listPageHasAnAnchorForEveryPage();
   void japaneseTextDecodes();
+  void pagesRequestOnlyFilesThatExist();
+  void nothingMovesWhilePicturesArrive();
+  void buttonsStayAtOnePlace();
+  void shortRowKeepsItsSlots();
+  void listButtonLandsOnThePicturesCell();
+  void keysAndSwipeMoveUnlessAModifierOrAFieldHasThem();
   void cleanupTestCase();
 
  private:
@@ -49,10 +65,30 @@ class BrowserSampleTest : public QObject {
   bool follow(const QString& id);
   QString html(const QString& name) const { return m_app + QStringLiteral("/html/") + name; }
 
+  // The slow server's browser, and the 300-picture album beside the sample, made on first use.
+  void prepareServedAlbums();
+  bool load(QWebEngineView* view, const QUrl& url);
+  QVariant js(QWebEngineView* view, const QString& script);
+  // A page of the album served under host ("sample" or "large").
+  static QUrl served(const QString& host, const QString& page) {
+    return QUrl(QStringLiteral("album://%1/html/%2").arg(host, page));
+  }
+  // Loads the page and waits until every picture it asked for has arrived; false on a timeout.
+  bool loadAndSettle(const QUrl& url);
+  // The sum of the layout shifts the page reported so far.
+  double layoutShift();
+  // The boxes of 前へ, 一覧 and 次へ, as text to compare.
+  QString buttonBoxes();
+  // Sends a key to the page; true when a navigation started within a while.
+  bool keyNavigates(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
   QTemporaryDir m_temp;
   QString m_app;
   QWebEngineView* m_view = nullptr;
   QStringList m_comments;  // the comment of each page, in page order
+
+  SlowAlbumServer* m_server = nullptr;
+  QWebEngineView* m_served = nullptr;
 };
 
 void BrowserSampleTest::initTestCase() {
@@ -84,19 +120,28 @@ void BrowserSampleTest::initTestCase() {
 void BrowserSampleTest::cleanupTestCase() {
   delete m_view;
   m_view = nullptr;
+  // The page before its profile.
+  delete m_served;
+  m_served = nullptr;
+  delete m_server;
+  m_server = nullptr;
 }
 
-bool BrowserSampleTest::load(const QUrl& url) {
-  QSignalSpy finished(m_view, &QWebEngineView::loadFinished);
-  m_view->load(url);
+bool BrowserSampleTest::load(const QUrl& url) { return load(m_view, url); }
+
+bool BrowserSampleTest::load(QWebEngineView* view, const QUrl& url) {
+  QSignalSpy finished(view, &QWebEngineView::loadFinished);
+  view->load(url);
   if (!finished.wait(20000)) return false;
   return finished.last().value(0).toBool();
 }
 
-QVariant BrowserSampleTest::js(const QString& script) {
+QVariant BrowserSampleTest::js(const QString& script) { return js(m_view, script); }
+
+QVariant BrowserSampleTest::js(QWebEngineView* view, const QString& script) {
   QVariant result;
   bool done = false;
-  m_view->page()->runJavaScript(script, [&](const QVariant& v) {
+  view->page()->runJavaScript(script, [&](const QVariant& v) {
     result = v;
     done = true;
   });
@@ -210,6 +255,344 @@ void BrowserSampleTest::japaneseTextDecodes() {
       js(QStringLiteral("document.querySelector('.comment').textContent")).toString();
   QVERIFY(shown.contains(QChar(0x301C)) || shown.contains(QChar(0xFF5E)));
   QCOMPARE(encodeCp932(shown).bytes, encodeCp932(m_comments.at(10)).bytes);
+}
+
+void BrowserSampleTest::prepareServedAlbums() {
+  if (m_server) return;
+  // The large album: landscape and portrait pictures of several sizes, four to a row.
+  const QString large = m_temp.filePath(QStringLiteral("large-album"));
+  for (const QString& folder : {QStringLiteral("/html"), QStringLiteral("/images"),
+                                QStringLiteral("/thumbnails"), QStringLiteral("/tt1-デフォルト")})
+    QVERIFY(QDir().mkpath(large + folder));
+  const QDir shipped(m_app + QStringLiteral("/tt1-デフォルト"));
+  for (const QString& name : shipped.entryList(QDir::Files))
+    QVERIFY(QFile::copy(shipped.filePath(name), large + QStringLiteral("/tt1-デフォルト/") + name));
+  SettingsText project;
+  project.header = QStringLiteral("large");
+  project.filePath = QStringLiteral("./html");
+  project.thumbnailCount = QStringLiteral("4");
+  project.returnUrl = QStringLiteral("large-index.html");
+  for (int i = 1; i <= kLargeAlbumPictures; ++i) {
+    const bool wide = i % 3 != 0;
+    const QString name =
+        QStringLiteral("p%1%2.jpg").arg(i, 3, 10, QLatin1Char('0')).arg(wide ? "H" : "");
+    QImage picture(wide ? QSize(600 + i, 400) : QSize(400, 600 + i), QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(i * 37 % 360, 120, 200));
+    QVERIFY(picture.save(large + QStringLiteral("/images/") + name, "JPEG", 60));
+    QVERIFY(picture.scaled(picture.size() / 2)
+                .save(large + QStringLiteral("/thumbnails/") + name + QStringLiteral(".jpg"),
+                      "JPEG", 60));
+    project.entries << name;
+  }
+  const QString projectPath = large + QStringLiteral("/html/large.frn");
+  QFile file(projectPath);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(project.bytes()) > 0);
+  file.close();
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  QVERIFY(ReadFile(projectPath, settings, fields, list).opened);
+  YesPrompt prompt;
+  SystemClock clock;
+  const RunReport report =
+      runGeneration(large + u'/', settings, fields, list, prompt, clock, nullptr, kTitle);
+  QVERIFY2(report.complete(), qPrintable(failureMessage(report)));
+  QCOMPARE(report.imagePages, kLargeAlbumPictures);
+
+  m_server = new SlowAlbumServer;
+  m_server->serve(QStringLiteral("sample"), m_app);
+  m_server->serve(QStringLiteral("large"), large);
+  m_served = new QWebEngineView;
+  m_served->setPage(new QWebEnginePage(m_server->profile(), m_served));
+  m_served->resize(1280, 800);
+  m_served->show();
+}
+
+bool BrowserSampleTest::loadAndSettle(const QUrl& url) {
+  if (!load(m_served, url)) return false;
+  // Pictures the browser put off (lazy ones far below) are not waited for.
+  const QString arrived = QStringLiteral(
+      "Array.from(document.images).every(i => i.complete || "
+      "i.getBoundingClientRect().top > 2 * innerHeight)");
+  QElapsedTimer timer;
+  timer.start();
+  while (!js(m_served, arrived).toBool())
+    if (timer.elapsed() > 20000) return false;
+  QTest::qWait(100);
+  return true;
+}
+
+double BrowserSampleTest::layoutShift() {
+  // The buffered entries come in a task of their own: ask, let it run, then read. What moved is
+  // kept for the message of a failure.
+  js(m_served,
+     QStringLiteral(
+         "window.shifts = 0; window.moved = []; new PerformanceObserver(list => { "
+         "for (const e of list.getEntries()) if (!e.hadRecentInput) { "
+         "window.shifts += e.value; window.moved.push(...e.sources.map(s => "
+         "[s.node ? s.node.outerHTML.slice(0, 60) : '', s.previousRect, s.currentRect])); "
+         "} }).observe({type: 'layout-shift', buffered: true});"));
+  QTest::qWait(200);
+  return js(m_served, QStringLiteral("window.shifts")).toDouble();
+}
+
+QString BrowserSampleTest::buttonBoxes() {
+  return js(m_served, QStringLiteral("JSON.stringify(['prev', 'list', 'next'].map(id => { const r "
+                                     "= document.getElementById(id).getBoundingClientRect(); "
+                                     "return [r.x, r.y, r.width, r.height]; }))"))
+      .toString();
+}
+
+void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  m_served->resize(1280, 800);
+  for (const QString& host : {QStringLiteral("sample"), QStringLiteral("large")}) {
+    m_server->clearLog();
+    // The index, every picture page by "next" until the walk is back at the first, the list
+    // page scrolled to its end so that every thumbnail is asked for.
+    QVERIFY(loadAndSettle(served(host, host + QStringLiteral("-index.html"))));
+    QSignalSpy finished(m_served, &QWebEngineView::loadFinished);
+    js(m_served, QStringLiteral("document.getElementById('start').click()"));
+    QVERIFY(finished.wait(20000));
+    const QUrl first = m_served->url();
+    int pages = 0;
+    do {
+      // The load event waited for the picture: it is there and decodes. Then on to the next.
+      finished.clear();
+      const QUrl at = m_served->url();
+      QVERIFY2(js(m_served, QStringLiteral("(() => { const p = document.getElementById('photo'); "
+                                           "document.getElementById('next').click(); "
+                                           "return p.complete && p.naturalWidth > 0; })()"))
+                   .toBool(),
+               qPrintable(at.toString()));
+      QVERIFY(finished.wait(20000));
+      ++pages;
+    } while (m_served->url() != first && pages <= kLargeAlbumPictures);
+    QCOMPARE(pages, host == QLatin1String("sample") ? 12 : kLargeAlbumPictures);
+    QVERIFY(loadAndSettle(served(host, host + QStringLiteral("-list.html"))));
+    for (int y = 0; y < js(m_served, QStringLiteral("document.body.scrollHeight")).toInt();
+         y += 600) {
+      js(m_served, QStringLiteral("window.scrollTo(0, %1)").arg(y));
+      QTest::qWait(20);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        js(m_served, QStringLiteral("Array.from(document.images).every(i => i.complete && "
+                                    "i.naturalWidth > 0)"))
+            .toBool(),
+        20000);
+    QVERIFY2(m_server->failed().isEmpty(), qPrintable(m_server->failed().join(u'\n')));
+    QVERIFY2(m_server->foreign().isEmpty(), qPrintable(m_server->foreign().join(u'\n')));
+    QVERIFY(m_server->requests() > pages * 2);
+  }
+}
+
+void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  // Long enough that the page is laid out and painted before any picture is there.
+  m_server->setPictureDelay(400);
+  const QString firstPaint =
+      QStringLiteral("performance.timeOrigin + performance.getEntriesByType('paint')[0].startTime");
+  struct Case {
+    QString host, page;
+  } cases[] = {
+      {QStringLiteral("sample"), QStringLiteral("sample-list.html")},
+      {QStringLiteral("sample"), QStringLiteral("sunset_mountainsH.html")},  // landscape
+      {QStringLiteral("sample"), QStringLiteral("lighthouse.html")},         // portrait
+      {QStringLiteral("large"), QStringLiteral("large-list.html")},
+      {QStringLiteral("large"), QStringLiteral("large-list.html#250")},
+      {QStringLiteral("large"), QStringLiteral("p250H.html")},
+      {QStringLiteral("large"), QStringLiteral("p249.html")},
+  };
+  int visit = 0;
+  for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+    m_served->resize(size);
+    for (const Case& c : cases) {
+      // A host name of its own each time: no picture comes from the browser's cache.
+      const QString host = QStringLiteral("v%1.%2").arg(++visit).arg(c.host);
+      const QString what =
+          QStringLiteral("%1 at %2x%3").arg(c.page).arg(size.width()).arg(size.height());
+      QVERIFY(load(m_served, QUrl(QStringLiteral("about:blank"))));
+      m_server->clearLog();
+      QVERIFY2(loadAndSettle(served(host, c.page)), qPrintable(what));
+      const QList<qint64> pictures = m_server->pictureTimes();
+      QVERIFY2(!pictures.isEmpty() && *std::min_element(pictures.begin(), pictures.end()) >
+                                          js(m_served, firstPaint).toDouble(),
+               qPrintable(what + QStringLiteral(": a picture came before the first paint")));
+      const double shift = layoutShift();
+      QVERIFY2(shift == 0.0,
+               qPrintable(what + QStringLiteral(": shifted by %1: ").arg(shift) +
+                          js(m_served, QStringLiteral("JSON.stringify(window.moved)")).toString()));
+    }
+  }
+  // The measure sees a shift when there is one.
+  js(m_served, QStringLiteral("document.body.prepend(Object.assign(document.createElement('div'), "
+                              "{style: 'height: 200px'}))"));
+  QTest::qWait(300);
+  QVERIFY(js(m_served, QStringLiteral("window.shifts")).toDouble() > 0);
+  m_server->setPictureDelay(0);
+}
+
+void BrowserSampleTest::buttonsStayAtOnePlace() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  // A landscape picture with a comment, portrait ones with and without, on a desktop and a phone.
+  for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+    m_served->resize(size);
+    QString first;
+    for (const QString& page :
+         {QStringLiteral("sunset_mountainsH.html"), QStringLiteral("lighthouse.html"),
+          QStringLiteral("waterfall.html"), QStringLiteral("snow_peak.html")}) {
+      QVERIFY(loadAndSettle(served(QStringLiteral("sample"), page)));
+      const QString boxes = buttonBoxes();
+      if (first.isEmpty()) first = boxes;
+      QCOMPARE(boxes, first);
+      // On the screen, below the picture and clear of it.
+      const QVariantList box = QJsonDocument::fromJson(boxes.toUtf8()).toVariant().toList();
+      const double top = box.at(1).toList().at(1).toDouble();
+      QVERIFY2(top + box.at(1).toList().at(3).toDouble() <= size.height(), qPrintable(boxes));
+      QVERIFY(js(m_served,
+                 QStringLiteral("document.getElementById('photo').getBoundingClientRect().bottom"))
+                  .toDouble() <= top);
+    }
+  }
+}
+
+void BrowserSampleTest::shortRowKeepsItsSlots() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  // The sample's last row is one picture and two dummies: it stands in the first column, as wide
+  // as the cells above it, and nothing takes the empty slots.
+  for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+    m_served->resize(size);
+    QVERIFY(loadAndSettle(served(QStringLiteral("sample"), QStringLiteral("sample-list.html"))));
+    const QString box = QStringLiteral(
+        "(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
+        "return [r.x, r.width].join(); })()");
+    QCOMPARE(js(m_served, box.arg(12)).toString(), js(m_served, box.arg(1)).toString());
+    // Behind a spacer, and in a full row.
+    QCOMPARE(js(m_served, box.arg(5)).toString(), js(m_served, box.arg(3)).toString());
+    QCOMPARE(js(m_served, box.arg(11)).toString(), js(m_served, box.arg(3)).toString());
+    QCOMPARE(
+        js(m_served, QStringLiteral("document.getElementById('12').parentElement.children.length"))
+            .toInt(),
+        1);
+  }
+}
+
+void BrowserSampleTest::listButtonLandsOnThePicturesCell() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(200);
+  struct Case {
+    QString host, page;
+    int number;
+  } cases[] = {
+      {QStringLiteral("sample"), QStringLiteral("fieldsH.html"), 8},
+      {QStringLiteral("large"), QStringLiteral("p250H.html"), 250},
+      {QStringLiteral("large"), QStringLiteral("p003.html"), 3},
+      {QStringLiteral("large"), QStringLiteral("p300.html"), 300},
+  };
+  for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+    m_served->resize(size);
+    for (const Case& c : cases) {
+      QVERIFY(loadAndSettle(served(c.host, c.page)));
+      QSignalSpy finished(m_served, &QWebEngineView::loadFinished);
+      js(m_served, QStringLiteral("document.getElementById('list').click()"));
+      QVERIFY(finished.wait(20000));
+      QVERIFY(loadAndSettle(m_served->url()));
+      const QString what = QStringLiteral("%1 at %2 wide").arg(c.page).arg(size.width());
+      // The cell of that picture is the one marked, and the whole of it is on the screen.
+      QCOMPARE(
+          js(m_served, QStringLiteral("document.querySelector(':target').closest('figure').id"))
+              .toString(),
+          QString::number(c.number));
+      QVERIFY2(js(m_served, QStringLiteral("getComputedStyle(document.querySelector(':target'))"
+                                           ".outlineStyle !== 'none'"))
+                   .toBool(),
+               qPrintable(what));
+      QVERIFY2(js(m_served, QStringLiteral("(() => { const r = document.querySelector(':target')"
+                                           ".closest('figure').getBoundingClientRect(); return "
+                                           "r.top >= 0 && r.bottom <= innerHeight; })()"))
+                   .toBool(),
+               qPrintable(what));
+    }
+  }
+  m_server->setPictureDelay(0);
+}
+
+bool BrowserSampleTest::keyNavigates(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QSignalSpy started(m_served, &QWebEngineView::loadStarted);
+  QTest::keyClick(m_served->focusProxy(), key, modifiers);
+  return started.wait(1500);
+}
+
+void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  m_served->resize(1280, 800);
+  const QUrl lighthouse = served(QStringLiteral("sample"), QStringLiteral("lighthouse.html"));
+  auto page = [this] { return QFileInfo(m_served->url().path()).fileName(); };
+
+  // With a modifier held the keys belong to the browser or the system.
+  QVERIFY(loadAndSettle(lighthouse));
+  m_served->setFocus();
+  for (const Qt::KeyboardModifier modifier :
+       {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+    QVERIFY2(!keyNavigates(Qt::Key_Right, modifier), qPrintable(QString::number(modifier)));
+  // A field with the focus keeps its keys.
+  js(m_served, QStringLiteral("const f = document.createElement('input'); "
+                              "document.body.append(f); f.focus();"));
+  for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Escape})
+    QVERIFY(!keyNavigates(key));
+
+  // ← and → move, Escape goes to the picture's cell in the list.
+  QVERIFY(loadAndSettle(lighthouse));
+  m_served->setFocus();
+  QVERIFY(keyNavigates(Qt::Key_Right));
+  QTRY_COMPARE(page(), QStringLiteral("forest_path.html"));
+  QVERIFY(loadAndSettle(m_served->url()));
+  QVERIFY(keyNavigates(Qt::Key_Left));
+  QTRY_COMPARE(page(), QStringLiteral("lighthouse.html"));
+  QVERIFY(loadAndSettle(m_served->url()));
+  QVERIFY(keyNavigates(Qt::Key_Escape));
+  QTRY_COMPARE(page(), QStringLiteral("sample-list.html"));
+  QCOMPARE(m_served->url().fragment(), QStringLiteral("3/12"));
+
+  // A swipe to the left is "next", to the right "previous"; a short or mostly upright one
+  // scrolls and moves nothing.
+  QPointingDevice* touch = QTest::createTouchDevice();
+  m_served->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(m_served));
+  struct Swipe {
+    QPoint from, to;
+    QString lands;
+  } swipes[] = {
+      {{900, 400}, {500, 420}, QStringLiteral("forest_path.html")},
+      {{500, 400}, {900, 380}, QStringLiteral("lighthouse.html")},
+      {{600, 400}, {630, 400}, QStringLiteral("lighthouse.html")},
+      {{600, 200}, {680, 600}, QStringLiteral("lighthouse.html")},
+  };
+  for (const Swipe& s : swipes) {
+    QVERIFY(loadAndSettle(lighthouse));
+    // The browser learns of the page's touch listeners with a frame drawn after the load.
+    QTest::qWait(300);
+    QSignalSpy started(m_served, &QWebEngineView::loadStarted);
+    QWindow* window = m_served->window()->windowHandle();
+    QTest::touchEvent(window, touch).press(0, s.from, window);
+    for (int step = 1; step <= 4; ++step) {
+      QTest::qWait(20);
+      QTest::touchEvent(window, touch).move(0, s.from + (s.to - s.from) * step / 4, window);
+    }
+    QTest::touchEvent(window, touch).release(0, s.to, window);
+    started.wait(1500);
+    QTRY_COMPARE(page(), s.lands);
+  }
 }
 
 FERN_OFFSCREEN_TEST_MAIN(BrowserSampleTest)
