@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "preview/preview_guard.h"
+
 namespace {
 
 // The query item that makes a fresh load of a local page: a file URL's query is not part of
@@ -31,7 +33,8 @@ bool startsWithScheme(const QString& address) {
 
 }  // namespace
 
-BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)) {
+BrowserPane::BrowserPane(QWidget* parent)
+    : QWidget(parent), m_view(new QWebEngineView(this)), m_guard(new PreviewGuard(m_view->page())) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
@@ -45,13 +48,17 @@ QUrl BrowserPane::addressToUrl(const QString& address) {
   const bool anchored =
       hash >= 0 && !address.mid(hash + 1).contains(u'/') && !QFileInfo(address).isFile();
   // fromLocalFile would encode a "#" into the path: the anchor is set apart.
-  QUrl url = QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
+  QUrl url =
+      QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
   if (anchored) url.setFragment(address.mid(hash + 1));
   return url;
 }
 
 void BrowserPane::navigate(const QString& address, bool noCache) {
   QUrl url = addressToUrl(address);
+  // A script address would run in the page shown, not open one.
+  if (url.scheme().compare(u"javascript", Qt::CaseInsensitive) == 0) return;
+  m_guard->openedByProgram(url);
   if (!noCache) {
     m_view->setUrl(url);
     return;
@@ -69,6 +76,8 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
   request.setHeader("Pragma", "no-cache");
   m_view->load(request);
 }
+
+void BrowserPane::setAlbumFolders(const QStringList& folders) { m_guard->setAlbumFolders(folders); }
 
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
 

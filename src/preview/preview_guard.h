@@ -1,0 +1,37 @@
+// What the preview may load: the album's own files and nothing else.
+//
+// The preview shows pages written from templates and from project files anyone may send; their
+// scripts run. A page's scripts get no reading access to other local files (each file is its own
+// origin), no request goes to the network, and a file outside the album's folders is not even
+// loaded as a picture or a frame. The page the program itself opens may lie anywhere: its own
+// folder is allowed while it is shown.
+#pragma once
+
+#include <QMutex>
+#include <QStringList>
+#include <QWebEngineUrlRequestInterceptor>
+
+class QWebEnginePage;
+
+class PreviewGuard : public QWebEngineUrlRequestInterceptor {
+  Q_OBJECT
+
+ public:
+  // Installs itself on the page and turns off the page's reach beyond its own file.
+  explicit PreviewGuard(QWebEnginePage* page);
+
+  // The folders whose files the shown pages may load (the album's, the program's own pages).
+  void setAlbumFolders(const QStringList& folders);
+  // The program opens this address: its folder is allowed from now on, in place of the last one.
+  void openedByProgram(const QUrl& url);
+
+  // Whether a request for this address passes (a path is compared after resolving links).
+  bool allows(const QUrl& url) const;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+
+ private:
+  mutable QMutex m_mutex;
+  QStringList m_albumFolders;
+  QString m_pageFolder;
+};

@@ -1,0 +1,37 @@
+// One memory budget for every picture the program decodes, whatever the file says about itself.
+//
+// A picture's header is read before its pixels, and what the decode would allocate is worked out
+// from it: the decoded picture, its scaled copies, and for JPEG the decoder's own coefficient
+// buffer (which a progressive file needs whole, at full size, however small the output). A decode
+// that would pass the budget is refused with a reason and never started. Decodes running at the
+// same time hold their parts of the budget and wait for each other, so that the process as a
+// whole stays within it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class QImageReader;
+
+// 512 MiB: a 100-megapixel photo that no reader can shrink while decoding (PNG, TIFF) is 400 MB
+// in 32 bits, and a 100-megapixel progressive JPEG in the usual 4:2:0 needs 300 MB of
+// coefficients; a baseline JPEG of any camera is read at an eighth of its size for a thumbnail.
+inline constexpr qint64 kDecodeBudgetBytes = qint64(512) << 20;
+
+struct DecodeCost {
+  qint64 bytes = 0;
+  QString refusal;  // empty when the decode fits the budget; otherwise why not, for the user
+};
+
+// What reading `reader` as it is set up now (its scaled size included) would allocate at most.
+// `jpegHeader` is a second device over the same bytes, at their start, untouched by the reader:
+// for a JPEG its frame header is read from it.
+DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader);
+
+// Reads the picture if its cost fits, after waiting for the budget held by other decodes. A null
+// image and *reason when it is refused, when the decoder fails, or when stillWanted (asked while
+// waiting) says the picture is no longer needed.
+QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* reason,
+                        const std::function<bool()>& stillWanted = {});
