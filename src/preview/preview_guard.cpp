@@ -21,11 +21,32 @@ bool isInside(const QString& path, const QString& folder) {
   return path == folder || path.startsWith(folder + u'/');
 }
 
+// What a page shows of a file: itself, its frames, pictures, stylesheets, scripts, fonts and
+// media. Not XMLHttpRequest or fetch, workers, pings or prefetches: the ways a script reads a
+// file's bytes or sends something away.
+bool isPartOfAPage(QWebEngineUrlRequestInfo::ResourceType type) {
+  switch (type) {
+    case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+    case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+    case QWebEngineUrlRequestInfo::ResourceTypeScript:
+    case QWebEngineUrlRequestInfo::ResourceTypeImage:
+    case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+    case QWebEngineUrlRequestInfo::ResourceTypeMedia:
+    case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 PreviewGuard::PreviewGuard(QWebEnginePage* page) : QWebEngineUrlRequestInterceptor(page) {
   QWebEngineSettings* settings = page->settings();
-  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  // Off, the engine would load no picture of the album either: which files a page reaches, and
+  // how, is decided for each request below.
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
@@ -67,5 +88,5 @@ bool PreviewGuard::allows(const QUrl& url) const {
 }
 
 void PreviewGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
-  if (!allows(info.requestUrl())) info.block(true);
+  if (!allows(info.requestUrl()) || !isPartOfAPage(info.resourceType())) info.block(true);
 }

@@ -1,10 +1,11 @@
 // What the preview may load: the album's own files and nothing else.
 //
 // The preview shows pages written from templates and from project files anyone may send; their
-// scripts run. A page's scripts get no reading access to other local files (each file is its own
-// origin), no request goes to the network, and a file outside the album's folders is not even
-// loaded as a picture or a frame. The page the program itself opens may lie anywhere: its own
-// folder is allowed while it is shown.
+// scripts run. No request goes to the network; a file outside the album's folders is not loaded
+// at all, not even as a picture or a frame; and a file inside them is loaded only as a part of a
+// page (the page, its frames, pictures, stylesheets, scripts, fonts), never read by a script's
+// XMLHttpRequest or fetch. The page the program itself opens may lie anywhere: its own folder is
+// allowed while it is shown.
 #pragma once
 
 #include <QMutex>
