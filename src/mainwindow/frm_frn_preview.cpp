@@ -79,16 +79,20 @@ void frmFRN::showPageCursor(bool visible) {
 }
 
 void frmFRN::ThumbView() {
-  clearThumbnail();
+  // The load under way is dropped only where no picture follows: asking again for the same
+  // picture lets that load (or the picture just shown) answer, and a new one makes it stale.
+  imgThumb->clear();
   const int current = m_list.currentIndex();
   const QString filePart =
       current >= 0 && current < m_list.count() ? GetFN(m_list.entry(current)) : QString();
   if (filePart.isEmpty() || isSpecialFilePart(filePart)) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }
   const std::optional<QString> path = picturePath(outputFolder(), filePart);
   if (!path || !FileExists(*path)) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }
@@ -97,6 +101,7 @@ void frmFRN::ThumbView() {
   HeaderPictureProbe probe;
   const std::optional<QSize> shown = probe.size(*path);
   if (!shown) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }

@@ -21,6 +21,7 @@
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_maker.h"
+#include "tools/thumbnail_size.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(DecodeBudget, LargeCameraPictures_StillMakeThumbnailsWithinTheBudget) {
     const qint64 growth = peakGrowth(
         [&] { status = makeThumbnailFile(picture, thumbnail, 160, QByteArrayLiteral("jpg")); });
     EXPECT_TRUE(status.ok) << status.reason.toStdString();
-    EXPECT_EQ(QImageReader(thumbnail).size(), QSize(160, 160 * c.size.height() / c.size.width()));
+    EXPECT_EQ(QImageReader(thumbnail).size(), thumbnailSize(c.size, 160));
     EXPECT_LT(growth, kDecodeBudgetBytes) << growth / kMiB << " MiB";
   }
 }

@@ -12,6 +12,9 @@
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 #include "support/exif_jpeg.h"
+#include "support/hostile_pictures.h"
+#include "support/peak_memory.h"
+#include "tools/decode_budget.h"
 
 using namespace exif_jpeg;
 
@@ -52,6 +55,8 @@ class CommentDialogTest : public QObject {
   void picture_FittedAndRightWayUp();
   void picture_MissingOrUnreadable_LeavesTheAreaEmpty();
   void picture_PagingFast_ShowsTheLastPage();
+  void picture_Hostile_LeavesTheAreaEmptyWithinTheBudget_data();
+  void picture_Hostile_LeavesTheAreaEmptyWithinTheBudget();
   void fixedSize();
 
  private:
@@ -96,8 +101,8 @@ void CommentDialogTest::init() {
 
 std::unique_ptr<frmComment> CommentDialogTest::open(int li) {
   m_list.setCurrentIndex(li);
-  auto dialog = std::make_unique<frmComment>(m_list, m_settings, m_output,
-                                             [this] { ++m_mainThumbViews; });
+  auto dialog =
+      std::make_unique<frmComment>(m_list, m_settings, m_output, [this] { ++m_mainThumbViews; });
   dialog->show();
   QElapsedTimer waited;
   waited.start();
@@ -147,10 +152,18 @@ void CommentDialogTest::okStoresTheComment_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("after");
-  QTest::newRow("new comment") << "img03.jpg" << "夕焼け" << "img03.jpg/夕焼け";
-  QTest::newRow("emptied") << "img03.jpg/夕焼け" << "" << "img03.jpg";
-  QTest::newRow("with a slash") << "img03.jpg" << "a/b" << "img03.jpg/a/b";
-  QTest::newRow("two lines") << "img03.jpg/old" << "一行目\n二行目" << "img03.jpg/一行目\n二行目";
+  QTest::newRow("new comment") << "img03.jpg"
+                               << "夕焼け"
+                               << "img03.jpg/夕焼け";
+  QTest::newRow("emptied") << "img03.jpg/夕焼け"
+                           << ""
+                           << "img03.jpg";
+  QTest::newRow("with a slash") << "img03.jpg"
+                                << "a/b"
+                                << "img03.jpg/a/b";
+  QTest::newRow("two lines") << "img03.jpg/old"
+                             << "一行目\n二行目"
+                             << "img03.jpg/一行目\n二行目";
 }
 
 void CommentDialogTest::okStoresTheComment() {
@@ -232,11 +245,11 @@ void CommentDialogTest::pageBox_data() {
   QTest::newRow("huge stays") << "1e300" << false << 3;
   QTest::newRow("nan stays") << "nan" << false << 3;
   // The page minus 1 is taken to the nearest whole number, halves to the even one.
-  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;   // 3.5 -> 4
-  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;   // 2.5 -> 2
+  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;  // 3.5 -> 4
+  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;  // 2.5 -> 2
   QTest::newRow("5.4 gives 5") << "5.4" << false << 5;
-  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;   // -0.4 -> 0
-  QTest::newRow("0.4 stays") << "0.4" << false << 3;     // -0.6 -> -1
+  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;  // -0.4 -> 0
+  QTest::newRow("0.4 stays") << "0.4" << false << 3;    // -0.6 -> -1
 }
 
 void CommentDialogTest::pageBox() {
@@ -331,6 +344,32 @@ void CommentDialogTest::picture_PagingFast_ShowsTheLastPage() {
   QCOMPARE(settled.size(), 1);
   QVERIFY(d->imgThumb->isVisible());
   QVERIFY(near(centreColour(d->imgThumb), pageColour(6)));
+}
+
+// Pictures whose headers declare gigabytes: the area stays empty and the process's peak memory
+// stays within the decode budget.
+void CommentDialogTest::picture_Hostile_LeavesTheAreaEmptyWithinTheBudget_data() {
+  using namespace hostile_pictures;
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("progressive JPEG 32768") << jpegDeclaring(32768, 32768);
+  QTest::newRow("TIFF 40000") << tiffDeclaring(40000, 40000);
+  QTest::newRow("PNG 42000") << pngDeclaring(42000, 42000);
+}
+
+void CommentDialogTest::picture_Hostile_LeavesTheAreaEmptyWithinTheBudget() {
+  QFETCH(QByteArray, file);
+  QFile f(m_dir.filePath(QStringLiteral("images/hostile.jpg")));
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(file);
+  f.close();
+  m_list.setEntry(position(2), QStringLiteral("hostile.jpg/c"));
+  QVERIFY(peak_memory::reset());
+  const qint64 before = peak_memory::residentBytes();
+  auto d = open(position(2));
+  QVERIFY(!d->isLoadingPicture());
+  QVERIFY(!d->imgThumb->isVisible());
+  const qint64 growth = peak_memory::peakBytes() - before;
+  QVERIFY2(growth < kDecodeBudgetBytes, qPrintable(QString::number(growth >> 20) + " MiB"));
 }
 
 void CommentDialogTest::fixedSize() {
