@@ -200,8 +200,9 @@ class frmFRN : public QMainWindow {
   std::unique_ptr<Clock> m_ownClock;
   std::unique_ptr<PictureProbe> m_ownProbe;
   ThumbnailLoader* m_thumbLoader = nullptr;
-  ListPageRefresh* m_listRefresh = nullptr;  // made at the first refresh
-  QString m_lastFileName;                    // the name chosen last in either file command
+  // Made at the first refresh.
+  ListPageRefresh* m_listRefresh = nullptr;
+  QString m_lastFileName;  // the name chosen last in either file command
   bool m_shutDown = false;
   bool m_layingOut = false;
 };

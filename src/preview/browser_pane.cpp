@@ -48,8 +48,7 @@ QUrl BrowserPane::addressToUrl(const QString& address) {
   const bool anchored =
       hash >= 0 && !address.mid(hash + 1).contains(u'/') && !QFileInfo(address).isFile();
   // fromLocalFile would encode a "#" into the path: the anchor is set apart.
-  QUrl url =
-      QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
+  QUrl url = QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
   if (anchored) url.setFragment(address.mid(hash + 1));
   return url;
 }

@@ -3,16 +3,16 @@
 // until the walk comes back to the first. The list page has an anchor for every page, and the
 // Japanese text of the code-page-932 pages reads as Japanese.
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "generate/captions.h"
 #include "generate/generation_run.h"
+#include "generate/captions.h"
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"

@@ -101,8 +101,8 @@ void CommentDialogTest::init() {
 
 std::unique_ptr<frmComment> CommentDialogTest::open(int li) {
   m_list.setCurrentIndex(li);
-  auto dialog =
-      std::make_unique<frmComment>(m_list, m_settings, m_output, [this] { ++m_mainThumbViews; });
+  auto dialog = std::make_unique<frmComment>(m_list, m_settings, m_output,
+                                             [this] { ++m_mainThumbViews; });
   dialog->show();
   QElapsedTimer waited;
   waited.start();
@@ -152,18 +152,10 @@ void CommentDialogTest::okStoresTheComment_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("after");
-  QTest::newRow("new comment") << "img03.jpg"
-                               << "夕焼け"
-                               << "img03.jpg/夕焼け";
-  QTest::newRow("emptied") << "img03.jpg/夕焼け"
-                           << ""
-                           << "img03.jpg";
-  QTest::newRow("with a slash") << "img03.jpg"
-                                << "a/b"
-                                << "img03.jpg/a/b";
-  QTest::newRow("two lines") << "img03.jpg/old"
-                             << "一行目\n二行目"
-                             << "img03.jpg/一行目\n二行目";
+  QTest::newRow("new comment") << "img03.jpg" << "夕焼け" << "img03.jpg/夕焼け";
+  QTest::newRow("emptied") << "img03.jpg/夕焼け" << "" << "img03.jpg";
+  QTest::newRow("with a slash") << "img03.jpg" << "a/b" << "img03.jpg/a/b";
+  QTest::newRow("two lines") << "img03.jpg/old" << "一行目\n二行目" << "img03.jpg/一行目\n二行目";
 }
 
 void CommentDialogTest::okStoresTheComment() {
@@ -245,11 +237,11 @@ void CommentDialogTest::pageBox_data() {
   QTest::newRow("huge stays") << "1e300" << false << 3;
   QTest::newRow("nan stays") << "nan" << false << 3;
   // The page minus 1 is taken to the nearest whole number, halves to the even one.
-  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;  // 3.5 -> 4
-  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;  // 2.5 -> 2
+  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;   // 3.5 -> 4
+  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;   // 2.5 -> 2
   QTest::newRow("5.4 gives 5") << "5.4" << false << 5;
-  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;  // -0.4 -> 0
-  QTest::newRow("0.4 stays") << "0.4" << false << 3;    // -0.6 -> -1
+  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;   // -0.4 -> 0
+  QTest::newRow("0.4 stays") << "0.4" << false << 3;     // -0.6 -> -1
 }
 
 void CommentDialogTest::pageBox() {

@@ -33,10 +33,8 @@ QStringList items(const QComboBox* box) {
 
 // The seven settings as one text, for whole comparisons.
 QString describe(const Settings& s) {
-  return QStringList{s.TemplatePath,  QString::number(s.ThumbnailCount),
-                     s.PartsLocation, s.ReturnURL,
-                     s.SaveFlag,      s.HVCheck,
-                     s.RefreshFlag}
+  return QStringList{s.TemplatePath, QString::number(s.ThumbnailCount), s.PartsLocation,
+                     s.ReturnURL, s.SaveFlag, s.HVCheck, s.RefreshFlag}
       .join(u'|');
 }
 
@@ -53,6 +51,7 @@ void fillList(ImageList& list) {
     appendInRowForm(list, QString::fromLatin1(name), 2);
   list.setSelected(1, true);
 }
+
 
 void dropOn(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
   QMimeData mime;
@@ -111,22 +110,12 @@ void OptionsDialogTest::load_data() {
   QTest::addColumn<bool>("save");
   QTest::addColumn<bool>("hv");
   QTest::addColumn<bool>("refresh");
-  QTest::newRow("defaults") << "1"
-                            << "name"
-                            << "1" << true << true << true;
-  QTest::newRow("all off") << "0"
-                           << "size"
-                           << "0" << false << false << false;
-  QTest::newRow("numbers written as text") << " 1"
-                                           << "name"
-                                           << "1.0" << true << true << true;
+  QTest::newRow("defaults") << "1" << "name" << "1" << true << true << true;
+  QTest::newRow("all off") << "0" << "size" << "0" << false << false << false;
+  QTest::newRow("numbers written as text") << " 1" << "name" << "1.0" << true << true << true;
   // A damaged settings file: values neither 0 nor 1 open the dialog with the boxes unticked.
-  QTest::newRow("damaged switches") << "2"
-                                    << "Name"
-                                    << "abc" << false << false << false;
-  QTest::newRow("empty switches") << ""
-                                  << ""
-                                  << "-1" << false << false << false;
+  QTest::newRow("damaged switches") << "2" << "Name" << "abc" << false << false << false;
+  QTest::newRow("empty switches") << "" << "" << "-1" << false << false << false;
 }
 
 void OptionsDialogTest::load() {
@@ -180,8 +169,7 @@ void OptionsDialogTest::templateList_data() {
   QTest::newRow("one-character LF lines") << QByteArray("a\nb\nc\n") << QStringList{"a", "b", "c"};
   QTest::newRow("mixed line ends") << QByteArray("tt1\r\ntt2\ntt3\r\n") << three;
   QTest::newRow("last line without line end") << QByteArray("tt1\r\ntt2\r\ntt3") << three;
-  QTest::newRow("empty lines kept")
-      << QByteArray("tt1\r\n\r\ntt3\r\n") << QStringList{"tt1", "", "tt3"};
+  QTest::newRow("empty lines kept") << QByteArray("tt1\r\n\r\ntt3\r\n") << QStringList{"tt1", "", "tt3"};
   QTest::newRow("empty file") << QByteArray() << QStringList();
   QTest::newRow("code page 932") << QByteArray("\x8e\xca\x90\x5e\r\n")  // 写真 (trail byte 0x5E)
                                  << QStringList{"写真"};
@@ -325,8 +313,7 @@ void OptionsDialogTest::closeBoxAndKeys_StoreNothing() {
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QCOMPARE(describe(m_settings), before);
-  QCOMPARE(m_list.entries(), QStringList({"a.jpg", "b.jpg", ImageList::kSeparator, "c.jpg", "d.jpg",
-                                          ImageList::kSeparator, "e.jpg"}));
+  QCOMPARE(m_list.entries(), QStringList({"a.jpg", "b.jpg", ImageList::kSeparator, "c.jpg", "d.jpg", ImageList::kSeparator, "e.jpg"}));
 }
 
 void OptionsDialogTest::dropOfAFolder_data() {
@@ -335,16 +322,13 @@ void OptionsDialogTest::dropOfAFolder_data() {
   QTest::addColumn<QString>("shown");
   QTest::addColumn<bool>("message");
   QTest::newRow("folder of that name in the application folder")
-      << QStringList{"/elsewhere/work/tt2"} << ""
-      << "tt2" << false;
-  QTest::newRow("trailing separator") << QStringList{"/elsewhere/work/tt2/"} << ""
-                                      << "tt2" << false;
+      << QStringList{"/elsewhere/work/tt2"} << "" << "tt2" << false;
+  QTest::newRow("trailing separator") << QStringList{"/elsewhere/work/tt2/"} << "" << "tt2" << false;
   QTest::newRow("no such folder") << QStringList{"/elsewhere/work/tt7"} << ""
                                   << "tt1-デフォルト" << true;
-  QTest::newRow("only the first path counts") << QStringList{"/x/tt7", "/x/tt2"} << ""
-                                              << "tt1-デフォルト" << true;
-  QTest::newRow("text only") << QStringList{} << "tt2"
-                             << "tt1-デフォルト" << false;
+  QTest::newRow("only the first path counts")
+      << QStringList{"/x/tt7", "/x/tt2"} << "" << "tt1-デフォルト" << true;
+  QTest::newRow("text only") << QStringList{} << "tt2" << "tt1-デフォルト" << false;
 }
 
 void OptionsDialogTest::dropOfAFolder() {

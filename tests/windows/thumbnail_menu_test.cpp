@@ -36,8 +36,7 @@ class ThumbnailMenuTest : public QObject {
     QCOMPARE(tall.size(), QSize(80, 160));
     QVERIFY(!QFile::exists(app.file(QStringLiteral("album/escape.jpg.jpg"))));
     QCOMPARE(h.prompt.messages.size(), 1);
-    QVERIFY2(h.prompt.messages[0].contains(QStringLiteral("作成 2")),
-             qPrintable(h.prompt.messages[0]));
+    QVERIFY2(h.prompt.messages[0].contains(QStringLiteral("作成 2")), qPrintable(h.prompt.messages[0]));
     // The entry "../escape.jpg" has the file part "..": passed over and reported, never followed.
     QVERIFY(h.prompt.messages[0].contains(QStringLiteral("作成できず 1")));
     h.close();
