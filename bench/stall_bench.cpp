@@ -1,8 +1,8 @@
 // How long the window's own thread is held, measured by a 1 ms timer on that thread: the
 // longest gap between two of its ticks is the longest the window could not answer the user.
 //   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
-//     the End key), the longest stall (goal: 50 ms or less) and the time until the preview has
-//     loaded the new list page;
+//     the End key), the longest stall (goal: 50 ms or less), the time until the new list page is
+//     written and the preview opens it, and the time until the preview has loaded it;
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog.
@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
 
@@ -24,13 +25,15 @@
 namespace {
 
 struct Stall {
-  double longestMs = 0;  // the longest gap between two ticks
-  double doneMs = 0;     // from the act to done()
+  double longestMs = 0;    // the longest gap between two ticks
+  double milestoneMs = 0;  // from the act to milestone() (-1: not reached)
+  double doneMs = 0;       // from the act to done() (-1: not within the time allowed)
 };
 
-// Runs act on the window's thread, then the event loop until done() holds, with a 1 ms timer
-// ticking on that thread.
-Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done) {
+// Runs act on the window's thread, then the event loop until done() holds (at most timeoutMs),
+// with a 1 ms timer ticking on that thread.
+Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done,
+                   const std::function<bool()>& milestone = {}, int timeoutMs = 120000) {
   QElapsedTimer clock;
   clock.start();
   double last = 0, longest = 0;
@@ -46,10 +49,19 @@ Stall measureStall(const std::function<void()>& act, const std::function<bool()>
   longest = 0;
   last = msSince(clock);
   const double start = last;
+  Stall stall{0, -1, -1};
   act();
-  if (!waitFor(done, 120000)) std::fprintf(stderr, "  (timed out)\n");
+  const bool finished = waitFor(
+      [&] {
+        if (milestone && stall.milestoneMs < 0 && milestone())
+          stall.milestoneMs = msSince(clock) - start;
+        return done();
+      },
+      timeoutMs);
   const double end = msSince(clock);
-  return {std::max(longest, end - last), end - start};
+  stall.longestMs = std::max(longest, end - last);
+  if (finished) stall.doneMs = end - start;
+  return stall;
 }
 
 double idleStall(int ms) {
@@ -58,21 +70,30 @@ double idleStall(int ms) {
   return measureStall([] {}, [&] { return t.elapsed() >= ms; }).longestMs;
 }
 
-void printStalls(const char* what, const std::vector<Stall>& stalls, double idle) {
-  std::vector<double> longest, done;
-  for (const Stall& s : stalls) {
-    longest.push_back(s.longestMs);
-    done.push_back(s.doneMs);
-  }
+void printStalls(const char* what, const std::vector<Stall>& stalls, double idle,
+                 const char* milestone, const char* done) {
+  std::vector<double> longest;
+  for (const Stall& s : stalls) longest.push_back(s.longestMs);
   const Timing l = summarise(longest);
+  const QString name = QLatin1String(what);
   std::printf("  %-60s median %9.2f ms   worst %9.2f ms\n",
-              qPrintable(QStringLiteral("%1: longest stall").arg(QLatin1String(what))), l.median,
+              qPrintable(name + QStringLiteral(": longest stall")), l.median,
               *std::max_element(longest.begin(), longest.end()));
-  printTiming(qPrintable(QStringLiteral("%1: until shown").arg(QLatin1String(what))),
-              summarise(done));
-  printRatio(
-      qPrintable(QStringLiteral("%1: longest stall / idle (median)").arg(QLatin1String(what))),
-      l.median, idle);
+  printRatio(qPrintable(name + QStringLiteral(": longest stall / idle (median)")), l.median, idle);
+  const auto printTimes = [&](const char* label, double Stall::*field) {
+    if (!label) return;
+    std::vector<double> times;
+    for (const Stall& s : stalls)
+      if (s.*field >= 0) times.push_back(s.*field);
+    const QString line = name + QStringLiteral(": ") + QLatin1String(label);
+    if (times.size() == stalls.size())
+      printTiming(qPrintable(line), summarise(times));
+    else
+      std::printf("  %-60s not reached in %d of %d\n", qPrintable(line),
+                  int(stalls.size() - times.size()), int(stalls.size()));
+  };
+  printTimes(milestone, &Stall::milestoneMs);
+  printTimes(done, &Stall::doneMs);
 }
 
 void refreshOnAHugeList(int rounds) {
@@ -91,6 +112,9 @@ void refreshOnAHugeList(int rounds) {
   QObject::connect(w.wbThumbWin, &BrowserPane::loadFinished, [&] { loaded = true; });
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
+  // The window's part: the page written and the preview pointed at it. The engine's: the page
+  // loaded (a page of 100,000 cells whose thumbnails are missing takes it long).
+  const auto written = [&] { return !w.listPageRefreshing(); };
   const auto shown = [&] { return loaded && !w.listPageRefreshing(); };
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
@@ -98,24 +122,24 @@ void refreshOnAHugeList(int rounds) {
     w.lstImages->scrollTo(w.imageList().index(row));
     settleList(w);
     loaded = false;
-    clicks.push_back(measureStall([&] { clickRow(w, row); }, shown));
+    clicks.push_back(measureStall([&] { clickRow(w, row); }, shown, written, 60000));
 
     w.lstImages->scrollTo(w.imageList().index(0));
     clickRow(w, 0);
     loaded = false;
-    waitFor(shown);
+    waitFor(shown, 60000);
     loaded = false;
     endKey.push_back(measureStall(
         [&] {
           QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
           QCoreApplication::sendEvent(w.lstImages, &end);
         },
-        shown));
+        shown, written, 60000));
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
-  printStalls("click", clicks, idle);
-  printStalls("End key", endKey, idle);
+  printStalls("click", clicks, idle, "until the page is written and opened", "until loaded");
+  printStalls("End key", endKey, idle, "until the page is written and opened", "until loaded");
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }
@@ -176,7 +200,7 @@ void doubleClickOnABigPng(int rounds) {
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
-  printStalls("double click", stalls, idle);
+  printStalls("double click", stalls, idle, nullptr, "until the picture is in the dialog");
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }

@@ -7,12 +7,16 @@
 
 namespace {
 
-// The form a path is compared in: links resolved where the file exists, "." and ".." folded
-// where it does not yet.
-QString comparable(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+// A request's path as compared: "." and ".." folded, without asking the file system (a page of
+// 100,000 thumbnails makes as many requests, on the window's thread).
+QString lexical(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// A folder is allowed under its own name and under the name its links resolve to.
+QStringList bothForms(const QString& folder) {
+  QStringList forms{lexical(folder)};
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (!canonical.isEmpty() && canonical != forms.first()) forms << canonical;
+  return forms;
 }
 
 bool isInside(const QString& path, const QString& folder) {
@@ -60,8 +64,8 @@ void PreviewGuard::setAlbumFolders(const QStringList& folders) {
   for (const QString& folder : folders) {
     // An empty name would stand for the current folder, the root for everything.
     if (folder.isEmpty()) continue;
-    const QString path = comparable(folder);
-    if (path != u"/") kept << path;
+    for (const QString& form : bothForms(folder))
+      if (form != u"/") kept << form;
   }
   QMutexLocker lock(&m_mutex);
   m_albumFolders = kept;
@@ -69,9 +73,11 @@ void PreviewGuard::setAlbumFolders(const QStringList& folders) {
 
 void PreviewGuard::openedByProgram(const QUrl& url) {
   if (!url.isLocalFile()) return;
-  const QString folder = QFileInfo(comparable(url.toLocalFile())).absolutePath();
+  QStringList folders;
+  for (const QString& form : bothForms(QFileInfo(url.toLocalFile()).absolutePath()))
+    if (form != u"/") folders << form;
   QMutexLocker lock(&m_mutex);
-  m_pageFolder = folder == u"/" ? QString() : folder;
+  m_pageFolders = folders;
 }
 
 bool PreviewGuard::allows(const QUrl& url) const {
@@ -79,11 +85,11 @@ bool PreviewGuard::allows(const QUrl& url) const {
   // What the engine makes itself, without a file or a server behind it.
   if (scheme == u"data" || scheme == u"blob" || scheme == u"about") return true;
   if (scheme != u"file") return false;
-  const QString path = comparable(url.toLocalFile());
+  const QString path = lexical(url.toLocalFile());
   QMutexLocker lock(&m_mutex);
-  if (isInside(path, m_pageFolder)) return true;
-  for (const QString& folder : m_albumFolders)
-    if (isInside(path, folder)) return true;
+  for (const QStringList* folders : {&m_pageFolders, &m_albumFolders})
+    for (const QString& folder : *folders)
+      if (isInside(path, folder)) return true;
   return false;
 }
 

@@ -26,7 +26,8 @@ class PreviewGuard : public QWebEngineUrlRequestInterceptor {
   // The program opens this address: its folder is allowed from now on, in place of the last one.
   void openedByProgram(const QUrl& url);
 
-  // Whether a request for this address passes (a path is compared after resolving links).
+  // Whether a request for this address passes. Paths are compared by name: a link inside an
+  // allowed folder is the user's own doing and is followed.
   bool allows(const QUrl& url) const;
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override;
@@ -34,5 +35,5 @@ class PreviewGuard : public QWebEngineUrlRequestInterceptor {
  private:
   mutable QMutex m_mutex;
   QStringList m_albumFolders;
-  QString m_pageFolder;
+  QStringList m_pageFolders;  // the folder of the page the program opened
 };

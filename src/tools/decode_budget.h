@@ -15,10 +15,12 @@
 class QIODevice;
 class QImageReader;
 
-// 512 MiB: a 100-megapixel photo that no reader can shrink while decoding (PNG, TIFF) is 400 MB
-// in 32 bits, and a 100-megapixel progressive JPEG in the usual 4:2:0 needs 300 MB of
-// coefficients; a baseline JPEG of any camera is read at an eighth of its size for a thumbnail.
-inline constexpr qint64 kDecodeBudgetBytes = qint64(512) << 20;
+// 768 MiB: every ordinary form of a 100-megapixel photo fits. A baseline JPEG (what cameras
+// write) streams and is read at an eighth of its size for a thumbnail; a progressive one needs
+// its coefficients whole, 300 MB in the usual 4:2:0 and 610 MB at full colour resolution; a PNG
+// or TIFF, which no reader shrinks while decoding, is 407 MB in 32 bits. A 16-bit PNG (8 bytes
+// a pixel) fits up to some 95 megapixels.
+inline constexpr qint64 kDecodeBudgetBytes = qint64(768) << 20;
 
 struct DecodeCost {
   qint64 bytes = 0;
