@@ -42,74 +42,9 @@
 #include "support/exif_jpeg.h"
 #include "support/sample_album.h"
 #include "support/settings_text.h"
+#include "window_bench_support.h"
 
 namespace {
-
-struct Timing {
-  double fastest = 0;
-  double median = 0;
-};
-
-Timing summarise(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times.front(), times[times.size() / 2]};
-}
-
-void printTiming(const char* what, Timing t) {
-  std::printf("  %-60s fastest %9.2f ms   median %9.2f ms\n", what, t.fastest, t.median);
-}
-
-void printRatio(const char* what, double value, double baseline) {
-  std::printf("  %-60s %9.3f x\n", what, baseline > 0 ? value / baseline : 0.0);
-}
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-// Runs the event loop until done() holds or the time is up; false on time-out.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
-// A settings file: output folder, header, row width, refresh option and the entries.
-QByteArray settingsFile(const QString& filePath, const QString& header, int rowWidth,
-                        const QString& refresh, const QStringList& entries) {
-  SettingsText text;
-  text.filePath = filePath;
-  text.header = header;
-  text.thumbnailCount = QString::number(rowWidth);
-  text.refresh = refresh;
-  text.entries = entries;
-  return text.bytes();
-}
-
-// A press and release on a row of the list box, as the user's click.
-void clickRow(frmFRN& w, int row) {
-  const QPoint at = w.lstImages->visualRect(w.imageList().index(row)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, w.lstImages->viewport()->mapToGlobal(at),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w.lstImages->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstImages->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w.lstImages->viewport(), &release);
-}
-
-// The list box has taken every change and painted it.
-void settleList(frmFRN& w) {
-  QCoreApplication::processEvents();
-  w.lstImages->viewport()->repaint();
-}
 
 long rssKb(pid_t pid) {
   QFile f(QStringLiteral("/proc/%1/status").arg(pid));
@@ -146,18 +81,8 @@ QList<pid_t> descendants(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QTemporaryDir home;
-  qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
-  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-  QDir().mkpath(home.filePath(QStringLiteral("run")));
-  QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  prepareWindowEnvironment(home);
   QApplication app(argc, argv);
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
   const QString sample = QStringLiteral(FERN_EXAMPLES_DIR "/sample-album");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a number of seconds:  bash scripts/fuzz.sh TARGET SECONDS
-#   TARGET: settings_reader, list_file, page_writers or colours (fuzz/TARGET_fuzz.cpp)
+#   TARGET: settings_reader, list_file, page_writers, colours or exif_thumbnail
+#   (fuzz/TARGET_fuzz.cpp)
 # Builds the targets with clang and libFuzzer into build-fuzz/ (FERN_FUZZ_BUILD overrides),
 # starts from the seeds in tests/data/fuzz-seeds/TARGET and keeps the working corpus and any
 # crash outside the repository, in $FERN_FUZZ_WORK/TARGET (default ~/.cache/fernlightpage-fuzz).

@@ -21,6 +21,7 @@ class ColourButton;
 class ColourPicker;
 class FileDialogs;
 class ImageListView;
+class ListPageRefresh;
 class LineWidget;
 class PictureProbe;
 class Prompt;
@@ -73,7 +74,10 @@ class frmFRN : public QMainWindow {
   void ColorSet();
   void RevColorSet();
   void HexCheck();
+  // Rewrites the list page off the window's thread; the preview follows once it is whole.
   void RefreshThumb(int dousa);
+  // A list page is being written or waits to be.
+  bool listPageRefreshing() const;
   void ThumbView();
 
   // --- Controls (designed names) -----------------------------------------------------------
@@ -200,6 +204,8 @@ class frmFRN : public QMainWindow {
   std::unique_ptr<Clock> m_ownClock;
   std::unique_ptr<PictureProbe> m_ownProbe;
   ThumbnailLoader* m_thumbLoader = nullptr;
+  // Made at the first refresh.
+  ListPageRefresh* m_listRefresh = nullptr;
   QString m_lastFileName;  // the name chosen last in either file command
   bool m_shutDown = false;
   bool m_layingOut = false;

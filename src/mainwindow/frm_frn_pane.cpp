@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "mainwindow/frm_frn.h"
+#include "platform/path_names.h"
 #include "preview/browser_pane.h"
 #include "preview/thumbnail_loader.h"
 
 void frmFRN::navigatePreview(const QString& address, bool noCache) {
+  // The album's pages, pictures and thumbnails lie beside the output folder; the program's own
+  // pages (the start page, the templates) in its folder.
+  wbThumbWin->setAlbumFolders({GetParentFolderName(outputFolder()), appFolder()});
   wbThumbWin->navigate(address, noCache);
 }
 

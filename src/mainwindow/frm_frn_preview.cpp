@@ -12,6 +12,7 @@
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_probe.h"
 #include "mainwindow/frm_frn.h"
+#include "mainwindow/list_page_refresh.h"
 #include "mainwindow/twips.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -33,17 +34,28 @@ void frmFRN::RefreshThumb(int dousa) {
   if (dousa != 1 && dousa != 3) return;
   if (outputFolder().isEmpty()) return;
   DummyControl(m_list, m_settings.rowWidth());
-  // A list page that cannot be written leaves the pane to show what the browser shows for it.
-  MakeList(appFolder(), m_settings, collectFields(), m_list);
   if (dousa == 1) {
     txtURL->setText(listPageAddress() + u'#' + txtPage->text());
     if (txtURL->text().startsWith(QStringLiteral("./")))
       txtURL->setText(appFolder() + txtURL->text().mid(2));
-    navigatePreview(txtURL->text(), true);
-  } else {
-    reloadPreview();
   }
+  // Written off this thread; the preview follows once the page is whole . A
+  // list page that cannot be written leaves the pane to show what the browser shows for it.
+  if (!m_listRefresh) {
+    m_listRefresh = new ListPageRefresh(this);
+    connect(m_listRefresh, &ListPageRefresh::ready, this,
+            [this](const QString& address, bool reloadOnly) {
+              if (reloadOnly)
+                reloadPreview();
+              else
+                navigatePreview(address, true);
+            });
+  }
+  m_listRefresh->request({appFolder(), m_settings, collectFields(), m_list.entries(),
+                          m_list.PageCount, txtURL->text(), dousa == 3});
 }
+
+bool frmFRN::listPageRefreshing() const { return m_listRefresh && m_listRefresh->busy(); }
 
 void frmFRN::cmdRefreshClick() { RefreshThumb(1); }
 
@@ -68,16 +80,20 @@ void frmFRN::showPageCursor(bool visible) {
 }
 
 void frmFRN::ThumbView() {
-  clearThumbnail();
+  // The load under way is dropped only where no picture follows: asking again for the same
+  // picture lets that load (or the picture just shown) answer, and a new one makes it stale.
+  imgThumb->clear();
   const int current = m_list.currentIndex();
   const QString filePart =
       current >= 0 && current < m_list.count() ? GetFN(m_list.entry(current)) : QString();
   if (filePart.isEmpty() || isSpecialFilePart(filePart)) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }
   const std::optional<QString> path = AlbumPaths::ofOutputFolder(outputFolder()).picture(filePart);
   if (!path || !FileExists(*path)) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }
@@ -86,6 +102,7 @@ void frmFRN::ThumbView() {
   HeaderPictureProbe probe;
   const std::optional<QSize> shown = probe.size(*path);
   if (!shown) {
+    clearThumbnail();
     hidePageCursor();
     return;
   }

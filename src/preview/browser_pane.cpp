@@ -8,6 +8,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "preview/preview_guard.h"
+
 namespace {
 
 // The query item that makes a fresh load of a local page: a file URL's query is not part of
@@ -31,7 +33,8 @@ bool startsWithScheme(const QString& address) {
 
 }  // namespace
 
-BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)) {
+BrowserPane::BrowserPane(QWidget* parent)
+    : QWidget(parent), m_view(new QWebEngineView(this)), m_guard(new PreviewGuard(m_view->page())) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
@@ -52,6 +55,9 @@ QUrl BrowserPane::addressToUrl(const QString& address) {
 
 void BrowserPane::navigate(const QString& address, bool noCache) {
   QUrl url = addressToUrl(address);
+  // A script address would run in the page shown, not open one.
+  if (url.scheme().compare(u"javascript", Qt::CaseInsensitive) == 0) return;
+  m_guard->openedByProgram(url);
   if (!noCache) {
     m_view->setUrl(url);
     return;
@@ -69,6 +75,8 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
   request.setHeader("Pragma", "no-cache");
   m_view->load(request);
 }
+
+void BrowserPane::setAlbumFolders(const QStringList& folders) { m_guard->setAlbumFolders(folders); }
 
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
 

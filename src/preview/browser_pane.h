@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class PreviewGuard;
 class QWebEngineView;
 
 class BrowserPane : public QWidget {
@@ -22,6 +23,9 @@ class BrowserPane : public QWidget {
   void navigate(const QString& address, bool noCache);
   // Reads the page shown anew and keeps the place the user scrolled to.
   void reload();
+  // The folders whose files the shown pages may load besides the folder of the page opened
+  // (preview_guard.h): nothing else local, nothing from the network.
+  void setAlbumFolders(const QStringList& folders);
 
   // The address shown (or being opened), as the user would read it.
   QUrl currentUrl() const;
@@ -37,5 +41,6 @@ class BrowserPane : public QWidget {
 
  private:
   QWebEngineView* m_view;
+  PreviewGuard* m_guard;
   quint64 m_freshLoads = 0;
 };

@@ -1,26 +1,40 @@
 #include "preview/thumbnail_loader.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include <cmath>
 
 #include "platform/exif_thumbnail.h"
 #include "platform/file_system.h"
+#include "tools/decode_budget.h"
 
 namespace {
 
-// Qt refuses to allocate a decoded picture above a global limit (128 MB by default): a
-// 48-megapixel photo decoded whole in 32 bits is 192 MB. Formats that cannot scale while
-// decoding are read whole, so the limit is raised to what the picture needs.
-void allowAllocationFor(QSize raw) {
-  static QMutex mutex;
-  const qint64 megabytes = qint64(raw.width()) * raw.height() * 4 / (1024 * 1024) + 1;
-  QMutexLocker lock(&mutex);
-  if (megabytes > QImageReader::allocationLimit() && megabytes < INT_MAX)
-    QImageReader::setAllocationLimit(int(megabytes));
-}
+// A file that reads nothing more once its load is no longer wanted: the decoder then fails at
+// once instead of finishing a picture nobody will see.
+class StoppableFile : public QFile {
+ public:
+  StoppableFile(const QString& path, std::function<bool()> stillWanted)
+      : QFile(path), m_stillWanted(std::move(stillWanted)) {}
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override {
+    if (m_stillWanted && !m_stillWanted()) return -1;
+    return QFile::readData(data, maxSize);
+  }
+
+ private:
+  std::function<bool()> m_stillWanted;
+};
 
 // The size that fits into the box, proportions kept; a size already inside it stays.
 QSize fitInto(QSize size, int box) {
@@ -47,10 +61,21 @@ QImage cropToProportions(const QImage& thumb, QSize raw) {
   return thumb.copy(keep);
 }
 
+// The embedded picture is a JPEG like any other: its header may declare any size.
+QImage decodeEmbedded(const QByteArray& bytes) {
+  QBuffer data, header;
+  data.setData(bytes);
+  header.setData(bytes);
+  data.open(QIODevice::ReadOnly);
+  header.open(QIODevice::ReadOnly);
+  QImageReader reader(&data, "jpeg");
+  return readWithinBudget(reader, header, nullptr);
+}
+
 bool fromEmbeddedThumbnail(const QString& path, QSize raw, int box, FittedPicture* out) {
   const ExifThumbnail exif = readExifThumbnail(path);
   if (exif.thumbnail.isEmpty()) return false;
-  const QImage thumb = QImage::fromData(exif.thumbnail, "JPEG");
+  const QImage thumb = decodeEmbedded(exif.thumbnail);
   if (thumb.isNull()) return false;
   const QImage cut = cropToProportions(thumb, raw);
   if (qMax(cut.width(), cut.height()) < box) return false;  // too coarse for this box
@@ -64,30 +89,32 @@ bool fromEmbeddedThumbnail(const QString& path, QSize raw, int box, FittedPictur
 
 }  // namespace
 
-FittedPicture loadFittedSync(const QString& path, int boxPixels) {
+FittedPicture loadFittedSync(const QString& path, int boxPixels,
+                             const std::function<bool()>& stillWanted) {
   const int box = qMax(1, boxPixels);
   FittedPicture result;
   // Only a plain file: a named pipe under a picture's name would hold the worker for good.
   if (!FileExists(path)) return result;
-  QImageReader reader(path);
+  StoppableFile file(path, stillWanted);
+  QFile header(path);
+  if (!file.open(QIODevice::ReadOnly) || !header.open(QIODevice::ReadOnly)) return result;
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
+  if (raw.isValid() && !raw.isEmpty()) {
+    if (reader.format() == "jpeg" && fromEmbeddedThumbnail(path, raw, box, &result)) return result;
+    // The scaled size is given in stored (unturned) pixels: the reader turns after scaling.
+    reader.setScaledSize(fitInto(raw, box));
+  }
+  QImage image = readWithinBudget(reader, header, &result.failure, stillWanted);
+  if (image.isNull()) return result;
   if (!raw.isValid() || raw.isEmpty()) {
-    // A format that tells its size only by decoding: read it whole.
-    QImage whole = reader.read();
-    if (whole.isNull()) return {};
-    result.naturalSize = whole.size();
+    // A format that tells its size only by decoding: it was read whole.
+    result.naturalSize = image.size();
     result.image =
-        whole.scaled(fitInto(whole.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.scaled(fitInto(image.size(), box), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return result;
   }
-  if (reader.format() == "jpeg" && fromEmbeddedThumbnail(path, raw, box, &result)) return result;
-
-  allowAllocationFor(raw);
-  // The scaled size is given in stored (unturned) pixels: the reader turns after scaling.
-  reader.setScaledSize(fitInto(raw, box));
-  const QImage image = reader.read();
-  if (image.isNull()) return {};
   result.image = image;
   result.naturalSize = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
                            ? raw.transposed()
@@ -95,28 +122,78 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels) {
   return result;
 }
 
+QThreadPool* pictureLoadPool() {
+  // A child of the application: it is done with when the application is, after the windows
+  // have made their loads stale.
+  static QPointer<QThreadPool> pool;
+  static QMutex mutex;
+  QMutexLocker lock(&mutex);
+  if (!pool) {
+    pool = new QThreadPool(QCoreApplication::instance());
+    pool->setMaxThreadCount(2);
+  }
+  return pool;
+}
+
 ThumbnailLoader::ThumbnailLoader(QObject* parent)
     : QObject(parent), m_current(std::make_shared<std::atomic<quint64>>(0)) {}
 
 ThumbnailLoader::~ThumbnailLoader() { m_current->store(0); }
 
+namespace {
+
+// The picture's file and the box, with the file's size and time: a file replaced since is
+// another picture.
+QString requestKey(const QString& path, int boxPixels) {
+  const QFileInfo info(path);
+  return QStringLiteral("%1|%2|%3|%4")
+      .arg(boxPixels)
+      .arg(info.size())
+      .arg(info.lastModified().toMSecsSinceEpoch())
+      .arg(path);
+}
+
+}  // namespace
+
 quint64 ThumbnailLoader::request(const QString& path, int boxPixels) {
+  const QString key = requestKey(path, boxPixels);
+  // The same picture as the load under way: that load answers this request too.
+  if (m_inFlight && key == m_key) return m_current->load();
   const quint64 token = ++m_lastToken;
   m_current->store(token);
+  m_key = key;
+  m_inFlight = key != m_deliveredKey;
+  if (!m_inFlight) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, token] {
+          if (token != m_current->load()) return;
+          emit loaded(token, m_delivered.image, m_delivered.naturalSize);
+        },
+        Qt::QueuedConnection);
+    return token;
+  }
+  ++m_loadsStarted;
   auto* watcher = new QFutureWatcher<FittedPicture>(this);
-  connect(watcher, &QFutureWatcher<FittedPicture>::finished, this, [this, watcher, token] {
+  connect(watcher, &QFutureWatcher<FittedPicture>::finished, this, [this, watcher, token, key] {
     watcher->deleteLater();
     if (token != m_current->load()) return;
-    const FittedPicture picture = watcher->result();
-    emit loaded(token, picture.image, picture.naturalSize);
+    m_inFlight = false;
+    m_delivered = watcher->result();
+    m_deliveredKey = key;
+    emit loaded(token, m_delivered.image, m_delivered.naturalSize);
   });
   const std::shared_ptr<std::atomic<quint64>> current = m_current;
-  watcher->setFuture(QtConcurrent::run([current, token, path, boxPixels] {
+  watcher->setFuture(QtConcurrent::run(pictureLoadPool(), [current, token, path, boxPixels] {
+    const auto stillWanted = [&current, token] { return current->load() == token; };
     // A request overtaken while it waited for a thread is not worth decoding.
-    if (current->load() != token) return FittedPicture{};
-    return loadFittedSync(path, boxPixels);
+    if (!stillWanted()) return FittedPicture{};
+    return loadFittedSync(path, boxPixels, stillWanted);
   }));
   return token;
 }
 
-void ThumbnailLoader::cancel() { m_current->store(0); }
+void ThumbnailLoader::cancel() {
+  m_current->store(0);
+  m_inFlight = false;
+}

@@ -1,19 +1,19 @@
 #include "tools/thumbnail_image.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <algorithm>
 
 #include "platform/text_file.h"
+#include "tools/decode_budget.h"
 #include "tools/thumbnail_size.h"
 
 namespace {
 
 constexpr int kJpegQuality = 85;
-// Enough for a 16-bit-per-channel picture of some 130 MP, or an 8-bit one of 260 MP.
-constexpr int kAllocationLimitMB = 1024;
 
 bool isJpeg(const QByteArray& format) { return format == "jpg" || format == "jpeg"; }
 
@@ -33,11 +33,6 @@ QSize reducedDecodeSize(QSize raw, int side) {
 
 }  // namespace
 
-void allowLargePictures() {
-  if (QImageReader::allocationLimit() < kAllocationLimitMB)
-    QImageReader::setAllocationLimit(kAllocationLimitMB);
-}
-
 std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
@@ -46,10 +41,12 @@ std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* 
     const QSize reduced = reducedDecodeSize(raw, side);
     if (reduced.isValid()) reader.setScaledSize(reduced);
   }
-  QImage image = reader.read();
+  QFile header(path);
+  header.open(QIODevice::ReadOnly);
+  QString reason;
+  QImage image = readWithinBudget(reader, header, &reason);
   if (image.isNull()) {
-    if (error)
-      *error = Status::Error(path, QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString()));
+    if (error) *error = Status::Error(path, reason);
     return std::nullopt;
   }
   const QSize target = thumbnailSize(image.size(), side);

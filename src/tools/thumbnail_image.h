@@ -12,7 +12,8 @@
 // The picture at path, turned upright by its EXIF orientation and scaled smoothly so that its
 // longer side is `side` pixels. Large JPEGs are decoded at a reduced size first (a power-of-two
 // shrink that stays above `side`), which is most of the saving. Nothing, and *error says why,
-// when the file cannot be read as a picture.
+// when the file cannot be read as a picture or its decode would pass the memory budget
+// (decode_budget.h).
 std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error);
 
 // The image encoded in `format` (one that thumbnailWriteFormat gave): JPEG at quality 85 and
@@ -25,7 +26,3 @@ std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray&
 // failure or a crash at any point leaves the old thumbnail (or none) and never a part of a file.
 Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPath, int side,
                          const QByteArray& format);
-
-// Raises the image readers' allocation limit, once, so that pictures of 48 MP and more still
-// decode (the readers refuse anything above 256 MB by default). It is only ever raised.
-void allowLargePictures();

@@ -150,7 +150,6 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   const int total = int(tasks.size());
   if (progress) progress(0, total);
   if (total > 0) {
-    allowLargePictures();
     std::atomic<int> next{0};
     QMutex mutex;  // guards report.made, failures, done and the progress calls
     int done = 0;

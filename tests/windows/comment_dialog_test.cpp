@@ -12,6 +12,9 @@
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 #include "support/exif_jpeg.h"
+#include "support/hostile_pictures.h"
+#include "support/peak_memory.h"
+#include "tools/decode_budget.h"
 
 using namespace exif_jpeg;
 
@@ -52,6 +55,8 @@ class CommentDialogTest : public QObject {
   void picture_FittedAndRightWayUp();
   void picture_MissingOrUnreadable_LeavesTheAreaEmpty();
   void picture_PagingFast_ShowsTheLastPage();
+  void picture_Hostile_LeavesTheAreaEmptyWithinTheBudget_data();
+  void picture_Hostile_LeavesTheAreaEmptyWithinTheBudget();
   void fixedSize();
 
  private:
@@ -331,6 +336,32 @@ void CommentDialogTest::picture_PagingFast_ShowsTheLastPage() {
   QCOMPARE(settled.size(), 1);
   QVERIFY(d->imgThumb->isVisible());
   QVERIFY(near(centreColour(d->imgThumb), pageColour(6)));
+}
+
+// Pictures whose headers declare gigabytes: the area stays empty and the process's peak memory
+// stays within the decode budget.
+void CommentDialogTest::picture_Hostile_LeavesTheAreaEmptyWithinTheBudget_data() {
+  using namespace hostile_pictures;
+  QTest::addColumn<QByteArray>("file");
+  QTest::newRow("progressive JPEG 32768") << jpegDeclaring(32768, 32768);
+  QTest::newRow("TIFF 40000") << tiffDeclaring(40000, 40000);
+  QTest::newRow("PNG 42000") << pngDeclaring(42000, 42000);
+}
+
+void CommentDialogTest::picture_Hostile_LeavesTheAreaEmptyWithinTheBudget() {
+  QFETCH(QByteArray, file);
+  QFile f(m_dir.filePath(QStringLiteral("images/hostile.jpg")));
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(file);
+  f.close();
+  m_list.setEntry(position(2), QStringLiteral("hostile.jpg/c"));
+  QVERIFY(peak_memory::reset());
+  const qint64 before = peak_memory::residentBytes();
+  auto d = open(position(2));
+  QVERIFY(!d->isLoadingPicture());
+  QVERIFY(!d->imgThumb->isVisible());
+  const qint64 growth = peak_memory::peakBytes() - before;
+  QVERIFY2(growth < kDecodeBudgetBytes, qPrintable(QString::number(growth >> 20) + " MiB"));
 }
 
 void CommentDialogTest::fixedSize() {

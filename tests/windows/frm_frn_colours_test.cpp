@@ -203,6 +203,7 @@ void FrmFrnColoursTest::change_RefreshesThePreviewInTheOptionsMode() {
 
   w->settings().RefreshFlag = QStringLiteral("1");
   pasteOver(w->cmbBGC, QStringLiteral("#336699"));
+  QVERIFY(listPageSettled(*w));
   QVERIFY(QFile::exists(page));
   QCOMPARE(w->txtURL->text(), page + u'#');
   // The page carries the new background colour.

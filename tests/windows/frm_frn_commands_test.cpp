@@ -179,6 +179,7 @@ void FrmFrnCommandsTest::editingButtons() {
   if (currentAfter >= 0) QCOMPARE(w.lstImages->currentIndex().row(), currentAfter);
   QCOMPARE(w.txtURL->text(), address.isEmpty() ? QString() : a.listPage() + address);
   // Every refresh of these commands rewrote the list page.
+  QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.listPage()), !(button == u"cmdUp" && cursor.isEmpty()));
   if (cursor.isEmpty()) {
     QVERIFY(!w.txtPage->isVisibleTo(&w));
@@ -241,6 +242,7 @@ void FrmFrnCommandsTest::dropOnOutputFolder() {
   data->setUrls({QUrl::fromLocalFile(a.app.file(dropped))});
   dropOn(w.txtFilePath->viewport(), data);
   QCOMPARE(w.txtFilePath->toPlainText(), field.startsWith(u'フ') ? field : a.app.file(field));
+  QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.app.file("album/html/t-list.html")), refreshed);
   QCOMPARE(w.txtURL->text(), refreshed ? a.app.file("album/html/t-list.html#") : QString());
 }

@@ -75,6 +75,7 @@ class FrmFrnPreviewTest : public QObject {
   void addressBox_EnterOpensTheTextAsTyped();
   void hiddenViewButton_OpensListPageWithoutAnchor();
   void refresh_SameAddressOtherAnchor_ShowsRewrittenPage();
+  void refresh_ClicksWhileAPageIsWritten_NewestWins();
   void thumbView_Centring_data();
   void thumbView_Centring();
   void thumbView_EntriesWithoutPicture_HideTheCursor_data();
@@ -108,6 +109,7 @@ void FrmFrnPreviewTest::refreshThumb_Modes() {
   w.txtPage->setText(QStringLiteral("2"));
   const QUrl before = w.wbThumbWin->currentUrl();
   w.RefreshThumb(mode);
+  QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.listPage()), writes);
   // Modes 1 and 3 complete the last row first.
   QCOMPARE(entriesOf(w), writes ? QStringLiteral("a.jpg b.jpg | c.jpg D")
@@ -144,6 +146,7 @@ void FrmFrnPreviewTest::refreshThumb_DotRuleAndEmptyHeader() {
   w.txtPage->setText(QStringLiteral("3"));
   QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
   QCOMPARE(w.txtURL->text(), a.app.file(expected));
+  QVERIFY(listPageSettled(w));
   QVERIFY(QFile::exists(a.app.file(expected.section(u'#', 0, 0))));
 }
 
@@ -198,6 +201,26 @@ void FrmFrnPreviewTest::refresh_SameAddressOtherAnchor_ShowsRewrittenPage() {
   w.RefreshThumb(1);
   QVERIFY(loads.wait(20000));
   QVERIFY(bodyText(w.wbThumbWin).contains(QStringLiteral("c.jpg")));
+}
+
+// The page is written off the window's thread: refreshes asked for meanwhile return at once,
+// and the preview ends on the page of the last one, the list as it stood then.
+void FrmFrnPreviewTest::refresh_ClicksWhileAPageIsWritten_NewestWins() {
+  Album a({"a.jpg", "b.jpg"});
+  frmFRN& w = *a.w;
+  QSignalSpy loads(w.wbThumbWin, &BrowserPane::loadFinished);
+  for (const char* page : {"1", "2"}) {
+    w.txtPage->setText(QLatin1String(page));
+    w.RefreshThumb(1);
+  }
+  dropOn(w.lstImages->viewport(), fileDrop({"/p/c.jpg"}));
+  w.txtPage->setText(QStringLiteral("3"));
+  w.RefreshThumb(1);
+  QVERIFY(w.listPageRefreshing());
+  QCOMPARE(w.txtURL->text(), a.listPage() + "#3");
+  QVERIFY(listPageSettled(w));
+  QCOMPARE(w.wbThumbWin->currentUrl().fragment(), QStringLiteral("3"));
+  QTRY_VERIFY_WITH_TIMEOUT(bodyText(w.wbThumbWin).contains(QStringLiteral("c.jpg")), 20000);
 }
 
 void FrmFrnPreviewTest::thumbView_Centring_data() {
@@ -276,6 +299,7 @@ void FrmFrnPreviewTest::listClick_ShowsEntryAndOpensItsAnchor() {
   QCOMPARE(w.imageList().currentIndex(), 4);
   QCOMPARE(w.txtPage->text(), QStringLiteral("4"));
   QCOMPARE(w.txtURL->text(), a.listPage() + "#4");
+  QVERIFY(listPageSettled(w));
   QVERIFY(QFile::exists(a.listPage()));
   // A click on a dummy entry keeps the anchor of the last page shown.
   w.imageList().addItem(ImageList::kSeparator);

@@ -403,6 +403,7 @@ void FrmFrnStartupTest::projectDrop() {
   // Loaded or not, the preview is refreshed in the mode of the option: the list page of the
   // header now in the field is written and opened.
   QCOMPARE(w.txtURL->text(), app.file("html/" + header + "-list.html#"));
+  QVERIFY(listPageSettled(w));
   QVERIFY(QFile::exists(app.file("html/" + header + "-list.html")));
   QVERIFY(h.prompt.messages.isEmpty());
 }

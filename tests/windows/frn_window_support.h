@@ -225,3 +225,12 @@ inline QString selectedOf(frmFRN& w) {
   for (int row : w.imageList().selectedRows()) out << QString::number(row);
   return out.join(u' ');
 }
+
+// Waits until the list page the window writes off its own thread is written and the preview
+// has been pointed at it (or at most 20 s); false when it is still being written.
+inline bool listPageSettled(frmFRN& w) {
+  QElapsedTimer waited;
+  waited.start();
+  while (w.listPageRefreshing() && waited.elapsed() < 20000) QTest::qWait(5);
+  return !w.listPageRefreshing();
+}

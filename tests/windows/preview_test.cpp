@@ -1,6 +1,7 @@
 // The browser pane and the thumbnail loader.
 #include <QImageReader>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -9,6 +10,9 @@
 #include "preview/browser_pane.h"
 #include "preview/thumbnail_loader.h"
 #include "support/exif_jpeg.h"
+#include "support/hostile_pictures.h"
+#include "support/peak_memory.h"
+#include "tools/decode_budget.h"
 
 using namespace exif_jpeg;
 
@@ -68,8 +72,11 @@ class PreviewTest : public QObject {
   void loadFitted_data();
   void loadFitted();
   void loadFitted_UnreadableFiles_GiveNull();
-  void loadFitted_PictureAboveTheAllocationLimit_IsNotRefused();
+  void loadFitted_HostilePictures_data();
+  void loadFitted_HostilePictures();
   void loader_DropsStaleResults();
+  void loader_SamePictureAgain_LoadsOnce();
+  void pageScripts_ReachNothingBeyondTheAlbum();
 
  private:
   QTemporaryDir m_dir;
@@ -228,19 +235,40 @@ void PreviewTest::loadFitted_UnreadableFiles_GiveNull() {
   QVERIFY(picture.image.isNull() || picture.image.width() <= 105);
 }
 
-// Formats that cannot scale while decoding (BMP) are read whole, and Qt refuses to allocate a
-// picture above a global limit: 128 MB by default, which a 48-megapixel photo exceeds. The
-// loader raises the limit to what the picture needs; shown here against a limit of 1 MB.
-void PreviewTest::loadFitted_PictureAboveTheAllocationLimit_IsNotRefused() {
-  const QString path = m_dir.filePath(QStringLiteral("wide.bmp"));
-  QVERIFY(quadrants(1200, 800).save(path, "BMP"));
-  const int limit = QImageReader::allocationLimit();
-  QImageReader::setAllocationLimit(1);
-  const FittedPicture picture = loadFittedSync(path, 105);
-  QImageReader::setAllocationLimit(limit);
-  QCOMPARE(picture.naturalSize, QSize(1200, 800));
-  QCOMPARE(picture.image.size(), QSize(105, 70));
-  QCOMPARE(quadrantColours(picture.image), QStringLiteral("RGBW"));
+// Pictures whose headers declare gigabytes: refused before the decode with a reason, the
+// process's peak memory within the budget, the readers' own limit never raised for them. A
+// small photo whose embedded thumbnail declares 40000 x 40000 shows the photo itself.
+void PreviewTest::loadFitted_HostilePictures_data() {
+  using namespace hostile_pictures;
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("progressive JPEG 20000") << jpegDeclaring(20000, 20000) << false;
+  QTest::newRow("progressive JPEG 32768") << jpegDeclaring(32768, 32768) << false;
+  QTest::newRow("progressive JPEG 65500") << jpegDeclaring(65500, 65500) << false;
+  QTest::newRow("TIFF 40000") << tiffDeclaring(40000, 40000) << false;
+  QTest::newRow("PNG 42000") << pngDeclaring(42000, 42000) << false;
+  QTest::newRow("embedded thumbnail 40000")
+      << jpegWithExif(quadrants(600, 400), {1, jpegDeclaring(40000, 40000), false}) << true;
+}
+
+void PreviewTest::loadFitted_HostilePictures() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, shown);
+  const QString path = m_dir.filePath(QStringLiteral("hostile"));
+  writeFile(path, file);
+  QVERIFY(peak_memory::reset());
+  const qint64 before = peak_memory::residentBytes();
+  const FittedPicture picture = loadFittedSync(path, 273);
+  const qint64 growth = peak_memory::peakBytes() - before;
+  QVERIFY2(growth < kDecodeBudgetBytes, qPrintable(QString::number(growth >> 20) + " MiB"));
+  QCOMPARE(QImageReader::allocationLimit(), int(kDecodeBudgetBytes >> 20));
+  if (shown) {
+    QCOMPARE(picture.image.size(), QSize(273, 182));
+    QVERIFY(!picture.fromExifThumbnail);
+  } else {
+    QVERIFY(picture.image.isNull());
+    QVERIFY2(picture.failure.contains(QStringLiteral("大きすぎる")), qPrintable(picture.failure));
+  }
 }
 
 void PreviewTest::loader_DropsStaleResults() {
@@ -287,6 +315,88 @@ void PreviewTest::loader_DropsStaleResults() {
   QTRY_COMPARE(spy.size(), 2);
   QCOMPARE(spy.at(1).at(0).value<quint64>(), unreadable);
   QVERIFY(spy.at(1).at(1).value<QImage>().isNull());
+}
+
+// Asking again for the picture being loaded, or the one just shown, reads the file no second
+// time (a double click asks the box for its picture more than once).
+void PreviewTest::loader_SamePictureAgain_LoadsOnce() {
+  const QString path = m_dir.filePath(QStringLiteral("again.jpg"));
+  writeFile(path, encodeJpeg(quadrants(600, 400)));
+  ThumbnailLoader loader;
+  QSignalSpy spy(&loader, &ThumbnailLoader::loaded);
+  const quint64 first = loader.request(path, 105);
+  QCOMPARE(loader.request(path, 105), first);
+  QTRY_COMPARE(spy.size(), 1);
+  const quint64 again = loader.request(path, 105);
+  QTRY_COMPARE(spy.size(), 2);
+  QCOMPARE(spy.at(1).at(0).value<quint64>(), again);
+  QCOMPARE(spy.at(1).at(1).value<QImage>().size(), QSize(105, 70));
+  QCOMPARE(loader.loadsStarted(), 1);
+  // Another box size, or the file replaced, is another picture.
+  loader.request(path, 80);
+  QTRY_COMPARE(spy.size(), 3);
+  QCOMPARE(loader.loadsStarted(), 2);
+}
+
+// A page of the album whose scripts try to read a file outside the album, to load one as a
+// picture, and to reach a server: all fail, while the album's own picture and stylesheet load.
+void PreviewTest::pageScripts_ReachNothingBeyondTheAlbum() {
+  QTemporaryDir album, outside;
+  QDir(album.path()).mkpath(QStringLiteral("html"));
+  QDir(album.path()).mkpath(QStringLiteral("images"));
+  const QString secret = outside.filePath(QStringLiteral("secret.html"));
+  writeFile(secret, "<p id=s>SECRET</p>");
+  QVERIFY(quadrants(40, 30).save(outside.filePath(QStringLiteral("secret.png"))));
+  QVERIFY(quadrants(40, 30).save(album.filePath(QStringLiteral("images/own.png"))));
+  writeFile(album.filePath(QStringLiteral("html/style.css")), "p { color: rgb(1, 2, 3); }");
+  QTcpServer server;
+  QVERIFY(server.listen(QHostAddress::LocalHost));
+  const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+  const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+  const QString page =
+      QStringLiteral(R"(<html><head><link rel=stylesheet href="style.css"></head>
+<body><p id=v>page</p><img id=own src="../images/own.png"><img id=far src="%1">
+<img id=net src="%2img.png"><iframe id=frame src="%3"></iframe>
+<script>
+window.reads = [];
+function attempt(f) { try { window.reads.push(String(f())); } catch (e) { window.reads.push('refused'); } }
+attempt(function () { var x = new XMLHttpRequest(); x.open('GET', '%3', false); x.send(); return x.responseText; });
+fetch('%3').then(r => r.text()).then(t => window.reads.push(t), () => window.reads.push('refused'));
+fetch('../images/own.png').then(r => r.text()).then(t => window.reads.push('read ' + t.length), () => window.reads.push('refused'));
+fetch('%2data').then(r => r.text()).then(t => window.reads.push(t), () => window.reads.push('refused'));
+window.addEventListener('load', function () {
+  attempt(function () { return document.getElementById('frame').contentDocument.body.innerHTML; });
+  window.loaded = true;
+});
+</script></body></html>)")
+          .arg(QUrl::fromLocalFile(outside.filePath(QStringLiteral("secret.png"))).toString(),
+               remote, secretUrl);
+  writeFile(album.filePath(QStringLiteral("html/page.html")), page.toUtf8());
+
+  BrowserPane pane;
+  pane.resize(600, 400);
+  pane.show();
+  QSignalSpy loads(&pane, &BrowserPane::loadFinished);
+  pane.setAlbumFolders({album.path()});
+  pane.navigate(album.filePath(QStringLiteral("html/page.html")), false);
+  QVERIFY(waitForLoad(loads));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      runScript(pane, QStringLiteral("window.loaded && window.reads.length == 5")).toBool(), 10000);
+  const QString reads = runScript(pane, QStringLiteral("window.reads.join('|')")).toString();
+  QCOMPARE(reads, QStringLiteral("refused|refused|refused|refused|refused"));
+  QCOMPARE(runScript(pane, QStringLiteral("document.getElementById('own').naturalWidth")).toInt(),
+           40);
+  QCOMPARE(runScript(pane, QStringLiteral("document.getElementById('far').naturalWidth")).toInt(),
+           0);
+  QCOMPARE(runScript(pane, QStringLiteral("getComputedStyle(document.getElementById('v')).color"))
+               .toString(),
+           QStringLiteral("rgb(1, 2, 3)"));
+  QTest::qWait(300);
+  QVERIFY(!server.hasPendingConnections());
+  // An address that is a script runs nothing in the page shown.
+  pane.navigate(QStringLiteral("javascript:document.getElementById('v').textContent='ran'"), false);
+  QTest::qWait(300);
+  QCOMPARE(shownVersion(pane), QStringLiteral("page"));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(PreviewTest)

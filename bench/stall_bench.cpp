@@ -1,0 +1,220 @@
+// How long the window's own thread is held, measured by a 1 ms timer on that thread: the
+// longest gap between two of its ticks is the longest the window could not answer the user.
+//   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
+//     the End key), the longest stall (goal: 50 ms or less), the time until the new list page is
+//     written and the preview opens it, and the time until the preview has loaded it;
+//   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
+//     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
+//     in the dialog.
+// The baseline is the longest gap of the same timer while the window is idle, in the same run.
+//
+// Usage: stall_bench [rounds]; rounds defaults to 5. Without a display it runs offscreen.
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include "dialogs/frm_comment.h"
+#include "preview/browser_pane.h"
+#include "support/sample_album.h"
+#include "window_bench_support.h"
+
+namespace {
+
+struct Stall {
+  double longestMs = 0;    // the longest gap between two ticks
+  double milestoneMs = 0;  // from the act to milestone() (-1: not reached)
+  double doneMs = 0;       // from the act to done() (-1: not within the time allowed)
+};
+
+// Runs act on the window's thread, then the event loop until done() holds (at most timeoutMs),
+// with a 1 ms timer ticking on that thread.
+Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done,
+                   const std::function<bool()>& milestone = {}, int timeoutMs = 120000) {
+  QElapsedTimer clock;
+  clock.start();
+  double last = 0, longest = 0;
+  QTimer tick;
+  tick.setInterval(1);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const double now = msSince(clock);
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  tick.start();
+  waitFor([] { return false; }, 50);  // the timer runs
+  longest = 0;
+  last = msSince(clock);
+  const double start = last;
+  Stall stall{0, -1, -1};
+  act();
+  const bool finished = waitFor(
+      [&] {
+        if (milestone && stall.milestoneMs < 0 && milestone())
+          stall.milestoneMs = msSince(clock) - start;
+        return done();
+      },
+      timeoutMs);
+  const double end = msSince(clock);
+  stall.longestMs = std::max(longest, end - last);
+  if (finished) stall.doneMs = end - start;
+  return stall;
+}
+
+double idleStall(int ms) {
+  QElapsedTimer t;
+  t.start();
+  return measureStall([] {}, [&] { return t.elapsed() >= ms; }).longestMs;
+}
+
+void printStalls(const char* what, const std::vector<Stall>& stalls, double idle,
+                 const char* milestone, const char* done) {
+  std::vector<double> longest;
+  for (const Stall& s : stalls) longest.push_back(s.longestMs);
+  const Timing l = summarise(longest);
+  const QString name = QLatin1String(what);
+  std::printf("  %-60s median %9.2f ms   worst %9.2f ms\n",
+              qPrintable(name + QStringLiteral(": longest stall")), l.median,
+              *std::max_element(longest.begin(), longest.end()));
+  printRatio(qPrintable(name + QStringLiteral(": longest stall / idle (median)")), l.median, idle);
+  const auto printTimes = [&](const char* label, double Stall::*field) {
+    if (!label) return;
+    std::vector<double> times;
+    for (const Stall& s : stalls)
+      if (s.*field >= 0) times.push_back(s.*field);
+    const QString line = name + QStringLiteral(": ") + QLatin1String(label);
+    if (times.size() == stalls.size())
+      printTiming(qPrintable(line), summarise(times));
+    else
+      std::printf("  %-60s not reached in %d of %d\n", qPrintable(line),
+                  int(stalls.size() - times.size()), int(stalls.size()));
+  };
+  printTimes(milestone, &Stall::milestoneMs);
+  printTimes(done, &Stall::doneMs);
+}
+
+void refreshOnAHugeList(int rounds) {
+  std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
+  QTemporaryDir folder;
+  copySampleAlbum(QStringLiteral(FERN_EXAMPLES_DIR "/sample-album"), folder.path());
+  QStringList entries;
+  for (int i = 0; i < 100000; ++i)
+    entries << QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QChar(u'0'));
+  writeFile(folder.filePath(QStringLiteral("frn.ini")),
+            settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,
+                         QStringLiteral("1"), entries));
+  QDir::setCurrent(folder.path());
+  frmFRN w;
+  bool loaded = false;
+  QObject::connect(w.wbThumbWin, &BrowserPane::loadFinished, [&] { loaded = true; });
+  w.show();
+  waitFor([&] { return w.isVisible() && loaded; });
+  // The window's part: the page written and the preview pointed at it. The engine's: the page
+  // loaded (a page of 100,000 cells whose thumbnails are missing takes it long).
+  const auto written = [&] { return !w.listPageRefreshing(); };
+  const auto shown = [&] { return loaded && !w.listPageRefreshing(); };
+  std::vector<Stall> clicks, endKey;
+  for (int r = 0; r < rounds; ++r) {
+    const int row = 4 * (r * 9973 % 25000) + 1;
+    w.lstImages->scrollTo(w.imageList().index(row));
+    settleList(w);
+    loaded = false;
+    clicks.push_back(measureStall([&] { clickRow(w, row); }, shown, written, 60000));
+
+    w.lstImages->scrollTo(w.imageList().index(0));
+    clickRow(w, 0);
+    loaded = false;
+    waitFor(shown, 60000);
+    loaded = false;
+    endKey.push_back(measureStall(
+        [&] {
+          QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+          QCoreApplication::sendEvent(w.lstImages, &end);
+        },
+        shown, written, 60000));
+  }
+  const double idle = idleStall(1000);
+  std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
+  printStalls("click", clicks, idle, "until the page is written and opened", "until loaded");
+  printStalls("End key", endKey, idle, "until the page is written and opened", "until loaded");
+  w.close();
+  QDir::setCurrent(QDir::tempPath());
+}
+
+void doubleClickOnABigPng(int rounds) {
+  std::printf("\ndouble click on an entry whose picture is an 8000 x 6000 PNG\n");
+  QTemporaryDir album;
+  {
+    QImage picture(8000, 6000, QImage::Format_RGB32);
+    QPainter p(&picture);
+    QLinearGradient g(0, 0, 8000, 6000);
+    g.setColorAt(0, QColor(0x47, 0xb3, 0xff));
+    g.setColorAt(1, QColor(0x50, 0x3e, 0x2c));
+    p.fillRect(picture.rect(), g);
+    p.end();
+    QDir().mkpath(album.filePath(QStringLiteral("images")));
+    picture.save(album.filePath(QStringLiteral("images/big.png")), "PNG", 90);
+    QDir().mkpath(album.filePath(QStringLiteral("html")));
+    writeFile(album.filePath(QStringLiteral("frn.ini")),
+              settingsFile(album.filePath(QStringLiteral("html")), QStringLiteral("b"), 2,
+                           QStringLiteral("0"), {"big.png", "none.jpg"}));
+  }
+  QDir::setCurrent(album.path());
+  frmFRN w;
+  w.show();
+  waitFor([&] { return w.isVisible(); });
+  std::vector<Stall> stalls;
+  for (int r = 0; r < rounds; ++r) {
+    clickRow(w, 1);  // an entry without a picture empties the box
+    settleList(w);
+    bool shownInDialog = false;
+    // The dialog runs its own event loop: it is watched from there and closed once its picture
+    // is shown.
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<frmComment*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->isLoadingPicture()) return;
+      shownInDialog = !dialog->imgThumb->pixmap().isNull();
+      dialog->reject();
+    });
+    watch.start();
+    stalls.push_back(measureStall(
+        [&] {
+          const QPoint at = w.lstImages->visualRect(w.imageList().index(0)).center();
+          QWidget* viewport = w.lstImages->viewport();
+          const QPoint global = viewport->mapToGlobal(at);
+          for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent* e = new QMouseEvent(type, at, global, Qt::LeftButton,
+                                             down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::postEvent(viewport, e);
+          }
+        },
+        [&] { return shownInDialog && !QApplication::activeModalWidget(); }));
+    if (!shownInDialog) std::fprintf(stderr, "  (the dialog showed no picture)\n");
+  }
+  const double idle = idleStall(1000);
+  std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
+  printStalls("double click", stalls, idle, nullptr, "until the picture is in the dialog");
+  w.close();
+  QDir::setCurrent(QDir::tempPath());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  prepareWindowEnvironment(home);
+  QApplication app(argc, argv);
+  const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
+  std::printf("stall_bench: %d rounds, platform %s\n", rounds,
+              qPrintable(QGuiApplication::platformName()));
+  refreshOnAHugeList(rounds);
+  doubleClickOnABigPng(rounds);
+  return 0;
+}

@@ -1,0 +1,105 @@
+// What the window benchmarks share: timings and their summary, the event loop run until a
+// condition holds, the files of an album, a click on a row of the list box, and the environment
+// a window needs without a display.
+#pragma once
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "mainwindow/frm_frn.h"
+#include "mainwindow/image_list_view.h"
+#include "support/settings_text.h"
+
+// Without a display the window runs offscreen; as root the web engine runs without its sandbox;
+// its runtime and cache folders lie in `home`.
+inline void prepareWindowEnvironment(QTemporaryDir& home) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
+  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+  QDir().mkpath(home.filePath(QStringLiteral("run")));
+  QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+struct Timing {
+  double fastest = 0;
+  double median = 0;
+};
+
+inline Timing summarise(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
+}
+
+inline void printTiming(const char* what, Timing t) {
+  std::printf("  %-60s fastest %9.2f ms   median %9.2f ms\n", what, t.fastest, t.median);
+}
+
+inline void printRatio(const char* what, double value, double baseline) {
+  std::printf("  %-60s %9.3f x\n", what, baseline > 0 ? value / baseline : 0.0);
+}
+
+inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Runs the event loop until done() holds or the time is up; false on time-out.
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+// A settings file: output folder, header, row width, refresh option and the entries.
+inline QByteArray settingsFile(const QString& filePath, const QString& header, int rowWidth,
+                               const QString& refresh, const QStringList& entries) {
+  SettingsText text;
+  text.filePath = filePath;
+  text.header = header;
+  text.thumbnailCount = QString::number(rowWidth);
+  text.refresh = refresh;
+  text.entries = entries;
+  return text.bytes();
+}
+
+// A press and release on a row of the list box, as the user's click.
+inline void clickRow(frmFRN& w, int row) {
+  const QPoint at = w.lstImages->visualRect(w.imageList().index(row)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, w.lstImages->viewport()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.lstImages->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstImages->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w.lstImages->viewport(), &release);
+}
+
+// The list box has taken every change and painted it.
+inline void settleList(frmFRN& w) {
+  QCoreApplication::processEvents();
+  w.lstImages->viewport()->repaint();
+}

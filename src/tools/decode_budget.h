@@ -1,0 +1,39 @@
+// One memory budget for every picture the program decodes, whatever the file says about itself.
+//
+// A picture's header is read before its pixels, and what the decode would allocate is worked out
+// from it: the decoded picture, its scaled copies, and for JPEG the decoder's own coefficient
+// buffer (which a progressive file needs whole, at full size, however small the output). A decode
+// that would pass the budget is refused with a reason and never started. Decodes running at the
+// same time hold their parts of the budget and wait for each other, so that the process as a
+// whole stays within it.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+class QImageReader;
+
+// 768 MiB: every ordinary form of a 100-megapixel photo fits. A baseline JPEG (what cameras
+// write) streams and is read at an eighth of its size for a thumbnail; a progressive one needs
+// its coefficients whole, 300 MB in the usual 4:2:0 and 610 MB at full colour resolution; a PNG
+// or TIFF, which no reader shrinks while decoding, is 407 MB in 32 bits. A 16-bit PNG (8 bytes
+// a pixel) fits up to some 95 megapixels.
+inline constexpr qint64 kDecodeBudgetBytes = qint64(768) << 20;
+
+struct DecodeCost {
+  qint64 bytes = 0;
+  QString refusal;  // empty when the decode fits the budget; otherwise why not, for the user
+};
+
+// What reading `reader` as it is set up now (its scaled size included) would allocate at most.
+// `jpegHeader` is a second device over the same bytes, at their start, untouched by the reader:
+// for a JPEG its frame header is read from it.
+DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader);
+
+// Reads the picture if its cost fits, after waiting for the budget held by other decodes. A null
+// image and *reason when it is refused, when the decoder fails, or when stillWanted (asked while
+// waiting) says the picture is no longer needed.
+QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* reason,
+                        const std::function<bool()>& stillWanted = {});
