@@ -180,6 +180,7 @@ void FrmFrnDropsTest::dropKinds() {
   QCOMPARE(w.txtFilePath->toPlainText(), folder.startsWith(u'フ') ? folder : app.file(folder));
   QCOMPARE(selectedOf(w), selected);
   // A refresh writes the list page of the header in the field and shows it.
+  QVERIFY(listPageSettled(w));
   const QString listPage = QFileInfo(w.txtFilePath->toPlainText()).filePath() + u'/' +
                            w.Text2->text() + QStringLiteral("-list.html");
   QCOMPARE(QFile::exists(listPage), refreshed);

@@ -61,6 +61,7 @@ void OutputFolderFormsTest::everyCommandFindsTheSameFolders() {
   for (const char* page : {"a.html", "b.html", "t-index.html", "t-list.html"})
     QVERIFY2(QFile::exists(app.file(QStringLiteral("html/") + page)), page);
   QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
+  QVERIFY(listPageSettled(w));
   QCOMPARE(w.wbThumbWin->currentUrl().adjusted(QUrl::RemoveFragment),
            QUrl::fromLocalFile(app.file("html/t-list.html")));
 

@@ -31,9 +31,9 @@ class ThumbnailMenuTest : public QObject {
     w.mnuMakeThumbnails->trigger();
 
     QImageReader wide(app.file(QStringLiteral("album/thumbnails/wideH.jpg.jpg")));
-    QCOMPARE(wide.size(), QSize(160, 120));
+    QCOMPARE(wide.size(), QSize(320, 240));  // the shipped template asks for 320 pixels
     QImageReader tall(app.file(QStringLiteral("album/thumbnails/tall.jpg.jpg")));
-    QCOMPARE(tall.size(), QSize(80, 160));
+    QCOMPARE(tall.size(), QSize(160, 320));
     QVERIFY(!QFile::exists(app.file(QStringLiteral("album/escape.jpg.jpg"))));
     QCOMPARE(h.prompt.messages.size(), 1);
     QVERIFY2(h.prompt.messages[0].contains(QStringLiteral("作成 2")), qPrintable(h.prompt.messages[0]));
