@@ -50,10 +50,9 @@ class FixedClock : public Clock {
   QString timeOfDay() override { return QStringLiteral("12:00:00"); }
 };
 
-// What a text is once written in code page 932 and read back: line breaks as LF, and a
-// character with two Unicode forms (〜 U+301C and ～ U+FF5E) in the one code page 932 gives.
+// What a text is once written into a project file and read back: itself, with every line
+// break as LF.
 QString readBackForm(QString text) {
-  text = decodeCp932(encodeCp932(text).bytes);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   text.replace(QChar(0x0B), u'\n');
@@ -188,7 +187,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (report.projectFile && report.projectFile->outcome == SaveResult::Written &&
-      report.projectFile->changed.isEmpty() &&
       !list.entries().contains(QStringLiteral("--filelistend"))) {
     Settings readSettings;
     FormFields readFields;

@@ -24,6 +24,7 @@
 #include "settings/settings_file.h"
 #include "slow_album_scheme.h"
 #include "support/sample_album.h"
+#include "web_view_driver.h"
 #include "support/settings_text.h"
 
 namespace {
@@ -130,32 +131,17 @@ void BrowserSampleTest::cleanupTestCase() {
 bool BrowserSampleTest::load(const QUrl& url) { return load(m_view, url); }
 
 bool BrowserSampleTest::load(QWebEngineView* view, const QUrl& url) {
-  QSignalSpy finished(view, &QWebEngineView::loadFinished);
-  view->load(url);
-  if (!finished.wait(20000)) return false;
-  return finished.last().value(0).toBool();
+  return WebViewDriver(view).load(url);
 }
 
 QVariant BrowserSampleTest::js(const QString& script) { return js(m_view, script); }
 
 QVariant BrowserSampleTest::js(QWebEngineView* view, const QString& script) {
-  QVariant result;
-  bool done = false;
-  view->page()->runJavaScript(script, [&](const QVariant& v) {
-    result = v;
-    done = true;
-  });
-  QElapsedTimer timer;
-  timer.start();
-  while (!done && timer.elapsed() < 10000) QTest::qWait(5);
-  if (!done) qWarning("script did not answer: %s", qPrintable(script));
-  return result;
+  return WebViewDriver(view).js(script);
 }
 
 bool BrowserSampleTest::follow(const QString& id) {
-  QSignalSpy finished(m_view, &QWebEngineView::loadFinished);
-  js(QStringLiteral("document.getElementById('%1').click()").arg(id));
-  return finished.wait(20000) && finished.last().value(0).toBool();
+  return WebViewDriver(m_view).click(QStringLiteral("[id='%1']").arg(id));
 }
 
 void BrowserSampleTest::nextVisitsEveryPageAndComesBackToTheFirst() {
@@ -226,7 +212,7 @@ void BrowserSampleTest::listPageHasAnAnchorForEveryPage() {
              QString::number(page));
     QSignalSpy finished(m_view, &QWebEngineView::loadFinished);
     js(QStringLiteral("document.querySelector(':target a').click()"));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(WebViewDriver::arrived(finished));
     QCOMPARE(js(QStringLiteral("document.querySelector('.page').textContent")).toString(),
              QStringLiteral("%1/12").arg(page));
   }
@@ -355,7 +341,7 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
     QVERIFY(loadAndSettle(served(host, host + QStringLiteral("-index.html"))));
     QSignalSpy finished(m_served, &QWebEngineView::loadFinished);
     js(m_served, QStringLiteral("document.getElementById('start').click()"));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(WebViewDriver::arrived(finished));
     const QUrl first = m_served->url();
     int pages = 0;
     do {
@@ -367,7 +353,7 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
                                            "return p.complete && p.naturalWidth > 0; })()"))
                    .toBool(),
                qPrintable(at.toString()));
-      QVERIFY(finished.wait(20000));
+      QVERIFY2(WebViewDriver::arrived(finished), qPrintable(at.toString() + QString::number(pages)));
       ++pages;
     } while (m_served->url() != first && pages <= kLargeAlbumPictures);
     QCOMPARE(pages, host == QLatin1String("sample") ? 12 : kLargeAlbumPictures);
@@ -503,7 +489,7 @@ void BrowserSampleTest::listButtonLandsOnThePicturesCell() {
       QVERIFY(loadAndSettle(served(c.host, c.page)));
       QSignalSpy finished(m_served, &QWebEngineView::loadFinished);
       js(m_served, QStringLiteral("document.getElementById('list').click()"));
-      QVERIFY(finished.wait(20000));
+      QVERIFY(WebViewDriver::arrived(finished));
       QVERIFY(loadAndSettle(m_served->url()));
       const QString what = QStringLiteral("%1 at %2 wide").arg(c.page).arg(size.width());
       // The cell of that picture is the one marked, and the whole of it is on the screen.

@@ -16,8 +16,12 @@ class WebViewDriver {
   bool load(const QUrl& url) {
     QSignalSpy finished(m_view, &QWebEngineView::loadFinished);
     m_view->load(url);
-    return finished.wait(20000) && finished.last().value(0).toBool();
+    return arrived(finished) && finished.last().value(0).toBool();
   }
+
+  // Whether the spied signal came, already (while a script was waited for, say) or within the
+  // next 20 seconds: QSignalSpy::wait alone waits for one more.
+  static bool arrived(QSignalSpy& spy) { return spy.count() > 0 || spy.wait(20000); }
 
   // Runs script in the page shown and waits for its result.
   QVariant js(const QString& script) {
@@ -38,7 +42,7 @@ class WebViewDriver {
   bool click(const QString& selector) {
     QSignalSpy finished(m_view, &QWebEngineView::loadFinished);
     js(QStringLiteral("document.querySelector(%1).click()").arg(quoted(selector)));
-    return finished.wait(20000) && finished.last().value(0).toBool();
+    return arrived(finished) && finished.last().value(0).toBool();
   }
 
   // Whether every picture of the page has arrived and decodes.
