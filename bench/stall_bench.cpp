@@ -148,13 +148,8 @@ void doubleClickOnABigPng(int rounds) {
   std::printf("\ndouble click on an entry whose picture is an 8000 x 6000 PNG\n");
   QTemporaryDir album;
   {
-    QImage picture(8000, 6000, QImage::Format_RGB32);
-    QPainter p(&picture);
-    QLinearGradient g(0, 0, 8000, 6000);
-    g.setColorAt(0, QColor(0x47, 0xb3, 0xff));
-    g.setColorAt(1, QColor(0x50, 0x3e, 0x2c));
-    p.fillRect(picture.rect(), g);
-    p.end();
+    const QImage picture =
+        gradientPicture(QSize(8000, 6000), QColor(0x47, 0xb3, 0xff), QColor(0x50, 0x3e, 0x2c));
     QDir().mkpath(album.filePath(QStringLiteral("images")));
     picture.save(album.filePath(QStringLiteral("images/big.png")), "PNG", 90);
     QDir().mkpath(album.filePath(QStringLiteral("html")));

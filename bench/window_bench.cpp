@@ -158,12 +158,9 @@ int main(int argc, char** argv) {
   std::printf("\nclick on an entry whose picture is a 6000 x 4000 JPEG\n");
   QTemporaryDir album;
   {
-    QImage picture(6000, 4000, QImage::Format_RGB32);
+    QImage picture =
+        gradientPicture(QSize(6000, 4000), QColor(0xff, 0xb3, 0x47), QColor(0x2c, 0x3e, 0x50));
     QPainter p(&picture);
-    QLinearGradient g(0, 0, 6000, 4000);
-    g.setColorAt(0, QColor(0xff, 0xb3, 0x47));
-    g.setColorAt(1, QColor(0x2c, 0x3e, 0x50));
-    p.fillRect(picture.rect(), g);
     for (int i = 0; i < 400; ++i)
       p.fillRect((i * 977) % 6000, (i * 613) % 4000, 120, 80, QColor::fromHsv(i % 360, 160, 200));
     p.end();

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +57,17 @@ inline void printTiming(const char* what, Timing t) {
 
 inline void printRatio(const char* what, double value, double baseline) {
   std::printf("  %-60s %9.3f x\n", what, baseline > 0 ? value / baseline : 0.0);
+}
+
+// A picture of the given size with a diagonal gradient, which no encoder can pack to nothing.
+inline QImage gradientPicture(QSize size, QColor from, QColor to) {
+  QImage picture(size, QImage::Format_RGB32);
+  QPainter p(&picture);
+  QLinearGradient g(0, 0, size.width(), size.height());
+  g.setColorAt(0, from);
+  g.setColorAt(1, to);
+  p.fillRect(picture.rect(), g);
+  return picture;
 }
 
 inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }

@@ -145,23 +145,6 @@ TEST(MakeList, NamesAndFolders) {
   }
 }
 
-TEST(OutputFolderPath, RelativeFoldersAreTakenFromTheApplicationFolder) {
-  struct {
-    QString app, field, expected;
-  } cases[] = {
-      {"/tool/", "html", "/tool/html"},
-      {"/tool/", "./html", "/tool/html"},
-      {"/tool/", "././html/", "/tool/html/"},
-      {"/tool/", ".", "/tool/"},
-      {"/tool/", "../album/html", "/tool/../album/html"},
-      {"/tool", "html", "/tool/html"},
-      {"/tool/", "/srv/album/html", "/srv/album/html"},
-      {"/tool/", "", ""},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(outputFolderPath(c.app, c.field), c.expected) << c.field.toStdString();
-}
-
 TEST(MakeList, RelativeOutputFolderIsTheApplicationFoldersWhateverTheCurrentDirectory) {
   GenerateFixture f;
   writePieces(f);

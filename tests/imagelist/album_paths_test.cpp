@@ -49,17 +49,22 @@ TEST(AlbumPaths, RelativeAndAbsoluteOutputFoldersAgree) {
       {"album/html", "/app/album/html", "/app/album"},
       {"../album/html", "/app/../album/html", "/app/../album"},
       {"Müller/html", "/app/Müller/html", "/app/Müller"},
+      {".", "/app/", "/"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
+    // The application folder with or without its trailing separator.
+    for (const QString app : {QStringLiteral("/app/"), QStringLiteral("/app")})
+      EXPECT_EQ(outputFolderPath(app, QString::fromUtf8(c.text)), QString::fromUtf8(c.output));
     const AlbumPaths paths = AlbumPaths::of(QStringLiteral("/app/"), QString::fromUtf8(c.text));
     EXPECT_EQ(paths.output, QString::fromUtf8(c.output)) << c.text;
     EXPECT_EQ(paths.album, QString::fromUtf8(c.album)) << c.text;
     if (paths.hasAlbumFolder()) {
-      EXPECT_EQ(paths.images(), paths.album + u"/images"_qs) << c.text;
-      EXPECT_EQ(paths.thumbnails(), paths.album + u"/thumbnails"_qs) << c.text;
-      EXPECT_EQ(paths.imagesSetAside(), paths.album + u"/images-no_use"_qs) << c.text;
-      EXPECT_EQ(paths.thumbnailsSetAside(), paths.album + u"/thumbnails-no_use"_qs) << c.text;
+      const QString in = paths.album == u"/" ? QString() : paths.album;
+      EXPECT_EQ(paths.images(), in + u"/images"_qs) << c.text;
+      EXPECT_EQ(paths.thumbnails(), in + u"/thumbnails"_qs) << c.text;
+      EXPECT_EQ(paths.imagesSetAside(), in + u"/images-no_use"_qs) << c.text;
+      EXPECT_EQ(paths.thumbnailsSetAside(), in + u"/thumbnails-no_use"_qs) << c.text;
     }
   }
 }
