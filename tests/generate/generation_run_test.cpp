@@ -11,8 +11,8 @@
 
 #include "generate/captions.h"
 #include "generate/template_folder.h"
-#include "generate_fixture.h"
 #include "platform/path_names.h"
+#include "generate_fixture.h"
 #include "settings/settings_file.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
@@ -32,9 +32,8 @@ struct Generation {
   RunReport report;
 
   void go(GenerateFixture& f, const QString& current = kTitle + " tt") {
-    report = runGeneration(
-        f.appFolder(), f.settings, f.fields, f.list, prompt, clock,
-        [this](const QString& c) { captions << c; }, current);
+    report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt, clock,
+                           [this](const QString& c) { captions << c; }, current);
   }
 };
 
@@ -54,47 +53,29 @@ TEST(GenerationRun, ChecksComeInOrderAndAStoppedRunChangesNothing) {
     Stop stop;
   } cases[] = {
       {"empty list, even without template folder, says nothing",
-       [](GenerateFixture& f) { f.entries({}), f.settings.TemplatePath = "missing"; },
-       {},
+       [](GenerateFixture& f) { f.entries({}), f.settings.TemplatePath = "missing"; }, {},
        Stop::EmptyList},
       {"missing template folder is told before the empty output folder",
-       [](GenerateFixture& f) {
-         f.settings.TemplatePath = "missing", f.fields.txtFilePath.clear();
-       },
-       {kFolderErrorMessage},
-       Stop::TemplateFolder},
-      {"empty template path",
-       [](GenerateFixture& f) { f.settings.TemplatePath.clear(); },
-       {kFolderErrorMessage},
-       Stop::TemplateFolder},
+       [](GenerateFixture& f) { f.settings.TemplatePath = "missing", f.fields.txtFilePath.clear(); },
+       {kFolderErrorMessage}, Stop::TemplateFolder},
+      {"empty template path", [](GenerateFixture& f) { f.settings.TemplatePath.clear(); },
+       {kFolderErrorMessage}, Stop::TemplateFolder},
       {"template path naming the application folder's parent",
-       [](GenerateFixture& f) { f.settings.TemplatePath = ".."; },
-       {kFolderErrorMessage},
+       [](GenerateFixture& f) { f.settings.TemplatePath = ".."; }, {kFolderErrorMessage},
        Stop::TemplateFolder},
       {"empty output folder is told before the empty header",
        [](GenerateFixture& f) { f.fields.txtFilePath.clear(), f.fields.Text2.clear(); },
-       {kNoFilePathMessage},
-       Stop::OutputFolder},
-      {"empty header",
-       [](GenerateFixture& f) { f.fields.Text2.clear(); },
-       {kNoHeaderMessage},
+       {kNoFilePathMessage}, Stop::OutputFolder},
+      {"empty header", [](GenerateFixture& f) { f.fields.Text2.clear(); }, {kNoHeaderMessage},
        Stop::Header},
-      {"header with a slash",
-       [](GenerateFixture& f) { f.fields.Text2 = "../x"; },
-       {kHeaderNotPlainMessage},
+      {"header with a slash", [](GenerateFixture& f) { f.fields.Text2 = "../x"; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
+      {"header with a backslash", [](GenerateFixture& f) { f.fields.Text2 = "a\\b"; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
+      {"header \".\"", [](GenerateFixture& f) { f.fields.Text2 = "."; }, {kHeaderNotPlainMessage},
        Stop::HeaderNotPlain},
-      {"header with a backslash",
-       [](GenerateFixture& f) { f.fields.Text2 = "a\\b"; },
-       {kHeaderNotPlainMessage},
-       Stop::HeaderNotPlain},
-      {"header \".\"",
-       [](GenerateFixture& f) { f.fields.Text2 = "."; },
-       {kHeaderNotPlainMessage},
-       Stop::HeaderNotPlain},
-      {"header \"..\"",
-       [](GenerateFixture& f) { f.fields.Text2 = ".."; },
-       {kHeaderNotPlainMessage},
-       Stop::HeaderNotPlain},
+      {"header \"..\"", [](GenerateFixture& f) { f.fields.Text2 = ".."; },
+       {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
   };
   for (const auto& c : cases) {
     GenerateFixture f;
@@ -125,23 +106,17 @@ TEST(GenerationRun, NeighboursWrapAroundAndSkipEverySpecialEntry) {
     std::map<QString, QString> imagePages;
     QString list;
   } cases[] = {
-      {"one image links to itself",
-       {"a.jpg/solo"},
-       {{"a.html", "a.jpg<a|a>1/1:solo"}},
+      {"one image links to itself", {"a.jpg/solo"}, {{"a.html", "a.jpg<a|a>1/1:solo"}},
        "L:(1=a.jpg ):E"},
-      {"two images link to each other both ways",
-       {"a.jpg", "b.jpg"},
-       {{"a.html", "a.jpg<b|b>1/2:"}, {"b.html", "b.jpg<a|a>2/2:"}},
-       "L:(1=a.jpg 2=b.jpg ):E"},
+      {"two images link to each other both ways", {"a.jpg", "b.jpg"},
+       {{"a.html", "a.jpg<b|b>1/2:"}, {"b.html", "b.jpg<a|a>2/2:"}}, "L:(1=a.jpg 2=b.jpg ):E"},
       {"three images among dummies, spacers and separators",
        {"a.jpg", kDummy, kSep, "b.jpg/び", kSpacer, kSep, "c.jpg"},
        {{"a.html", "a.jpg<c|b>1/3:"}, {"b.html", "b.jpg<a|c>2/3:び"}, {"c.html", "c.jpg<b|a>3/3:"}},
        "L:(1=a.jpg )(2=b.jpg _ )(3=c.jpg ):E"},
       {"four images: the middle ones have plain neighbours",
        {"a.jpg", "b.jpg", kSep, "c.jpg", "d.jpg"},
-       {{"a.html", "a.jpg<d|b>1/4:"},
-        {"b.html", "b.jpg<a|c>2/4:"},
-        {"c.html", "c.jpg<b|d>3/4:"},
+       {{"a.html", "a.jpg<d|b>1/4:"}, {"b.html", "b.jpg<a|c>2/4:"}, {"c.html", "c.jpg<b|d>3/4:"},
         {"d.html", "d.jpg<c|a>4/4:"}},
        "L:(1=a.jpg 2=b.jpg )(3=c.jpg 4=d.jpg ):E"},
       {"no image at all: only the index and the list page", {kDummy, kSpacer}, {}, "L:(_ ):E"},
@@ -188,8 +163,8 @@ TEST(GenerationRun, CaptionsCompletedRowsAndReport) {
   f.entries({"a.jpg", "b.jpg", "c.jpg", kSep, "d.jpg", kSep});
   Generation run;
   run.go(f, kTitle + "…始01:00:00停01:00:09 old");
-  EXPECT_EQ(run.captions,
-            (QStringList{kTitle + "…始10:00:00", kTitle + "…始10:00:00停10:00:07 tt"}));
+  EXPECT_EQ(run.captions, (QStringList{kTitle + "…始10:00:00",
+                                       kTitle + "…始10:00:00停10:00:07 tt"}));
   EXPECT_EQ(run.report.startTime, "10:00:00");
   EXPECT_EQ(run.report.endTime, "10:00:07");
   EXPECT_TRUE(run.prompt.messages.isEmpty());
@@ -301,8 +276,7 @@ TEST(GenerationRun, TemplateFolderWithoutTemplatesReportsWhatEachMissingFileCost
   EXPECT_TRUE(run.report.reachedEnd());
   ASSERT_EQ(run.report.failures.size(), 3) << "image template once, index, list";
   EXPECT_EQ(run.report.failures[0].path, f.temp.file("tt/temp-image.html"));
-  EXPECT_TRUE(run.report.failures[0].reason.contains("3"))
-      << run.report.failures[0].reason.toStdString();
+  EXPECT_TRUE(run.report.failures[0].reason.contains("3")) << run.report.failures[0].reason.toStdString();
   EXPECT_EQ(run.report.failures[1].path, f.temp.file("tt/temp-index.html"));
   EXPECT_EQ(run.report.failures[2].path, f.temp.file("tt/temp-listheader.html"));
   EXPECT_TRUE(f.outputNames().isEmpty());
