@@ -80,15 +80,17 @@ mode_t modeFor(const QByteArray& target) {
   return newFileMode();
 }
 
-// Whether the file at target already holds exactly bytes. A rerun over an unchanged album
-// asks this of every page, so it costs an open and an fstat when the sizes differ, and reads
-// into a buffer kept for the thread otherwise, stopping at the first block that differs. Each
-// read asks for one byte more than is left, so a file that grew since the fstat never passes
-// for the same, and a short read tells the end without one more call.
-bool holdsExactly(const QByteArray& target, QByteArrayView bytes) {
+// What stands at the target against the bytes about to be written there. A rerun over an
+// unchanged album asks this of every page, so it costs an open and an fstat when the sizes
+// differ, and reads into a buffer kept for the thread otherwise, stopping at the first block
+// that differs. Each read asks for one byte more than is left, so a file that grew since the
+// fstat never passes for the same, and a short read tells the end without one more call.
+enum class OnDisk { Absent, Same, Other };
+
+OnDisk compareWithDisk(const QByteArray& target, QByteArrayView bytes) {
   // Opened without waiting: a named pipe standing where a page was would hold the run.
   const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
   struct stat st;
   bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
   constexpr qsizetype kBlock = 64 * 1024;
@@ -114,7 +116,7 @@ bool holdsExactly(const QByteArray& target, QByteArrayView bytes) {
     break;
   }
   ::close(fd);
-  return same;
+  return same ? OnDisk::Same : OnDisk::Other;
 }
 
 // The temporary file stands beside the target, so that the rename stays within one file
@@ -139,9 +141,15 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
                        Durability durability) {
   const QByteArray target = QFile::encodeName(path);
   if (holdsNul(path)) return failure(path, EINVAL, {});
-  if (mode == WriteMode::SkipIfUnchanged && holdsExactly(target, bytes)) return Status::Ok();
+  // A page found missing needs no look at the permissions of a file that is not there.
+  bool absent = false;
+  if (mode == WriteMode::SkipIfUnchanged) {
+    const OnDisk onDisk = compareWithDisk(target, bytes);
+    if (onDisk == OnDisk::Same) return Status::Ok();
+    absent = onDisk == OnDisk::Absent;
+  }
   // The rename would replace a file the user protected from writing without a word.
-  if (isWriteProtected(path)) return Status::Error(path, kWriteProtected);
+  if (!absent && isWriteProtected(path)) return Status::Error(path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
   int fd = ::mkstemp(tmp.data());
@@ -156,7 +164,7 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
                          QStringLiteral("フォルダに書き込めません (%1)").arg(systemError(err)));
   }
   if (fd < 0) return failure(path, errno, {});
-  ::fchmod(fd, modeFor(target));
+  ::fchmod(fd, absent ? newFileMode() : modeFor(target));
   const char* p = bytes.data();
   qsizetype left = bytes.size();
   // An injected write failure strikes as a full disk does: after part of the bytes are out.
