@@ -120,7 +120,8 @@ Start startWindow(const Album& album) {
     w.show();
     waitFor([&] { return w.isVisible(); });
     s.shown = msSince(t);
-    if (!waitFor([&] { return loaded; })) std::fprintf(stderr, "the preview did not load\n");
+    if (!waitFor([&] { return loaded; }))
+      std::fprintf(stderr, "the preview did not load within 120 s (counted as 120 s)\n");
     s.loaded = msSince(t);
     s.rss = rssKb();
     w.close();
@@ -181,5 +182,9 @@ int main(int argc, char** argv) {
               large, bigLoaded / (1.5 * smallLoaded + write));
   std::printf("  start(%d) / start(100):                        %9.2f\n", large,
               bigLoaded / smallLoaded);
+  // The window's own share: settings read, list laid out and shown, the page not yet loaded.
+  const double bigShown = med(bigStarts, &Start::shown);
+  std::printf("  shown(%d) / (1.5 x shown(100) + list page written once): %6.2f\n", large,
+              bigShown / (1.5 * med(smallStarts, &Start::shown) + write));
   return 0;
 }
