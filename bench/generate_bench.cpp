@@ -1,10 +1,16 @@
 // Generation of an album of 10,000 images with the default template, timed against a baseline
 // measured in the same run: the same bytes written to the same number of files with the same
 // atomic replacement (writeFileAtomic), but with nothing to read, replace or encode. Prints:
-//   fresh run / baseline            (goal: 1.5 or less)
-//   second run over the unchanged album / fresh run
+//   fresh run / baseline                          (goal: 1.1 or less)
+//   second run over the unchanged album / fresh run (goal: 0.2 or less)
+//   run after one comment changed / fresh run, with the pages it replaced against the pages
+//   whose bytes changed                            (goal: the same number)
 //   MakeList alone on the 10,000 entries
+// Each figure is given twice: by the wall clock, and by the processor time of the process (user
+// and system), which a machine busy with other work disturbs far less.
 // Usage: generate_bench [FOLDER]   (temporary folders are made in FOLDER, default the system's)
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "generate/generation_run.h"
@@ -81,19 +88,37 @@ void fill(Album& album, const QString& output) {
 
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// Wall-clock and processor time of one step, in ms.
+struct Cost {
+  double wall = 0;
+  double cpu = 0;
+};
+
+class Stopwatch {
+ public:
+  Stopwatch() : m_cpu(std::clock()) { m_wall.start(); }
+  Cost cost() const {
+    return {msSince(m_wall), double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC};
+  }
+
+ private:
+  QElapsedTimer m_wall;
+  std::clock_t m_cpu;
+};
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-double timedRun(Album& album) {
+Cost timedRun(Album& album) {
   YesPrompt prompt;
   FixedClock clock;
-  QElapsedTimer t;
-  t.start();
-  const RunReport report = runGeneration(album.app, album.settings, album.fields, album.list, prompt,
-                                         clock, nullptr, QStringLiteral("Fernlightpage0.4.1"));
-  const double ms = msSince(t);
+  const Stopwatch t;
+  const RunReport report =
+      runGeneration(album.app, album.settings, album.fields, album.list, prompt, clock, nullptr,
+                    QStringLiteral("Fernlightpage0.4.1"));
+  const Cost ms = t.cost();
   if (!report.complete()) {
     std::fprintf(stderr, "run failed:\n%s\n", qPrintable(failureMessage(report)));
     std::exit(1);
@@ -117,13 +142,74 @@ Output readOutput(const QString& folder) {
   return out;
 }
 
-double timedBaseline(const Output& output, const QString& folder) {
+Cost timedBaseline(const Output& output, const QString& folder) {
   QDir().mkpath(folder);
-  QElapsedTimer t;
-  t.start();
+  const Stopwatch t;
   for (size_t i = 0; i < output.names.size(); ++i)
     writeFileAtomic(folder + u'/' + output.names[i], output.bytes[i], WriteMode::Always);
-  return msSince(t);
+  return t.cost();
+}
+
+// The medians of the wall-clock and of the processor times.
+Cost median(const std::vector<Cost>& costs) {
+  std::vector<double> wall, cpu;
+  for (const Cost& c : costs) {
+    wall.push_back(c.wall);
+    cpu.push_back(c.cpu);
+  }
+  return {median(wall), median(cpu)};
+}
+
+void printCost(const char* what, Cost c) {
+  std::printf("%-32s %9.1f ms wall %9.1f ms processor\n", what, c.wall, c.cpu);
+}
+
+void printRatio(const char* what, Cost a, Cost b, const char* goal) {
+  std::printf("%-32s %9.2f    wall %9.2f    processor   %s\n", what, a.wall / b.wall, a.cpu / b.cpu,
+              goal);
+}
+
+// Each file's inode and bytes: a page replaced gets a new inode, a page left keeps its own.
+struct Snapshot {
+  std::vector<ino_t> inodes;
+  Output output;
+};
+
+Snapshot snapshot(const QString& folder) {
+  Snapshot s;
+  s.output = readOutput(folder);
+  for (const QString& name : s.output.names) {
+    struct stat st {};
+    ::stat(QFile::encodeName(folder + u'/' + name).constData(), &st);
+    s.inodes.push_back(st.st_ino);
+  }
+  return s;
+}
+
+struct Change {
+  int replaced = 0;  // files given a new inode
+  int differ = 0;    // files whose bytes are not what they were
+};
+
+Change compare(const Snapshot& before, const Snapshot& after) {
+  Change c;
+  if (before.output.names != after.output.names) {
+    std::fprintf(stderr, "the run changed which files there are\n");
+    std::exit(1);
+  }
+  for (size_t i = 0; i < before.inodes.size(); ++i) {
+    c.replaced += before.inodes[i] != after.inodes[i];
+    c.differ += before.output.bytes[i] != after.output.bytes[i];
+  }
+  return c;
+}
+
+// The entry of image k of fill(), found by its name.
+int entryOf(const ImageList& list, int k) {
+  const QString name = QStringLiteral("IMG_%1").arg(k, 5, 10, QChar(u'0'));
+  for (int i = 0; i < list.count(); ++i)
+    if (list.entry(i).startsWith(name)) return i;
+  return -1;
 }
 
 }  // namespace
@@ -140,8 +226,9 @@ int main(int argc, char** argv) {
   album.app = temp.path() + u'/';
   copyTemplates(album.app);
 
-  std::vector<double> fresh, baseline, second;
+  std::vector<Cost> fresh, baseline, second, oneComment;
   Output output;
+  Change change;
   for (int round = 0; round < kRounds; ++round) {
     const QString runFolder = album.app + QStringLiteral("run%1").arg(round);
     QDir().mkpath(runFolder);
@@ -150,6 +237,13 @@ int main(int argc, char** argv) {
     if (round == 0) output = readOutput(runFolder);
     baseline.push_back(timedBaseline(output, album.app + QStringLiteral("base%1").arg(round)));
     second.push_back(timedRun(album));
+
+    // One comment typed anew: its image page and the pages that show it change, nothing else.
+    const Snapshot before = snapshot(runFolder);
+    const int i = entryOf(album.list, kImages / 2 + 1);
+    album.list.setEntry(i, GetFN(album.list.entry(i)) + QStringLiteral("/新しいコメント"));
+    oneComment.push_back(timedRun(album));
+    change = compare(before, snapshot(runFolder));
   }
 
   // MakeList alone, as the preview refresh calls it: templates read, page built and written.
@@ -173,16 +267,21 @@ int main(int argc, char** argv) {
     if (page.text.isEmpty()) return 1;
   }
 
-  const double f = median(fresh), b = median(baseline), s = median(second);
+  const Cost f = median(fresh), b = median(baseline), s = median(second), c = median(oneComment);
   std::printf("album: %d images, %zu files, %.1f MB written per run (median of %d rounds)\n",
               kImages, output.names.size(), double(output.total) / 1e6, kRounds);
-  std::printf("fresh generation run:        %8.1f ms\n", f);
-  std::printf("baseline (same bytes, files): %8.1f ms\n", b);
-  std::printf("fresh run / baseline:         %8.2f   (goal <= 1.5)\n", f / b);
-  std::printf("second run, unchanged album:  %8.1f ms\n", s);
-  std::printf("second run / fresh run:       %8.2f\n", s / f);
-  std::printf("MakeList alone, 10,000 entries: %.1f ms fresh page, %.1f ms unchanged page, "
-              "%.1f ms building the text\n",
-              median(listFresh), median(listUnchanged), median(listBuild));
+  printCost("fresh generation run:", f);
+  printCost("baseline (same bytes, files):", b);
+  printCost("second run, unchanged album:", s);
+  printCost("run after one comment changed:", c);
+  printRatio("fresh run / baseline:", f, b, "(goal <= 1.1)");
+  printRatio("second run / fresh run:", s, f, "(goal <= 0.2)");
+  printRatio("one comment changed / fresh run:", c, f, "");
+  std::printf("files replaced by that run:      %9d    (files whose bytes changed: %d)\n",
+              change.replaced, change.differ);
+  std::printf(
+      "MakeList alone, 10,000 entries: %.1f ms fresh page, %.1f ms unchanged page, "
+      "%.1f ms building the text\n",
+      median(listFresh), median(listUnchanged), median(listBuild));
   return 0;
 }

@@ -72,11 +72,13 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
     const std::vector<Replacement>& steps) const {
   std::vector<Piece> current{{0, m_text.size(), -1}};
   if (m_text.isEmpty()) current.clear();
-  std::vector<qsizetype> starts;  // where each piece begins in the page
-  std::vector<qsizetype> found;
-  std::vector<qsizetype> chosen;
-  std::vector<Piece> next;
-  QString window;
+  // Working space kept for the thread: a run renders thousands of pages, each with a dozen
+  // steps, and would otherwise allocate it anew for every step of every page.
+  thread_local std::vector<qsizetype> starts;  // where each piece begins in the page
+  thread_local std::vector<qsizetype> found;
+  thread_local std::vector<qsizetype> chosen;
+  thread_local std::vector<Piece> next;
+  thread_local QString window;
 
   auto view = [&](const Piece& p) {
     const QString& source = p.value < 0 ? m_text : steps[size_t(p.value)].value;
@@ -87,6 +89,13 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
     const QString& token = steps[step].token;
     const qsizetype L = token.size();
     if (L == 0 || current.empty()) continue;
+    // Which characters the token holds, by their low six bits: a character whose bit is clear
+    // is surely not in it, which settles most borders without searching the token.
+    quint64 inToken = 0;
+    for (QChar c : token) inToken |= quint64(1) << (c.unicode() & 63);
+    auto mayHold = [&](QChar c) {
+      return (inToken >> (c.unicode() & 63) & 1) != 0 && token.contains(c);
+    };
 
     starts.resize(current.size() + 1);
     starts[0] = 0;
@@ -112,8 +121,7 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
       if (k == 0 || L == 1) continue;
       // Across the border before piece k: starts within L-1 before it. The token must hold
       // both characters that meet there, which most borders fail at once.
-      if (!token.contains(view(current[k - 1]).back()) || !token.contains(view(p).front()))
-        continue;
+      if (!mayHold(view(current[k - 1]).back()) || !mayHold(view(p).front())) continue;
       const qsizetype border = starts[k];
       const qsizetype from = std::max<qsizetype>(0, border - L + 1);
       const qsizetype to = std::min(total, border + L - 1);

@@ -37,10 +37,16 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
 
   const int T = rowWidth >= 1 ? rowWidth : 1;
   const QString totalPages = QString::number(list.PageCount);
-  QString body;
+  // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
+  // makes a page of megabytes, and every copy or regrowth of it costs as much as building it.
+  const qsizetype rows = list.count() / (T + 1) + 1;
+  page.text.reserve(head.size() + foot.size() +
+                    rows * (rowOpening.size() + rowClosing.size() + T * (imageCell.size() + 64)));
+  page.text += head;
+  QString row;
   int counter = 1;
   for (int rowStart = 0; rowStart < list.count(); rowStart += T + 1) {
-    QString row;
+    row.truncate(0);
     for (int j = 0; j < T && rowStart + j < list.count(); ++j) {
       const QString fileName = GetFN(list.entry(rowStart + j));
       // A separator line never stands in a slot of a list in row form; should a hand-made
@@ -60,13 +66,10 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
       replaceToken(row, kName, nameValue(fileName));
       ++counter;
     }
-    body += rowOpening;
-    body += row;
-    body += rowClosing;
+    page.text += rowOpening;
+    page.text += row;
+    page.text += rowClosing;
   }
-  page.text.reserve(head.size() + body.size() + foot.size());
-  page.text += head;
-  page.text += body;
   page.text += foot;
   applyPageWideTokens(page.text, context.values);
   if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <memory>
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
@@ -77,10 +80,43 @@ mode_t modeFor(const QByteArray& target) {
   return newFileMode();
 }
 
-bool holdsExactly(const QString& path, QByteArrayView bytes) {
-  if (FileSize(path) != bytes.size()) return false;
-  std::optional<QByteArray> old = readFileBytes(path);
-  return old && QByteArrayView(*old) == bytes;
+// What stands at the target against the bytes about to be written there. A rerun over an
+// unchanged album asks this of every page, so it costs an open and an fstat when the sizes
+// differ, and reads into a buffer kept for the thread otherwise, stopping at the first block
+// that differs. Each read asks for one byte more than is left, so a file that grew since the
+// fstat never passes for the same, and a short read tells the end without one more call.
+enum class OnDisk { Absent, Same, Other };
+
+OnDisk compareWithDisk(const QByteArray& target, QByteArrayView bytes) {
+  // Opened without waiting: a named pipe standing where a page was would hold the run.
+  const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
+  constexpr qsizetype kBlock = 64 * 1024;
+  thread_local std::unique_ptr<char[]> buffer;
+  if (same && !buffer) buffer = std::make_unique<char[]>(kBlock);
+  const char* expected = bytes.data();
+  qsizetype left = bytes.size();
+  while (same) {
+    const qsizetype want = std::min(left + 1, kBlock);
+    const ssize_t n = ::read(fd, buffer.get(), size_t(want));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || n > left) {
+      same = false;
+    } else if (n == 0) {
+      same = left == 0;
+    } else {
+      same = std::memcmp(buffer.get(), expected, size_t(n)) == 0;
+      expected += n;
+      left -= n;
+      if (n < want && left == 0) break;
+      continue;
+    }
+    break;
+  }
+  ::close(fd);
+  return same ? OnDisk::Same : OnDisk::Other;
 }
 
 // The temporary file stands beside the target, so that the rename stays within one file
@@ -103,11 +139,17 @@ Status failure(const QString& path, int err, const QByteArray& tmp) {
 
 Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode,
                        Durability durability) {
-  if (mode == WriteMode::SkipIfUnchanged && holdsExactly(path, bytes)) return Status::Ok();
   const QByteArray target = QFile::encodeName(path);
   if (holdsNul(path)) return failure(path, EINVAL, {});
+  // A page found missing needs no look at the permissions of a file that is not there.
+  bool absent = false;
+  if (mode == WriteMode::SkipIfUnchanged) {
+    const OnDisk onDisk = compareWithDisk(target, bytes);
+    if (onDisk == OnDisk::Same) return Status::Ok();
+    absent = onDisk == OnDisk::Absent;
+  }
   // The rename would replace a file the user protected from writing without a word.
-  if (isWriteProtected(path)) return Status::Error(path, kWriteProtected);
+  if (!absent && isWriteProtected(path)) return Status::Error(path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
   int fd = ::mkstemp(tmp.data());
@@ -122,7 +164,7 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
                          QStringLiteral("フォルダに書き込めません (%1)").arg(systemError(err)));
   }
   if (fd < 0) return failure(path, errno, {});
-  ::fchmod(fd, modeFor(target));
+  ::fchmod(fd, absent ? newFileMode() : modeFor(target));
   const char* p = bytes.data();
   qsizetype left = bytes.size();
   // An injected write failure strikes as a full disk does: after part of the bytes are out.

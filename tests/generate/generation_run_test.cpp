@@ -318,21 +318,33 @@ TEST(GenerationRun, AnEntryThatIsNoPlainFileNameGetsNoPageAnywhere) {
   EXPECT_EQ(f.temp.names(), (QStringList{"html", "tt"}));
 }
 
-TEST(GenerationRun, SecondRunOverAnUnchangedAlbumLeavesEveryPageAlone) {
+TEST(GenerationRun, ARerunReplacesOnlyThePagesWhoseBytesChange) {
   GenerateFixture f;
   writeTemplates(f);
-  f.entries({"a.jpg", "b.jpg", kSep, "c.jpg", kDummy});
+  f.entries({"a.jpg", "b.jpg/old", kSep, "c.jpg", kDummy});
   Generation first;
   first.go(f);
-  std::map<QString, QDateTime> times;
-  for (const QString& name : f.outputNames())
-    times[name] = QFileInfo(f.temp.file("html/" + name)).lastModified();
+  auto modified = [&] {
+    std::map<QString, QDateTime> times;
+    for (const QString& name : f.outputNames())
+      times[name] = QFileInfo(f.temp.file("html/" + name)).lastModified();
+    return times;
+  };
+  const std::map<QString, QDateTime> before = modified();
   QThread::msleep(20);
   Generation second;
   second.go(f);
   EXPECT_TRUE(second.report.complete());
-  for (const auto& [name, time] : times)
-    EXPECT_EQ(QFileInfo(f.temp.file("html/" + name)).lastModified(), time) << name.toStdString();
+  EXPECT_EQ(modified(), before);
+
+  // A comment of the same length: only the page that shows it is replaced.
+  f.list.setEntry(1, "b.jpg/new");
+  Generation third;
+  third.go(f);
+  EXPECT_TRUE(third.report.complete());
+  EXPECT_EQ(f.page("b.html"), "b.jpg<a|c>2/3:new");
+  for (const auto& [name, time] : modified())
+    EXPECT_EQ(time != before.at(name), name == "b.html") << name.toStdString();
 }
 
 TEST(FailureMessage, AHugePathIsShortenedInItsMiddle) {

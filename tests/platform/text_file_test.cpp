@@ -79,27 +79,85 @@ TEST(WriteFileAtomic, CreatesAndReplacesLeavingNoTemporaryFile) {
   EXPECT_EQ(t.names(), QStringList{"page.html"});
 }
 
-TEST(WriteFileAtomic, SkipIfUnchangedLeavesAnIdenticalFileUntouched) {
+// Pages longer than the block the comparison reads at a time differ in their first, their
+// last, or a middle block.
+QByteArray big(char last = 'z', qsizetype at = 200000 - 1) {
+  QByteArray bytes(200000, 'p');
+  bytes[at] = last;
+  return bytes;
+}
+
+TEST(WriteFileAtomic, SkipIfUnchangedLeavesOnlyAFileHoldingExactlyTheBytes) {
   struct {
     const char* name;
-    WriteMode mode;
+    QByteArray old;
     QByteArray bytes;
+    WriteMode mode;
     bool rewritten;
   } const cases[] = {
-      {"same_bytes_skipped", WriteMode::SkipIfUnchanged, "same", false},
-      {"other_bytes_written", WriteMode::SkipIfUnchanged, "sane", true},
-      {"longer_bytes_written", WriteMode::SkipIfUnchanged, "same!", true},
-      {"always_rewrites", WriteMode::Always, "same", true},
+      {"same_bytes_skipped", "same", "same", WriteMode::SkipIfUnchanged, false},
+      {"same_size_other_bytes", "same", "sane", WriteMode::SkipIfUnchanged, true},
+      {"longer", "same", "same!", WriteMode::SkipIfUnchanged, true},
+      {"shorter", "same", "sam", WriteMode::SkipIfUnchanged, true},
+      {"empty_over_empty", "", "", WriteMode::SkipIfUnchanged, false},
+      {"empty_over_bytes", "same", "", WriteMode::SkipIfUnchanged, true},
+      {"big_same", big(), big(), WriteMode::SkipIfUnchanged, false},
+      {"big_last_byte", big(), big('y'), WriteMode::SkipIfUnchanged, true},
+      {"big_first_byte", big(), big('y', 0), WriteMode::SkipIfUnchanged, true},
+      {"big_block_border", big(), big('y', 65536), WriteMode::SkipIfUnchanged, true},
+      {"big_one_byte_more", big(), big() + 'z', WriteMode::SkipIfUnchanged, true},
+      {"always_rewrites", "same", "same", WriteMode::Always, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder t;
-    const QString path = t.write("page.html", "same");
+    const QString path = t.write("page.html", c.old);
     setOldModificationTime(path);
     ASSERT_TRUE(writeFileAtomic(path, c.bytes, c.mode).ok);
     EXPECT_EQ(t.read("page.html"), c.bytes);
     EXPECT_EQ(modificationTime(path).tv_sec != 1000000000, c.rewritten);
+    EXPECT_EQ(t.names(), QStringList{"page.html"});
   }
+}
+
+// What may stand where a page was: each is dealt with as by a plain write, and nothing but the
+// page's own name is ever written.
+TEST(WriteFileAtomic, SkipIfUnchangedOverWhatIsNoPlainPage) {
+  const QByteArray page("<html>page</html>");
+  for (const QByteArray& outside : {QByteArray("bait"), page}) {
+    SCOPED_TRACE(outside.constData());
+    TempFolder t;
+    const QString bait = t.write("outside/keep.txt", outside);
+    const QString link = t.file("html/link.html");
+    t.makeFolder("html");
+    ASSERT_TRUE(QFile::link(bait, link));
+    ASSERT_TRUE(writeFileAtomic(link, page, WriteMode::SkipIfUnchanged).ok);
+    EXPECT_EQ(t.read("html/link.html"), page);
+    EXPECT_EQ(t.read("outside/keep.txt"), outside);
+  }
+
+  TempFolder t;
+  t.write("html/page.html/inside.txt", "keep");
+  EXPECT_FALSE(writeFileAtomic(t.file("html/page.html"), page, WriteMode::SkipIfUnchanged).ok);
+  EXPECT_EQ(t.names("html/page.html"), QStringList{"inside.txt"});
+  EXPECT_EQ(t.names("html"), QStringList{"page.html"});
+
+  // A named pipe nobody writes into must not hold the run.
+  const QString pipe = t.file("html/pipe.html");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(writeFileAtomic(pipe, page, WriteMode::SkipIfUnchanged).ok);
+  EXPECT_EQ(t.read("html/pipe.html"), page);
+
+  // A page the user protected from writing is left when it holds the bytes already, refused
+  // otherwise, and keeps its bytes either way.
+  const QString guarded = t.write("html/guarded.html", page);
+  TempFolder::setReadOnly(guarded, true);
+  EXPECT_TRUE(writeFileAtomic(guarded, page, WriteMode::SkipIfUnchanged).ok);
+  const Status refused = writeFileAtomic(guarded, "<html>other</html>", WriteMode::SkipIfUnchanged);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.reason, kWriteProtected);
+  EXPECT_EQ(t.read("html/guarded.html"), page);
+  TempFolder::setReadOnly(guarded, false);
 }
 
 // A failure at any step leaves the old file byte for byte (or no file where there was none)

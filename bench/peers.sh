@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The same album made by this program and by the gallery generators Debian ships (llgal, igal2),
+# in one run, on the same pictures:
+#   whole   from nothing: thumbnails and pages
+#   pages   thumbnails present: the pages alone (ours: the pages removed first and written anew;
+#           a peer: its second run, which finds its thumbnails made)
+#   rerun   ours only: `--thumbnails` then `--generate` over the unchanged album
+# For each: the wall time and the peak resident memory (/usr/bin/time -v), the median of the
+# rounds, and our time as a ratio of each peer's. A peer that is not installed is named and
+# skipped; the test suite needs none of them.
+#
+# Usage: bench/peers.sh [BUILD_DIR] [PICTURES] [ROUNDS]
+#   BUILD_DIR  where fernlightpage was built (default: build)
+#   PICTURES   number of camera-like pictures, 6000 x 4000 JPEGs (default 100)
+#   ROUNDS     rounds per figure (default 3)
+# PEERS_SIZE=WxH changes the picture size; PEERS_TMP the folder the album is made in.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+pictures=${2:-100}
+rounds=${3:-3}
+size=${PEERS_SIZE:-6000x4000}
+ours="$build/fernlightpage"
+template="tt1-デフォルト"
+
+[ -x "$ours" ] || { echo "no $ours: build it first (cmake --build $build)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
+IM=convert
+[ -x /usr/bin/convert-im6.q16 ] && IM=/usr/bin/convert-im6.q16
+command -v "$IM" >/dev/null || { echo "ImageMagick's convert is needed to draw the pictures" >&2; exit 1; }
+
+work=$(mktemp -d "${PEERS_TMP:-${TMPDIR:-/tmp}}/fern-peers-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Four distinct pictures with camera-like detail (noise compresses like a photograph), the rest
+# copies of them under other names, so that drawing them costs seconds, not minutes.
+echo "drawing $pictures pictures of $size in $work ..."
+mkdir -p "$work/pictures"
+for k in 0 1 2 3; do
+  "$IM" -size "$size" -seed $((k + 1)) plasma:fractal -attenuate 0.4 +noise Gaussian \
+    -quality 92 "$work/pictures/base$k.jpg"
+done
+for ((i = 1; i <= pictures; i++)); do
+  cp "$work/pictures/base$((i % 4)).jpg" "$(printf '%s/pictures/IMG_%04d.jpg' "$work" "$i")"
+done
+rm "$work/pictures"/base*.jpg
+
+# Runs a command in a folder, appends "seconds peak_kB" to the file $1.
+measure() {
+  local out=$1 dir=$2
+  shift 2
+  local log="$work/time.log"
+  (cd "$dir" && /usr/bin/time -v -o "$log" "$@" >/dev/null 2>"$work/stderr.log") || {
+    echo "failed: $*" >&2
+    tail -5 "$work/stderr.log" >&2
+    exit 1
+  }
+  awk -F': ' '/Elapsed \(wall clock\)/ {
+                n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i] }
+              /Maximum resident set size/ { kb = $2 }
+              END { printf "%.3f %d\n", s, kb }' "$log" >>"$out"
+}
+
+# The median line of a file of "seconds kB" lines, by seconds; its kB is that round's.
+median() { sort -n "$1" | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }'; }
+
+# Our album: the application folder with the template, the pictures in album/images, the pages
+# in album/html, the project file beside them (UTF-8 with its mark, which the reader takes).
+fresh_ours() {
+  local app=$1
+  rm -rf "$app"
+  mkdir -p "$app/album/html" "$app/album/images" "$app/album/thumbnails"
+  cp -r "$here/data/$template" "$app/"
+  cp -l "$work"/pictures/*.jpg "$app/album/images/"
+  {
+    printf '\xef\xbb\xbf'
+    printf '%s\r\n' "freeB=" "freeA=" "FileHeader=peer" "FilePath=$app/album/html" "Top=0" \
+      "Left=0" "Width=12000" "Height=8000" "BGC=#f6f5f2" "TxtC=#222222" \
+      "TemplatePath=$template" "ThumbnailCount=3" "PartsLocation=" "ReturnURL=" "SaveFlag=0" \
+      "--filelist"
+    local i=0
+    for f in "$work"/pictures/*.jpg; do
+      i=$((i + 1))
+      printf '%s/写真 %d\r\n' "$(basename "$f")" "$i"
+    done
+    printf '%s\r\n' "--filelistend" "HVCheck=name" "Refresh=0"
+  } >"$app/album/html/peer.frn"
+}
+
+fresh_peer() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp -l "$work"/pictures/*.jpg "$1/"
+}
+
+declare -A whole pages
+ours_app="$work/ours"
+: >"$work/ours.whole" >"$work/ours.pages" >"$work/ours.rerun"
+for ((r = 0; r < rounds; r++)); do
+  fresh_ours "$ours_app"
+  measure "$work/ours.whole" "$ours_app" bash -c \
+    "'$ours' --thumbnails album/html/peer.frn && '$ours' --generate album/html/peer.frn"
+  measure "$work/ours.rerun" "$ours_app" bash -c \
+    "'$ours' --thumbnails album/html/peer.frn && '$ours' --generate album/html/peer.frn"
+  find "$ours_app/album/html" -name '*.html' -delete
+  measure "$work/ours.pages" "$ours_app" "$ours" --generate album/html/peer.frn
+done
+whole[ours]=$(median "$work/ours.whole")
+pages[ours]=$(median "$work/ours.pages")
+rerun=$(median "$work/ours.rerun")
+
+peers=()
+for peer in llgal igal2; do
+  if ! command -v "$peer" >/dev/null; then
+    echo "$peer is not installed: skipped (apt-get install $peer)"
+    continue
+  fi
+  peers+=("$peer")
+  : >"$work/$peer.whole" >"$work/$peer.pages"
+  case $peer in
+    llgal) args=(llgal -d .) ;;
+    igal2) args=(igal2 -d .) ;;
+  esac
+  for ((r = 0; r < rounds; r++)); do
+    fresh_peer "$work/$peer"
+    measure "$work/$peer.whole" "$work/$peer" "${args[@]}"
+    measure "$work/$peer.pages" "$work/$peer" "${args[@]}"
+  done
+  whole[$peer]=$(median "$work/$peer.whole")
+  pages[$peer]=$(median "$work/$peer.pages")
+done
+
+echo
+echo "album: $pictures pictures of $size; median of $rounds rounds; time in s, peak memory in MB"
+printf '%-10s %-8s %10s %10s %14s\n' program figure time peak "ours / theirs"
+row() {
+  local who=$1 what=$2 figure=$3 mine=$4
+  awk -v who="$who" -v what="$what" -v f="$figure" -v m="$mine" 'BEGIN {
+    split(f, t, " "); split(m, o, " ")
+    ratio = who == "ours" ? "-" : (t[1] > 0 ? sprintf("%.4f", o[1] / t[1]) : "n/a")
+    printf "%-10s %-8s %10.3f %10.1f %14s\n", who, what, t[1], t[2] / 1024, ratio }'
+}
+row ours whole "${whole[ours]}" "${whole[ours]}"
+row ours pages "${pages[ours]}" "${pages[ours]}"
+row ours rerun "$rerun" "$rerun"
+for peer in "${peers[@]}"; do
+  row "$peer" whole "${whole[$peer]}" "${whole[ours]}"
+  row "$peer" pages "${pages[$peer]}" "${pages[ours]}"
+done
