@@ -24,13 +24,14 @@
 #include "settings/settings_file.h"
 #include "slow_album_scheme.h"
 #include "support/sample_album.h"
-#include "web_view_driver.h"
 #include "support/settings_text.h"
+#include "web_view_driver.h"
 
 namespace {
 
 const QString kSample = QStringLiteral(FERN_TEST_DATA "/../../examples/sample-album");
 [[maybe_unused]] const bool kAlbumSchemeKnown = registerAlbumScheme();
+[[maybe_unused]] const bool kWalkAtTestSpeed = allowTestSpeedNavigation();
 constexpr int kLargeAlbumPictures = 300;
 
 class YesPrompt : public Prompt {
@@ -353,7 +354,8 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
                                            "return p.complete && p.naturalWidth > 0; })()"))
                    .toBool(),
                qPrintable(at.toString()));
-      QVERIFY2(WebViewDriver::arrived(finished), qPrintable(at.toString() + QString::number(pages)));
+      QVERIFY2(WebViewDriver::arrived(finished),
+               qPrintable(at.toString() + QString::number(pages)));
       ++pages;
     } while (m_served->url() != first && pages <= kLargeAlbumPictures);
     QCOMPARE(pages, host == QLatin1String("sample") ? 12 : kLargeAlbumPictures);

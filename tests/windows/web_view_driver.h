@@ -9,6 +9,19 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+// A page that starts more than 200 navigations within 10 seconds (links followed, locations set)
+// is taken by Chromium for a runaway script: each further one is dropped with no more than a
+// console line, so the click leads nowhere and no load finishes. A visitor never comes near
+// that; a test walking a long album in a fast browser does. Call this from a static initialiser
+// of the test, before the web engine starts.
+inline bool allowTestSpeedNavigation() {
+  const QByteArray kSwitch = QByteArrayLiteral("--disable-ipc-flooding-protection");
+  const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (!flags.contains(kSwitch))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? kSwitch : flags + ' ' + kSwitch);
+  return true;
+}
+
 class WebViewDriver {
  public:
   explicit WebViewDriver(QWebEngineView* view) : m_view(view) {}
