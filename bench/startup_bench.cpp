@@ -26,25 +26,17 @@
 #include "settings/app_folder_seed.h"
 #include "settings/settings_file.h"
 #include "support/settings_text.h"
+#include "window_bench_support.h"
 
 namespace {
-
-double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 120000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
+// A list page of 20 MB takes the web engine far longer than the other benchmarks wait.
+constexpr int kPageLoadTimeoutMs = 120000;
 
 long rssKb() {
   QFile f(QStringLiteral("/proc/self/status"));
@@ -120,7 +112,7 @@ Start startWindow(const Album& album) {
     w.show();
     waitFor([&] { return w.isVisible(); });
     s.shown = msSince(t);
-    if (!waitFor([&] { return loaded; }))
+    if (!waitFor([&] { return loaded; }, kPageLoadTimeoutMs))
       std::fprintf(stderr, "the preview did not load within 120 s (counted as 120 s)\n");
     s.loaded = msSince(t);
     s.rss = rssKb();
