@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 
 #include "generate/captions.h"
 #include "generate/generation_run.h"
@@ -554,7 +555,9 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
 
   // A swipe to the left is "next", to the right "previous"; a short or mostly upright one
   // scrolls and moves nothing.
-  QPointingDevice* touch = QTest::createTouchDevice();
+  // The device is the caller's: gone with the test, not left to the end of the process.
+  const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+  QPointingDevice* touch = device.get();
   m_served->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(m_served));
   struct Swipe {
