@@ -125,18 +125,8 @@ Start startWindow(const Album& album) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QTemporaryDir home;
-  qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("run")).toUtf8());
-  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-  QDir().mkpath(home.filePath(QStringLiteral("run")));
-  QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  prepareWindowEnvironment(home);
   QApplication app(argc, argv);
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 3);
   const int large = std::max(100, argc > 2 ? std::atoi(argv[2]) : 100000);
