@@ -3,21 +3,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QRect>
-#include <cmath>
+#include "platform/twips.h"
 
 class QPushButton;
 
 namespace dialog_frame {
-
-constexpr double kTwipsPerPixel = 15.0;
-
-// A length in twips as whole pixels, rounded to the nearest.
-inline int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-// A designed rectangle (left, top, width, height in twips) in pixels.
-inline QRect pxRect(double left, double top, double width, double height) {
-  return QRect(px(left), px(top), px(width), px(height));
-}
 
 // Fixes the client area at its designed size in twips (the frame is the window manager's), sets
 // the title, the window buttons (close only) and the Japanese face the controls are designed for.

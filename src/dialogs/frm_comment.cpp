@@ -18,8 +18,6 @@
 #include "platform/path_names.h"
 #include "preview/thumbnail_loader.h"
 
-using dialog_frame::px;
-using dialog_frame::pxRect;
 
 frmComment::frmComment(ImageList& list, const Settings& settings, const QString& outputFolder,
                        std::function<void()> mainThumbView, QWidget* parent)

@@ -18,7 +18,6 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 
-using dialog_frame::pxRect;
 
 const QString kRowWidthMessage =
     QStringLiteral("サムネイルの列数には1から9までの整数を指定してください。");
@@ -121,7 +120,7 @@ void frmOptions::Load(QPoint mainTopLeftTwips) {
   cmbTempPath->setCurrentIndex(-1);
   cmbTempPath->setEditText(m_settings.TemplatePath);
 
-  move(dialog_frame::px(mainTopLeftTwips.x() + 2000), dialog_frame::px(mainTopLeftTwips.y() + 2000));
+  move(px(mainTopLeftTwips.x() + 2000), px(mainTopLeftTwips.y() + 2000));
 
   for (int n = 1; n <= 9; ++n) cmbThumbCount->addItem(QString::number(n));
   cmbThumbCount->setCurrentIndex(-1);

@@ -40,8 +40,8 @@ void setHeight(QWidget* w, double height) { w->resize(w->width(), px(height)); }
 void frmFRN::setMinimumClientSize() {
   // Rule 2 (a window smaller than 6500 x 8145 twips grows to it) as the window's minimum size,
   // so that the window system never shows it smaller.
-  centralWidget()->setMinimumSize(int(std::ceil((kMinimumWidth - kFrameWidthTwips) / 15)),
-                                  int(std::ceil((kMinimumHeight - kFrameHeightTwips) / 15)));
+  centralWidget()->setMinimumSize(int(std::ceil((kMinimumWidth - kFrameWidthTwips) / kTwipsPerPixel)),
+                                  int(std::ceil((kMinimumHeight - kFrameHeightTwips) / kTwipsPerPixel)));
 }
 
 void frmFRN::resizeRules() {

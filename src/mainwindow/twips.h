@@ -1,24 +1,10 @@
-// Twips, the unit the window's designed places and the settings file are kept in: 15 twips to
-// a pixel at 96 dpi. Widgets work in whole pixels, so a place in twips is rounded to the nearest
-// pixel, and a size read back from a widget is a whole number of pixels times 15.
+// The main window's frame in twips. Its outer size counts the frame: the designed window is
+// 12180 x 8145 twips around a client area of 12060 x 7455. The frame a window manager draws
+// varies, so the window keeps this designed frame as its own: outer size = client area (the area
+// under the menu bar) + frame.
 #pragma once
 
-#include <QRect>
-#include <cmath>
+#include "platform/twips.h"
 
-constexpr double kTwipsPerPixel = 15.0;
-
-// A length in twips as whole pixels, rounded to the nearest.
-inline int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-// A length in pixels as twips.
-inline double twips(int pixels) { return pixels * kTwipsPerPixel; }
-// A designed rectangle (left, top, width, height in twips) in pixels.
-inline QRect pxRect(double left, double top, double width, double height) {
-  return QRect(px(left), px(top), px(width), px(height));
-}
-
-// The window's outer size counts its frame: the designed window is 12180 x 8145 twips around a
-// client area of 12060 x 7455. The frame a window manager draws varies, so the window keeps this
-// designed frame as its own: outer size = client area (the area under the menu bar) + frame.
 constexpr double kFrameWidthTwips = 12180 - 12060;
 constexpr double kFrameHeightTwips = 8145 - 7455;
