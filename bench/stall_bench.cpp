@@ -107,9 +107,9 @@ void refreshOnAHugeList(int rounds) {
             settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,
                          QStringLiteral("1"), entries));
   QDir::setCurrent(folder.path());
-  frmFRN w;
+  MainWindow w;
   bool loaded = false;
-  QObject::connect(w.wbThumbWin, &BrowserPane::loadFinished, [&] { loaded = true; });
+  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
   // The window's part: the page written and the preview pointed at it. The engine's: the page
@@ -119,12 +119,12 @@ void refreshOnAHugeList(int rounds) {
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
     const int row = 4 * (r * 9973 % 25000) + 1;
-    w.lstImages->scrollTo(w.imageList().index(row));
+    control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(row));
     settleList(w);
     loaded = false;
     clicks.push_back(measureStall([&] { clickRow(w, row); }, shown, written, 60000));
 
-    w.lstImages->scrollTo(w.imageList().index(0));
+    control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(0));
     clickRow(w, 0);
     loaded = false;
     waitFor(shown, 60000);
@@ -132,7 +132,7 @@ void refreshOnAHugeList(int rounds) {
     endKey.push_back(measureStall(
         [&] {
           QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-          QCoreApplication::sendEvent(w.lstImages, &end);
+          QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages"), &end);
         },
         shown, written, 60000));
   }
@@ -158,7 +158,7 @@ void doubleClickOnABigPng(int rounds) {
                            QStringLiteral("0"), {"big.png", "none.jpg"}));
   }
   QDir::setCurrent(album.path());
-  frmFRN w;
+  MainWindow w;
   w.show();
   waitFor([&] { return w.isVisible(); });
   std::vector<Stall> stalls;
@@ -179,8 +179,8 @@ void doubleClickOnABigPng(int rounds) {
     watch.start();
     stalls.push_back(measureStall(
         [&] {
-          const QPoint at = w.lstImages->visualRect(w.imageList().index(0)).center();
-          QWidget* viewport = w.lstImages->viewport();
+          const QPoint at = control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(0)).center();
+          QWidget* viewport = control<ImageListView>(w, "lstImages")->viewport();
           const QPoint global = viewport->mapToGlobal(at);
           for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "generate/list_page.h"
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/main_window.h"
 #include "preview/browser_pane.h"
 #include "settings/app_folder_seed.h"
 #include "settings/settings_file.h"
@@ -106,9 +106,9 @@ Start startWindow(const Album& album) {
   t.start();
   bool loaded = false;
   {
-    frmFRN w;
+    MainWindow w;
     s.constructed = msSince(t);
-    QObject::connect(w.wbThumbWin, &BrowserPane::loadFinished, [&] { loaded = true; });
+    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
     w.show();
     waitFor([&] { return w.isVisible(); });
     s.shown = msSince(t);

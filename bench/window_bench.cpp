@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "imagelist/list_procedures.h"
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/image_list_view.h"
 #include "preview/browser_pane.h"
 #include "support/exif_jpeg.h"
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     bool loaded = false;
-    frmFRN w;
-    QObject::connect(w.wbThumbWin, &BrowserPane::loadFinished, [&] { loaded = true; });
+    MainWindow w;
+    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
     w.show();
     if (!waitFor([&] { return loaded && w.isVisible(); })) {
       std::fprintf(stderr, "the preview did not load\n");
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
   }
   {
     QDir::setCurrent(album.path());
-    frmFRN w;
+    MainWindow w;
     w.show();
     waitFor([&] { return w.isVisible(); });
     auto clickUntilShown = [&](int row, std::vector<double>& shown, std::vector<double>& held) {
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
       t.start();
       clickRow(w, row);
       held.push_back(msSince(t));
-      waitFor([&] { return !w.imgThumb->pixmap().isNull(); });
+      waitFor([&] { return !control<QLabel>(w, "imgThumb")->pixmap().isNull(); });
       shown.push_back(msSince(t));
     };
     std::vector<double> cameraShown, cameraHeld, plainShown, plainHeld, fullDecode;
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("0"), entries));
   {
     QDir::setCurrent(big.path());
-    frmFRN w;
+    MainWindow w;
     w.show();
     waitFor([&] { return w.isVisible(); });
     ImageList& list = w.imageList();
@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
       UnSelect(list);
       list.setSelected(row, true);
       list.setEnabled(true);
-      w.lstImages->scrollTo(list.index(row));
+      control<ImageListView>(w, "lstImages")->scrollTo(list.index(row));
       settleList(w);
     };
     std::vector<double> up, del, relayout, upRefreshed;
@@ -247,13 +247,13 @@ int main(int argc, char** argv) {
       selectOnly(12001);
       QElapsedTimer t;
       t.start();
-      w.cmdUp->click();
+      control<QPushButton>(w, "cmdUp")->click();
       settleList(w);
       up.push_back(msSince(t));
 
       selectOnly(12001);
       t.start();
-      w.cmdDelete->click();
+      control<QPushButton>(w, "cmdDelete")->click();
       settleList(w);
       del.push_back(msSince(t));
       appendInRowForm(list, QStringLiteral("IMG_new.jpg"), 3);  // back to 10,000 entries
@@ -267,7 +267,7 @@ int main(int argc, char** argv) {
       w.settings().RefreshFlag = QStringLiteral("1");
       selectOnly(6001);
       t.start();
-      w.cmdUp->click();
+      control<QPushButton>(w, "cmdUp")->click();
       settleList(w);
       upRefreshed.push_back(msSince(t));
       w.settings().RefreshFlag = QStringLiteral("0");

@@ -21,8 +21,9 @@
 #include <functional>
 #include <vector>
 
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/image_list_view.h"
+#include "windows/find_control.h"
 #include "support/settings_text.h"
 
 // Without a display the window runs offscreen; as root the web engine runs without its sandbox;
@@ -102,18 +103,18 @@ inline QByteArray settingsFile(const QString& filePath, const QString& header, i
 }
 
 // A press and release on a row of the list box, as the user's click.
-inline void clickRow(frmFRN& w, int row) {
-  const QPoint at = w.lstImages->visualRect(w.imageList().index(row)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, w.lstImages->viewport()->mapToGlobal(at),
+inline void clickRow(MainWindow& w, int row) {
+  const QPoint at = control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(row)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w.lstImages->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w.lstImages->viewport()->mapToGlobal(at),
+  QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w.lstImages->viewport(), &release);
+  QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &release);
 }
 
 // The list box has taken every change and painted it.
-inline void settleList(frmFRN& w) {
+inline void settleList(MainWindow& w) {
   QCoreApplication::processEvents();
-  w.lstImages->viewport()->repaint();
+  control<ImageListView>(w, "lstImages")->viewport()->repaint();
 }

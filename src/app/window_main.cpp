@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/toolkit_translation.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("fernlightpage"));
   installToolkitTranslation(app);
-  frmFRN window;
+  MainWindow window;
   window.show();
   return app.exec();
 }

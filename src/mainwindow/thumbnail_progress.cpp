@@ -11,8 +11,8 @@
 #include <memory>
 
 ThumbnailReport makeThumbnailsWithProgress(QWidget* parent, const ThumbnailJob& job) {
-  QProgressDialog dialog(QStringLiteral("サムネイルを作成しています…"), QStringLiteral("キャンセル"),
-                         0, 0, parent);
+  QProgressDialog dialog(QStringLiteral("サムネイルを作成しています…"),
+                         QStringLiteral("キャンセル"), 0, 0, parent);
   dialog.setWindowTitle(QStringLiteral("サムネイルを作成する"));
   dialog.setWindowModality(Qt::WindowModal);
   dialog.setMinimumDuration(0);
@@ -41,7 +41,8 @@ ThumbnailReport makeThumbnailsWithProgress(QWidget* parent, const ThumbnailJob& 
   QFutureWatcher<ThumbnailReport> watcher;
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcher<ThumbnailReport>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(QtConcurrent::run([job, progress, cancel] { return job.run(progress, *cancel); }));
+  watcher.setFuture(
+      QtConcurrent::run([job, progress, cancel] { return job.run(progress, *cancel); }));
   dialog.show();
   if (!watcher.isFinished()) loop.exec();
   return watcher.result();

@@ -62,3 +62,12 @@ std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QStrin
                                                    int filterIndex, const QString& startName) {
   return runFileDialog(parent, QFileDialog::AcceptSave, filters, filterIndex, startName);
 }
+
+DefaultedServices::DefaultedServices(WindowServices given, QWidget* messageParent)
+    : WindowServices(given) {
+  useOrMake<Prompt, MessageBoxPrompt>(prompt, messageParent);
+  useOrMake<ColourPicker, ColourDialogPicker>(colourPicker);
+  useOrMake<FileDialogs, QtFileDialogs>(fileDialogs);
+  useOrMake<Clock, SystemClock>(clock);
+  useOrMake<PictureProbe, HeaderPictureProbe>(probe);
+}

@@ -5,9 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "colours/colour_conversion.h"
+#include "generate/generation_run.h"
+#include "imagelist/picture_probe.h"
 #include "platform/prompt.h"
 
 class QWidget;
@@ -55,4 +59,33 @@ class QtFileDialogs : public FileDialogs {
                                       const QString& startName) override;
   std::optional<QString> saveFileName(QWidget* parent, const QStringList& filters, int filterIndex,
                                       const QString& startName) override;
+};
+
+// How the main window reaches the user. Each service left empty is the real one (message boxes,
+// file dialogs, the colour dialog, the system clock, the picture-header probe); tests hand in
+// fakes. The window does not own them.
+struct WindowServices {
+  Prompt* prompt = nullptr;
+  ColourPicker* colourPicker = nullptr;
+  FileDialogs* fileDialogs = nullptr;
+  Clock* clock = nullptr;         // the time of day for the run's captions
+  PictureProbe* probe = nullptr;  // picture sizes for "A.D.I." by size
+};
+
+// The services given, with the real one standing in for each left empty; owns those it made.
+// messageParent is the window the real message boxes belong to.
+class DefaultedServices : public WindowServices {
+ public:
+  DefaultedServices(WindowServices given, QWidget* messageParent);
+
+ private:
+  template <typename Service, typename Real, typename... Args>
+  void useOrMake(Service*& slot, Args&&... args) {
+    if (slot) return;
+    auto made = std::make_shared<Real>(std::forward<Args>(args)...);
+    slot = made.get();
+    m_owned.push_back(std::move(made));
+  }
+
+  std::vector<std::shared_ptr<void>> m_owned;
 };

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 
@@ -43,30 +43,30 @@ void OutputFolderFormsTest::everyCommandFindsTheSameFolders() {
   settings.refresh = QStringLiteral("0");
   app.write("frn.ini", settings.bytes());
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   w.show();
 
   // A.D.I. by size measures the pictures: the landscape one takes a row of its own.
-  QTest::mouseClick(w.cmdADI, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdADI"), Qt::LeftButton);
   QCOMPARE(h.prompt.messages, QStringList());
   QCOMPARE(entriesOf(w), QStringLiteral("b.jpg D | a.jpg c.jpg | d.jpg"));
 
   // The thumbnail box finds the picture of the current entry.
   w.imageList().setCurrentIndex(0);
-  QVERIFY(w.lblTotalPages->isVisibleTo(&w));
+  QVERIFY(control<QLabel>(w, "lblTotalPages")->isVisibleTo(&w));
 
   // 実行 writes into the folder, and 更新 shows the list page from there.
-  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdExecute"), Qt::LeftButton);
   QCOMPARE(h.prompt.messages, QStringList());
   for (const char* page : {"a.html", "b.html", "t-index.html", "t-list.html"})
     QVERIFY2(QFile::exists(app.file(QStringLiteral("html/") + page)), page);
-  QTest::mouseClick(w.cmdRefresh, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdRefresh"), Qt::LeftButton);
   QVERIFY(listPageSettled(w));
-  QCOMPARE(w.wbThumbWin->currentUrl().adjusted(QUrl::RemoveFragment),
+  QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl().adjusted(QUrl::RemoveFragment),
            QUrl::fromLocalFile(app.file("html/t-list.html")));
 
   // The tidy-up sets aside the picture no page uses.
-  w.mnuImageMove->trigger();
+  control<QAction>(w, "mnuImageMove")->trigger();
   QCOMPARE(h.prompt.messages, QStringList());
   QCOMPARE(QDir(app.file("images-no_use")).entryList(QDir::Files), QStringList{"unused.jpg"});
   QCOMPARE(QDir(app.file("images")).entryList(QDir::Files).size(), 4);

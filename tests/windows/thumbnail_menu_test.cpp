@@ -4,7 +4,7 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "offscreen_test_main.h"
 
 class ThumbnailMenuTest : public QObject {
@@ -25,10 +25,10 @@ class ThumbnailMenuTest : public QObject {
     app.write(QStringLiteral("frn.ini"), settings.bytes());
 
     FrnHarness h;
-    frmFRN& w = h.open();
-    QVERIFY(w.mnuMakeThumbnails);
-    QCOMPARE(w.mnuMakeThumbnails->text(), QStringLiteral("サムネイルを作成する"));
-    w.mnuMakeThumbnails->trigger();
+    MainWindow& w = h.open();
+    QVERIFY(control<QAction>(w, "mnuMakeThumbnails"));
+    QCOMPARE(control<QAction>(w, "mnuMakeThumbnails")->text(), QStringLiteral("サムネイルを作成する"));
+    control<QAction>(w, "mnuMakeThumbnails")->trigger();
 
     QImageReader wide(app.file(QStringLiteral("album/thumbnails/wideH.jpg.jpg")));
     QCOMPARE(wide.size(), QSize(320, 240));  // the shipped template asks for 320 pixels

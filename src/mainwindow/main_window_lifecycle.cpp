@@ -1,5 +1,5 @@
-// Start-up and shut-down of frmFRN, the two file commands of the menu "ファイル" and the drop
-// of a project file on the window.
+// Start-up and shut-down of the main window, the two file commands of the menu "ファイル" and the
+// drop of a project file on the window.
 #include <QAction>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 
 #include "generate/captions.h"
-#include "mainwindow/colour_button.h"
+#include "mainwindow/colour_field.h"
+#include "mainwindow/designed_controls.h"
 #include "mainwindow/drop_target.h"
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/preview_panel.h"
 #include "mainwindow/window_services.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
@@ -64,9 +66,9 @@ class AnswerYes : public Prompt {
 
 }  // namespace
 
-void frmFRN::startUp() {
+void MainWindow::startUp() {
   // 1. The application folder, fixed for the whole run.
-  txtAP->setText(ApplicationFolder());
+  m_appFolderEdit->setText(ApplicationFolder());
   // A new user's empty folder gets the shipped template folder, start page and list files;
   // nothing that is there already is touched.
   QStringList failures;
@@ -98,45 +100,27 @@ void frmFRN::startUp() {
   setCaption(idleCaption(caption(), m_settings.TemplatePath));
 
   // 6. The first preview page: the list page of the output folder, or the start page.
-  const QString listPage = joinPath(outputFolder(), header() + QStringLiteral("-list.html"));
-  if (FileExists(listPage)) {
-    txtURL->setText(listPage);
-    if (txtURL->text().startsWith(QStringLiteral("./")))
-      txtURL->setText(appFolder() + txtURL->text().mid(2));
-    navigatePreview(txtURL->text(), true);
-  } else {
-    navigatePreview(appFolder() + QStringLiteral("title.html"), true);
-  }
+  m_preview->openFirstPage();
 }
 
-void frmFRN::AddList(const QString& strfile) {
-  QComboBox* target = nullptr;
+void MainWindow::AddList(const QString& strfile) {
   const QString name = GetFileName(strfile);
-  if (name == u"bgc.txt")
-    target = cmbBGC;
-  else if (name == u"tc.txt")
-    target = cmbTC;
-  else if (name == u"free1.txt")
-    target = cmbFree1;
-  else if (name == u"free2.txt")
-    target = cmbFree2;
-  if (!target) return;
-  // Adding items leaves the text of an editable combo box as it stands.
-  const QString text = target->currentText();
-  target->addItems(readListFile(strfile));
-  if (target->currentText() != text) target->setEditText(text);
+  if (name == u"bgc.txt") m_backgroundColour->addItems(readListFile(strfile));
+  if (name == u"tc.txt") m_textColour->addItems(readListFile(strfile));
+  if (name == u"free1.txt") designed::addItems(m_freeSearchCombo, readListFile(strfile));
+  if (name == u"free2.txt") designed::addItems(m_freeReplaceCombo, readListFile(strfile));
 }
 
-void frmFRN::readSettingsFile(const QString& path) {
+void MainWindow::readSettingsFile(const QString& path) {
   FormFields fields = collectFields();
   ReadFile(path, m_settings, fields, m_list);
   applyFields(fields);
   ColorSet();
-  clearThumbnail();
-  hidePageCursor();
+  m_preview->clearThumbnail();
+  m_preview->hidePageCursor();
 }
 
-void frmFRN::shutDown() {
+void MainWindow::shutDown() {
   if (m_shutDown) return;
   m_shutDown = true;
   // The old file stays until the new one is whole: SaveFile replaces it in one step.
@@ -150,7 +134,7 @@ void frmFRN::shutDown() {
         saved.error.message());
 }
 
-void frmFRN::mnuReadClick() {
+void MainWindow::readClicked() {
   const std::optional<QString> chosen =
       m_services.fileDialogs->openFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
@@ -158,7 +142,7 @@ void frmFRN::mnuReadClick() {
   readSettingsFile(*chosen);
 }
 
-void frmFRN::mnuSaveClick() {
+void MainWindow::saveClicked() {
   const std::optional<QString> chosen =
       m_services.fileDialogs->saveFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
@@ -172,21 +156,21 @@ void frmFRN::mnuSaveClick() {
 
 // The window takes every drop: one without a project file (a text, web addresses) still
 // refreshes the preview.
-void frmFRN::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
 
-void frmFRN::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
 
-void frmFRN::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   projectFileDropped(droppedPaths(event->mimeData()));
 }
 
-bool frmFRN::isProjectFileDrop(const QStringList& paths) {
+bool MainWindow::isProjectFileDrop(const QStringList& paths) {
   // Only the first file counts, and only by its ending: "frn.ini" is not loaded this way.
   return !paths.isEmpty() && paths.first().endsWith(QStringLiteral(".frn"));
 }
 
-void frmFRN::projectFileDropped(const QStringList& paths) {
+void MainWindow::projectFileDropped(const QStringList& paths) {
   if (isProjectFileDrop(paths)) readSettingsFile(paths.first());
-  RefreshThumb(m_settings.refreshMode());
+  RefreshThumb(refreshAfterEdit());
 }

@@ -1,4 +1,4 @@
-// The commands of frmFRN driven through its widgets: the editing buttons with what follows each
+// The commands of MainWindow driven through its widgets: the editing buttons with what follows each
 // (list, thumbnail box, page cursor, preview address, focus), the drops on the list and the
 // output-folder field, "A.D.I.", "実行" and the tools menu.
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "dialogs/frm_comment.h"
 #include "dialogs/frm_options.h"
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "imagelist/list_procedures.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
@@ -20,7 +20,7 @@ namespace {
 struct Album {
   AppFolder app;
   FrnHarness h;
-  frmFRN* w = nullptr;
+  MainWindow* w = nullptr;
 
   Album(const QStringList& entries, const QString& rowWidth = QStringLiteral("2"),
         const QString& refresh = QStringLiteral("1")) {
@@ -79,7 +79,7 @@ class ModalCatcher : public QObject {
 
 }  // namespace
 
-class FrmFrnCommandsTest : public QObject {
+class MainWindowCommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -103,7 +103,7 @@ class FrmFrnCommandsTest : public QObject {
   void optionsMenu_OpensTheOptionsDialog();
 };
 
-void FrmFrnCommandsTest::editingButtons_data() {
+void MainWindowCommandsTest::editingButtons_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QStringList>("entries");
   QTest::addColumn<QString>("selected");
@@ -152,7 +152,7 @@ void FrmFrnCommandsTest::editingButtons_data() {
                                << "2 /3" << false;
 }
 
-void FrmFrnCommandsTest::editingButtons() {
+void MainWindowCommandsTest::editingButtons() {
   QFETCH(QString, button);
   QFETCH(QStringList, entries);
   QFETCH(QString, selected);
@@ -164,9 +164,9 @@ void FrmFrnCommandsTest::editingButtons() {
   QFETCH(QString, cursor);
   QFETCH(bool, focus);
   Album a(entries);
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   a.select(rowsOf(selected), current);
-  w.Text2->setFocus();
+  control<QLineEdit>(w, "Text2")->setFocus();
   auto* b = w.centralWidget()->findChild<QPushButton*>(button);
   QVERIFY(b);
   QTest::mouseClick(b, Qt::LeftButton);
@@ -175,50 +175,50 @@ void FrmFrnCommandsTest::editingButtons() {
   QCOMPARE(selectedOf(w), selectedAfter);
   QCOMPARE(w.imageList().currentIndex(), currentAfter);
   // The view shows the model's marks and current entry.
-  QCOMPARE(w.lstImages->selectionModel()->selectedIndexes().size(), rowsOf(selectedAfter).size());
-  if (currentAfter >= 0) QCOMPARE(w.lstImages->currentIndex().row(), currentAfter);
-  QCOMPARE(w.txtURL->text(), address.isEmpty() ? QString() : a.listPage() + address);
+  QCOMPARE(control<ImageListView>(w, "lstImages")->selectionModel()->selectedIndexes().size(), rowsOf(selectedAfter).size());
+  if (currentAfter >= 0) QCOMPARE(control<ImageListView>(w, "lstImages")->currentIndex().row(), currentAfter);
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), address.isEmpty() ? QString() : a.listPage() + address);
   // Every refresh of these commands rewrote the list page.
   QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.listPage()), !(button == u"cmdUp" && cursor.isEmpty()));
   if (cursor.isEmpty()) {
-    QVERIFY(!w.txtPage->isVisibleTo(&w));
+    QVERIFY(!control<QLineEdit>(w, "txtPage")->isVisibleTo(&w));
   } else {
-    QCOMPARE(w.txtPage->text() + u' ' + w.lblTotalPages->text(), cursor);
+    QCOMPARE(control<QLineEdit>(w, "txtPage")->text() + u' ' + control<QLabel>(w, "lblTotalPages")->text(), cursor);
   }
-  QCOMPARE(w.lstImages->hasFocus(), focus);
+  QCOMPARE(control<ImageListView>(w, "lstImages")->hasFocus(), focus);
 }
 
-void FrmFrnCommandsTest::moveUp_OptionOff_LeavesPreviewAndPage() {
+void MainWindowCommandsTest::moveUp_OptionOff_LeavesPreviewAndPage() {
   Album a({"a.jpg", "b.jpg", "c.jpg"}, "2", "0");
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   a.select({3}, 3);
-  QTest::mouseClick(w.cmdUp, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdUp"), Qt::LeftButton);
   // The move is made, the rows are not completed and no page is written.
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg c.jpg | b.jpg"));
   QVERIFY(!QFile::exists(a.listPage()));
-  QCOMPARE(w.txtURL->text(), QString());
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
 }
 
-void FrmFrnCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
+void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   a.app.mkdir("photos/folder");
-  dropOn(w.lstImages->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
+  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
                                             a.app.file("photos/folder")}));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
   QCOMPARE(w.imageList().PageCount, 6);
   QCOMPARE(selectedOf(w), QString());
   QVERIFY(!QFile::exists(a.listPage()));
-  QCOMPARE(w.txtURL->text(), QString());
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
   // Text without a file list appends nothing.
   auto* text = new QMimeData;
   text->setText(QStringLiteral("z.jpg"));
-  dropOn(w.lstImages->viewport(), text);
+  dropOn(control<ImageListView>(w, "lstImages")->viewport(), text);
   QCOMPARE(w.imageList().count(), 10);
 }
 
-void FrmFrnCommandsTest::dropOnOutputFolder_data() {
+void MainWindowCommandsTest::dropOnOutputFolder_data() {
   QTest::addColumn<QString>("dropped");  // in the application folder
   QTest::addColumn<QString>("field");
   QTest::addColumn<bool>("refreshed");
@@ -230,24 +230,24 @@ void FrmFrnCommandsTest::dropOnOutputFolder_data() {
                         << "フォルダが存在しません" << false;
 }
 
-void FrmFrnCommandsTest::dropOnOutputFolder() {
+void MainWindowCommandsTest::dropOnOutputFolder() {
   QFETCH(QString, dropped);
   QFETCH(QString, field);
   QFETCH(bool, refreshed);
   Album a({"a.jpg"});
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   a.app.mkdir("album/html");
   a.app.write("album/file.txt", "x");
   QMimeData* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(a.app.file(dropped))});
-  dropOn(w.txtFilePath->viewport(), data);
-  QCOMPARE(w.txtFilePath->toPlainText(), field.startsWith(u'フ') ? field : a.app.file(field));
+  dropOn(control<QPlainTextEdit>(w, "txtFilePath")->viewport(), data);
+  QCOMPARE(control<QPlainTextEdit>(w, "txtFilePath")->toPlainText(), field.startsWith(u'フ') ? field : a.app.file(field));
   QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.app.file("album/html/t-list.html")), refreshed);
-  QCOMPARE(w.txtURL->text(), refreshed ? a.app.file("album/html/t-list.html#") : QString());
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), refreshed ? a.app.file("album/html/t-list.html#") : QString());
 }
 
-void FrmFrnCommandsTest::adi_data() {
+void MainWindowCommandsTest::adi_data() {
   QTest::addColumn<QString>("rowWidth");
   QTest::addColumn<QString>("after");
   QTest::addColumn<QString>("message");
@@ -259,19 +259,19 @@ void FrmFrnCommandsTest::adi_data() {
                                  << "A.D.I.はサムネイル列数が「２」のときのみ動作します";
 }
 
-void FrmFrnCommandsTest::adi() {
+void MainWindowCommandsTest::adi() {
   QFETCH(QString, rowWidth);
   QFETCH(QString, after);
   QFETCH(QString, message);
   Album a({"a.jpg", "bH.jpg", "c.jpg", "d.jpg"}, rowWidth, "0");
-  frmFRN& w = *a.w;
-  QTest::mouseClick(w.cmdADI, Qt::LeftButton);
+  MainWindow& w = *a.w;
+  QTest::mouseClick(control<QPushButton>(w, "cmdADI"), Qt::LeftButton);
   QCOMPARE(entriesOf(w), after);
   QCOMPARE(a.h.prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
-  if (message.isEmpty()) QVERIFY(w.lstImages->hasFocus());
+  if (message.isEmpty()) QVERIFY(control<ImageListView>(w, "lstImages")->hasFocus());
 }
 
-void FrmFrnCommandsTest::execute_Checks_data() {
+void MainWindowCommandsTest::execute_Checks_data() {
   QTest::addColumn<QStringList>("entries");
   QTest::addColumn<QString>("templatePath");
   QTest::addColumn<QString>("filePath");
@@ -297,31 +297,31 @@ void FrmFrnCommandsTest::execute_Checks_data() {
                           << "Headerが指定されていません";
 }
 
-void FrmFrnCommandsTest::execute_Checks() {
+void MainWindowCommandsTest::execute_Checks() {
   QFETCH(QStringList, entries);
   QFETCH(QString, templatePath);
   QFETCH(QString, filePath);
   QFETCH(QString, header);
   QFETCH(QString, message);
   Album a(entries);
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   w.settings().TemplatePath = templatePath;
-  w.txtFilePath->setPlainText(filePath.isEmpty() ? QString() : a.app.file(filePath));
-  w.Text2->setText(header);
+  control<QPlainTextEdit>(w, "txtFilePath")->setPlainText(filePath.isEmpty() ? QString() : a.app.file(filePath));
+  control<QLineEdit>(w, "Text2")->setText(header);
   const QString caption = w.windowTitle();
-  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdExecute"), Qt::LeftButton);
   QCOMPARE(a.h.prompt.messages, message.isEmpty() ? QStringList() : QStringList{message});
   QCOMPARE(w.windowTitle(), caption);
   QCOMPARE(QDir(a.app.file("html")).entryList(QDir::Files), QStringList());
 }
 
-void FrmFrnCommandsTest::execute_WritesAlbumAndShowsTimes() {
+void MainWindowCommandsTest::execute_WritesAlbumAndShowsTimes() {
   Album a({"a.jpg", "b.jpg", "c.jpg"});
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   w.settings().SaveFlag = QStringLiteral("1");
   a.h.clock.times = {"21:04:10", "21:04:12"};
-  const QUrl shown = w.wbThumbWin->currentUrl();
-  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  const QUrl shown = control<BrowserPane>(w, "wbThumbWin")->currentUrl();
+  QTest::mouseClick(control<QPushButton>(w, "cmdExecute"), Qt::LeftButton);
   QCOMPARE(w.windowTitle(),
            QStringLiteral("Fernlightpage0.4.1…始21:04:10停21:04:12 tt1-デフォルト"));
   QCOMPARE(a.h.prompt.messages, QStringList());
@@ -329,18 +329,18 @@ void FrmFrnCommandsTest::execute_WritesAlbumAndShowsTimes() {
     QVERIFY2(QFile::exists(a.app.file(QStringLiteral("html/") + page)), page);
   // The last row was completed and stays so; the preview waits for its next refresh.
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D"));
-  QCOMPARE(w.wbThumbWin->currentUrl(), shown);
-  QCOMPARE(w.txtURL->text(), QString());
+  QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl(), shown);
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
 }
 
-void FrmFrnCommandsTest::execute_TellsWhatCouldNotBeWritten() {
+void MainWindowCommandsTest::execute_TellsWhatCouldNotBeWritten() {
   Album a({"a.jpg", "b.jpg"});
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   setFaultHook([](FileOp op, const QString& path) {
     return (op == FileOp::Create || op == FileOp::Rename) &&
            path.contains(QStringLiteral("b.html"));
   });
-  QTest::mouseClick(w.cmdExecute, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w, "cmdExecute"), Qt::LeftButton);
   setFaultHook({});
   QCOMPARE(a.h.prompt.messages.size(), 1);
   QVERIFY(a.h.prompt.messages[0].contains(QStringLiteral("b.html")));
@@ -349,11 +349,11 @@ void FrmFrnCommandsTest::execute_TellsWhatCouldNotBeWritten() {
   QVERIFY(QFile::exists(a.app.file("html/a.html")));
 }
 
-void FrmFrnCommandsTest::imageMove_SetsAsideUnusedPictures() {
+void MainWindowCommandsTest::imageMove_SetsAsideUnusedPictures() {
   Album a({"a.jpg", "c.jpg/コメント", "spacer.gif"});
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   a.app.picture("images/b.jpg", 10, 10);
-  w.mnuImageMove->trigger();
+  control<QAction>(w, "mnuImageMove")->trigger();
   QCOMPARE(QDir(a.app.file("images")).entryList(QDir::Files), (QStringList{"a.jpg", "c.jpg"}));
   QCOMPARE(QDir(a.app.file("images-no_use")).entryList(QDir::Files), QStringList{"b.jpg"});
   QCOMPARE(a.h.prompt.messages, QStringList());
@@ -361,11 +361,11 @@ void FrmFrnCommandsTest::imageMove_SetsAsideUnusedPictures() {
 
   // Without an images folder: the message only.
   QDir(a.app.file("images")).removeRecursively();
-  w.mnuImageMove->trigger();
+  control<QAction>(w, "mnuImageMove")->trigger();
   QCOMPARE(a.h.prompt.messages, QStringList{"imagesフォルダがありません"});
 }
 
-void FrmFrnCommandsTest::doubleClick_data() {
+void MainWindowCommandsTest::doubleClick_data() {
   QTest::addColumn<int>("row");
   QTest::addColumn<QString>("opened");
   QTest::newRow("image entry") << 3 << "frmComment";
@@ -373,27 +373,27 @@ void FrmFrnCommandsTest::doubleClick_data() {
   QTest::newRow("separator line") << 2 << "";
 }
 
-void FrmFrnCommandsTest::doubleClick() {
+void MainWindowCommandsTest::doubleClick() {
   QFETCH(int, row);
   QFETCH(QString, opened);
   Album a({"a.jpg", "b.jpg/夕焼け", "c.jpg", "dummy---dummy"}, "2", "0");
-  frmFRN& w = *a.w;
+  MainWindow& w = *a.w;
   ModalCatcher catcher;
-  const QRect r = w.lstImages->visualRect(w.imageList().index(row));
-  QTest::mouseDClick(w.lstImages->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  const QRect r = control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(row));
+  QTest::mouseDClick(control<ImageListView>(w, "lstImages")->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
   QTest::qWait(50);
   QCOMPARE(catcher.opened, opened);
   // The first click of the double click showed the entry.
   QCOMPARE(w.imageList().currentIndex(), row);
 }
 
-void FrmFrnCommandsTest::optionsMenu_OpensTheOptionsDialog() {
+void MainWindowCommandsTest::optionsMenu_OpensTheOptionsDialog() {
   Album a({"a.jpg"});
   ModalCatcher catcher;
-  a.w->mnuOptions->trigger();
+  control<QAction>(*a.w, "mnuOptions")->trigger();
   QCOMPARE(catcher.opened, QStringLiteral("frmOptions"));
   QCOMPARE(a.w->settings().ThumbnailCount, 2);
 }
 
-FERN_OFFSCREEN_TEST_MAIN(FrmFrnCommandsTest)
-#include "frm_frn_commands_test.moc"
+FERN_OFFSCREEN_TEST_MAIN(MainWindowCommandsTest)
+#include "main_window_commands_test.moc"

@@ -1,4 +1,4 @@
-#include "mainwindow/list_page_refresh.h"
+#include "preview/list_page_refresh.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>

@@ -1,4 +1,4 @@
-// Drops on frmFRN as they come from other programs: a file manager's files (a file list plus
+// Drops on MainWindow as they come from other programs: a file manager's files (a file list plus
 // the same addresses as text), a browser's web addresses, an editor's text, each dragged onto
 // every kind of control. A control with a drop handler of its own takes what it handles and
 // refuses the rest; every other control passes the drop on to the window, which takes all of
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 
@@ -33,9 +33,9 @@ QMimeData* dragData(Drag drag, const AppFolder& app) {
   return nullptr;
 }
 
-QWidget* target(frmFRN& w, const QString& name) {
-  if (name == u"lstImages") return w.lstImages->viewport();
-  if (name == u"txtFilePath") return w.txtFilePath->viewport();
+QWidget* target(MainWindow& w, const QString& name) {
+  if (name == u"lstImages") return control<ImageListView>(w, "lstImages")->viewport();
+  if (name == u"txtFilePath") return control<QPlainTextEdit>(w, "txtFilePath")->viewport();
   return w.findChild<QWidget*>(name);
 }
 
@@ -43,7 +43,7 @@ QWidget* target(frmFRN& w, const QString& name) {
 
 Q_DECLARE_METATYPE(Drag)
 
-class FrmFrnDropsTest : public QObject {
+class MainWindowDropsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -51,8 +51,8 @@ class FrmFrnDropsTest : public QObject {
   void dropKinds();
 };
 
-void FrmFrnDropsTest::dropKinds_data() {
-  QTest::addColumn<QString>("control");
+void MainWindowDropsTest::dropKinds_data() {
+  QTest::addColumn<QString>("controlName");
   QTest::addColumn<Drag>("drag");
   QTest::addColumn<bool>("taken");  // the cursor shows that the control takes it
   // What follows: the header ("trip" when the project file was read), the list's entries, the
@@ -140,8 +140,8 @@ void FrmFrnDropsTest::dropKinds_data() {
       << "" << false;
 }
 
-void FrmFrnDropsTest::dropKinds() {
-  QFETCH(QString, control);
+void MainWindowDropsTest::dropKinds() {
+  QFETCH(QString, controlName);
   QFETCH(Drag, drag);
   QFETCH(bool, taken);
   QFETCH(QString, header);
@@ -165,33 +165,33 @@ void FrmFrnDropsTest::dropKinds() {
   app.write("trip.frn", trip.bytes());
 
   FrnHarness h;
-  frmFRN& w = h.open();
-  w.txtPage->setVisible(true);  // the page cursor as it stands beside a shown picture
-  QWidget* at = target(w, control);
+  MainWindow& w = h.open();
+  control<QLineEdit>(w, "txtPage")->setVisible(true);  // the page cursor as it stands beside a shown picture
+  QWidget* at = target(w, controlName);
   QVERIFY(at);
-  const QStringList fieldTexts = {w.Text2->text(),           w.cmbFree1->currentText(),
-                                  w.cmbFree2->currentText(), w.cmbBGC->currentText(),
-                                  w.cmbTC->currentText(),    w.txtPage->text()};
-  QCOMPARE(w.txtURL->text(), QString());  // no list page yet: the start page is shown
+  const QStringList fieldTexts = {control<QLineEdit>(w, "Text2")->text(),           control<QComboBox>(w, "cmbFree1")->currentText(),
+                                  control<QComboBox>(w, "cmbFree2")->currentText(), control<QComboBox>(w, "cmbBGC")->currentText(),
+                                  control<QComboBox>(w, "cmbTC")->currentText(),    control<QLineEdit>(w, "txtPage")->text()};
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());  // no list page yet: the start page is shown
 
   QCOMPARE(dropOn(at, dragData(drag, app)), taken);
-  QCOMPARE(w.Text2->text(), header);
+  QCOMPARE(control<QLineEdit>(w, "Text2")->text(), header);
   QCOMPARE(entriesOf(w), entries);
-  QCOMPARE(w.txtFilePath->toPlainText(), folder.startsWith(u'フ') ? folder : app.file(folder));
+  QCOMPARE(control<QPlainTextEdit>(w, "txtFilePath")->toPlainText(), folder.startsWith(u'フ') ? folder : app.file(folder));
   QCOMPARE(selectedOf(w), selected);
   // A refresh writes the list page of the header in the field and shows it.
   QVERIFY(listPageSettled(w));
-  const QString listPage = QFileInfo(w.txtFilePath->toPlainText()).filePath() + u'/' +
-                           w.Text2->text() + QStringLiteral("-list.html");
+  const QString listPage = QFileInfo(control<QPlainTextEdit>(w, "txtFilePath")->toPlainText()).filePath() + u'/' +
+                           control<QLineEdit>(w, "Text2")->text() + QStringLiteral("-list.html");
   QCOMPARE(QFile::exists(listPage), refreshed);
-  QCOMPARE(w.txtURL->text().startsWith(listPage), refreshed);
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text().startsWith(listPage), refreshed);
   // Nothing dropped is pasted into a field.
   if (header == u"hd")
-    QCOMPARE((QStringList{w.Text2->text(), w.cmbFree1->currentText(), w.cmbFree2->currentText(),
-                          w.cmbBGC->currentText(), w.cmbTC->currentText(), w.txtPage->text()}),
+    QCOMPARE((QStringList{control<QLineEdit>(w, "Text2")->text(), control<QComboBox>(w, "cmbFree1")->currentText(), control<QComboBox>(w, "cmbFree2")->currentText(),
+                          control<QComboBox>(w, "cmbBGC")->currentText(), control<QComboBox>(w, "cmbTC")->currentText(), control<QLineEdit>(w, "txtPage")->text()}),
              fieldTexts);
   QVERIFY(h.prompt.messages.isEmpty());
 }
 
-FERN_OFFSCREEN_TEST_MAIN(FrmFrnDropsTest)
-#include "frm_frn_drops_test.moc"
+FERN_OFFSCREEN_TEST_MAIN(MainWindowDropsTest)
+#include "main_window_drops_test.moc"

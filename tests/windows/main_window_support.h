@@ -1,4 +1,4 @@
-// Support for the tests that drive frmFRN: fakes of the window's services, an application folder
+// Support for the tests that drive MainWindow: fakes of the window's services, an application folder
 // of its own (the current directory while a test runs), settings files written to order, and
 // waits for the browser pane.
 #pragma once
@@ -16,12 +16,16 @@
 #include <optional>
 
 #include "generate/generation_run.h"
-#include "mainwindow/frm_frn.h"
+#include "mainwindow/colour_button.h"
+#include "mainwindow/image_list_view.h"
+#include "mainwindow/line_widget.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_services.h"
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
 #include "support/fake_prompt.h"
 #include "support/settings_text.h"
+#include "windows/find_control.h"
 
 class FakeColourPicker : public ColourPicker {
  public:
@@ -128,18 +132,19 @@ struct FrnHarness {
   FakeColourPicker picker;
   FakeFileDialogs dialogs;
   FixedClock clock;
-  std::unique_ptr<frmFRN> window;
+  std::unique_ptr<MainWindow> window;
 
-  frmFRN& open() {
-    FrnServices services;
+  MainWindow& open() {
+    WindowServices services;
     services.prompt = &prompt;
     services.colourPicker = &picker;
     services.fileDialogs = &dialogs;
     services.clock = &clock;
-    window = std::make_unique<frmFRN>(services);
+    window = std::make_unique<MainWindow>(services);
     return *window;
   }
-  frmFRN* operator->() { return window.get(); }
+  MainWindow* operator->() { return window.get(); }
+  MainWindow& operator*() { return *window; }
   // Closes the window (the shut-down) and drops it.
   void close() {
     if (window) window->close();
@@ -211,7 +216,7 @@ inline bool dropOn(QWidget* target, QMimeData* data) {
 }
 
 // The entries of the window's list, with "|" for a separator line and "D" for a dummy entry.
-inline QString entriesOf(frmFRN& w) {
+inline QString entriesOf(MainWindow& w) {
   QStringList out;
   for (const QString& e : w.imageList().entries())
     out << (e == ImageList::kSeparator ? QStringLiteral("|")
@@ -220,7 +225,7 @@ inline QString entriesOf(frmFRN& w) {
   return out.join(u' ');
 }
 
-inline QString selectedOf(frmFRN& w) {
+inline QString selectedOf(MainWindow& w) {
   QStringList out;
   for (int row : w.imageList().selectedRows()) out << QString::number(row);
   return out.join(u' ');
@@ -228,9 +233,21 @@ inline QString selectedOf(frmFRN& w) {
 
 // Waits until the list page the window writes off its own thread is written and the preview
 // has been pointed at it (or at most 20 s); false when it is still being written.
-inline bool listPageSettled(frmFRN& w) {
+inline bool listPageSettled(MainWindow& w) {
   QElapsedTimer waited;
   waited.start();
   while (w.listPageRefreshing() && waited.elapsed() < 20000) QTest::qWait(5);
   return !w.listPageRefreshing();
 }
+
+// A control's place on the window's client area, in twips (the colour rows hold their controls
+// in a row widget of their own).
+inline QRectF twipsOf(QWidget* w) {
+  auto* main = qobject_cast<QMainWindow*>(w->window());
+  QWidget* client = main ? main->centralWidget() : w->parentWidget();
+  const QPoint at = w->parentWidget() == client ? w->pos() : w->mapTo(client, QPoint(0, 0));
+  return QRectF(at.x() * 15.0, at.y() * 15.0, w->width() * 15.0, w->height() * 15.0);
+}
+
+// One pixel is 15 twips: designed values that are no whole number of pixels are rounded.
+inline bool near(double actual, double expected) { return std::abs(actual - expected) <= 15; }

@@ -1,4 +1,4 @@
-// frmFRN's controls at their designed places with their texts, the menus, and the resize rules.
+// MainWindow's controls at their designed places with their texts, the menus, and the resize rules.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/line_widget.h"
 #include "offscreen_test_main.h"
@@ -16,12 +16,6 @@
 namespace {
 
 // A widget's place in twips, in the client area.
-QRectF twipsOf(QWidget* w) {
-  return QRectF(w->x() * 15.0, w->y() * 15.0, w->width() * 15.0, w->height() * 15.0);
-}
-
-// One pixel is 15 twips: designed values that are no whole number of pixels are rounded.
-bool near(double actual, double expected) { return std::abs(actual - expected) <= 15; }
 
 QString textOf(QWidget* w) {
   if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
@@ -42,7 +36,7 @@ const bool kWideScreen = [] {
 
 }  // namespace
 
-class FrmFrnLayoutTest : public QObject {
+class MainWindowLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -69,7 +63,7 @@ class FrmFrnLayoutTest : public QObject {
   std::unique_ptr<AppFolder> m_app;
 };
 
-void FrmFrnLayoutTest::controls_data() {
+void MainWindowLayoutTest::controls_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("toolTip");
@@ -120,14 +114,14 @@ void FrmFrnLayoutTest::controls_data() {
   row("txtAP", QString(), "", {120, 1920, 615, 270}, false);
 }
 
-void FrmFrnLayoutTest::controls() {
+void MainWindowLayoutTest::controls() {
   QFETCH(QString, name);
   QFETCH(QString, text);
   QFETCH(QString, toolTip);
   QFETCH(QRectF, place);
   QFETCH(bool, visible);
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   auto* control = w.centralWidget()->findChild<QWidget*>(name);
@@ -147,36 +141,36 @@ void FrmFrnLayoutTest::controls() {
   h.close();
 }
 
-void FrmFrnLayoutTest::menus() {
+void MainWindowLayoutTest::menus() {
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   QStringList titles;
   for (QAction* a : w.menuBar()->actions()) titles << a->text();
   QCOMPARE(titles, (QStringList{"ファイル", "設定", "ツール"}));
-  QCOMPARE(w.mnuRead->text(), QStringLiteral("設定の読み込み"));
-  QCOMPARE(w.mnuSave->text(), QStringLiteral("設定の保存"));
-  QCOMPARE(w.mnuFile->actions(), (QList<QAction*>{w.mnuRead, w.mnuSave}));
+  QCOMPARE(control<QAction>(w, "mnuRead")->text(), QStringLiteral("設定の読み込み"));
+  QCOMPARE(control<QAction>(w, "mnuSave")->text(), QStringLiteral("設定の保存"));
+  QCOMPARE(control<QMenu>(w, "mnuFile")->actions(), (QList<QAction*>{control<QAction>(w, "mnuRead"), control<QAction>(w, "mnuSave")}));
   // "設定" is a title without items: a click on it is the command.
-  QVERIFY(w.mnuOptions->menu() == nullptr);
-  QCOMPARE(w.mnuOthers->actions().value(0), w.mnuImageMove);
-  QCOMPARE(w.mnuImageMove->text(), QStringLiteral("使っていない画像ファイルを移動する"));
+  QVERIFY(control<QAction>(w, "mnuOptions")->menu() == nullptr);
+  QCOMPARE(control<QMenu>(w, "mnuOthers")->actions().value(0), control<QAction>(w, "mnuImageMove"));
+  QCOMPARE(control<QAction>(w, "mnuImageMove")->text(), QStringLiteral("使っていない画像ファイルを移動する"));
   QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
   QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
   QVERIFY(w.acceptDrops());
-  QCOMPARE(w.lstImages->selectionMode(), QAbstractItemView::ExtendedSelection);
-  QVERIFY(w.txtFilePath->isReadOnly());
-  QCOMPARE(w.lblTotalPages->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-  QCOMPARE(w.lblTotalPages->font().pointSizeF(), 9.75);
+  QCOMPARE(control<ImageListView>(w, "lstImages")->selectionMode(), QAbstractItemView::ExtendedSelection);
+  QVERIFY(control<QPlainTextEdit>(w, "txtFilePath")->isReadOnly());
+  QCOMPARE(control<QLabel>(w, "lblTotalPages")->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+  QCOMPARE(control<QLabel>(w, "lblTotalPages")->font().pointSizeF(), 9.75);
   // Both halves of the page cursor are drawn in the face the system resolves, the same one.
-  const QFontInfo box(w.txtPage->font()), label(w.lblTotalPages->font());
+  const QFontInfo box(control<QLineEdit>(w, "txtPage")->font()), label(control<QLabel>(w, "lblTotalPages")->font());
   QCOMPARE(box.family(), label.family());
   QCOMPARE(box.pointSizeF(), label.pointSizeF());
-  QVERIFY2(QFontMetrics(w.lblTotalPages->font()).inFontUcs4(u'/'), qPrintable(label.family()));
+  QVERIFY2(QFontMetrics(control<QLabel>(w, "lblTotalPages")->font()).inFontUcs4(u'/'), qPrintable(label.family()));
   h.close();
 }
 
-void FrmFrnLayoutTest::resizeRules_data() {
+void MainWindowLayoutTest::resizeRules_data() {
   QTest::addColumn<double>("W");
   QTest::addColumn<double>("H");
   QTest::addColumn<double>("listHeight");
@@ -194,18 +188,18 @@ void FrmFrnLayoutTest::resizeRules_data() {
       << 8000.0 << 8145.0 << 5310.0 << 6745.0 << 1300.0 << 6645.0 << -1.0 << 7820.0;
 }
 
-void FrmFrnLayoutTest::resizeRules() {
+void MainWindowLayoutTest::resizeRules() {
   QFETCH(double, W);
   QFETCH(double, H);
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  const QRectF listBefore = twipsOf(w.lstImages);
-  const QRectF upBefore = twipsOf(w.cmdUp);
-  const QRectF thumbBefore = twipsOf(w.imgThumb);
-  const double paneBefore = twipsOf(w.wbThumbWin).width();
-  const double urlBefore = twipsOf(w.txtURL).width();
+  const QRectF listBefore = twipsOf(control<ImageListView>(w, "lstImages"));
+  const QRectF upBefore = twipsOf(control<QPushButton>(w, "cmdUp"));
+  const QRectF thumbBefore = twipsOf(control<QLabel>(w, "imgThumb"));
+  const double paneBefore = twipsOf(control<BrowserPane>(w, "wbThumbWin")).width();
+  const double urlBefore = twipsOf(control<QLineEdit>(w, "txtURL")).width();
 
   w.resizeTwips(W, H);
   QTest::qWait(20);
@@ -219,42 +213,42 @@ void FrmFrnLayoutTest::resizeRules() {
   QFETCH(double, lineEnd);
   if (paneWidth < 0) paneWidth = paneBefore;
   if (urlWidth < 0) urlWidth = urlBefore;
-  QVERIFY2(near(twipsOf(w.lstImages).height(), listHeight),
-           qPrintable(QString::number(twipsOf(w.lstImages).height())));
-  for (QWidget* b : {static_cast<QWidget*>(w.cmdADI), static_cast<QWidget*>(w.cmdExecute),
-                     static_cast<QWidget*>(w.cmdClear)})
+  QVERIFY2(near(twipsOf(control<ImageListView>(w, "lstImages")).height(), listHeight),
+           qPrintable(QString::number(twipsOf(control<ImageListView>(w, "lstImages")).height())));
+  for (QWidget* b : {static_cast<QWidget*>(control<QPushButton>(w, "cmdADI")), static_cast<QWidget*>(control<QPushButton>(w, "cmdExecute")),
+                     static_cast<QWidget*>(control<QPushButton>(w, "cmdClear"))})
     QVERIFY2(near(twipsOf(b).top(), buttonsTop), qPrintable(QString::number(twipsOf(b).top())));
-  QVERIFY2(near(twipsOf(w.wbThumbWin).width(), paneWidth),
-           qPrintable(QString::number(twipsOf(w.wbThumbWin).width())));
-  QVERIFY(near(twipsOf(w.wbThumbWin).height(), paneHeight));
-  QCOMPARE(twipsOf(w.wbThumbWin).topLeft(), QPointF(6495, 600));
-  QVERIFY2(near(twipsOf(w.txtURL).width(), urlWidth),
-           qPrintable(QString::number(twipsOf(w.txtURL).width())));
-  QVERIFY2(near(w.Line1->X2(), lineEnd), qPrintable(QString::number(w.Line1->X2())));
+  QVERIFY2(near(twipsOf(control<BrowserPane>(w, "wbThumbWin")).width(), paneWidth),
+           qPrintable(QString::number(twipsOf(control<BrowserPane>(w, "wbThumbWin")).width())));
+  QVERIFY(near(twipsOf(control<BrowserPane>(w, "wbThumbWin")).height(), paneHeight));
+  QCOMPARE(twipsOf(control<BrowserPane>(w, "wbThumbWin")).topLeft(), QPointF(6495, 600));
+  QVERIFY2(near(twipsOf(control<QLineEdit>(w, "txtURL")).width(), urlWidth),
+           qPrintable(QString::number(twipsOf(control<QLineEdit>(w, "txtURL")).width())));
+  QVERIFY2(near(control<LineWidget>(w, "Line1")->X2(), lineEnd), qPrintable(QString::number(control<LineWidget>(w, "Line1")->X2())));
   // The left pane looks the same at every size.
-  QCOMPARE(twipsOf(w.lstImages).topLeft(), listBefore.topLeft());
-  QCOMPARE(twipsOf(w.lstImages).width(), listBefore.width());
-  QCOMPARE(twipsOf(w.cmdUp), upBefore);
-  QCOMPARE(twipsOf(w.imgThumb), thumbBefore);
+  QCOMPARE(twipsOf(control<ImageListView>(w, "lstImages")).topLeft(), listBefore.topLeft());
+  QCOMPARE(twipsOf(control<ImageListView>(w, "lstImages")).width(), listBefore.width());
+  QCOMPARE(twipsOf(control<QPushButton>(w, "cmdUp")), upBefore);
+  QCOMPARE(twipsOf(control<QLabel>(w, "imgThumb")), thumbBefore);
   h.close();
 }
 
-void FrmFrnLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
+void MainWindowLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
   AppFolder app;
   SettingsText settings;
   settings.width = QStringLiteral("5655");
   settings.height = QStringLiteral("5055");
   app.write("frn.ini", settings.bytes());
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QVERIFY2(near(w.windowTwips().width(), 6500),
            qPrintable(QString::number(w.windowTwips().width())));
   QVERIFY2(near(w.windowTwips().height(), 8145),
            qPrintable(QString::number(w.windowTwips().height())));
-  QVERIFY(near(twipsOf(w.lstImages).height(), 5310));
-  QVERIFY(near(twipsOf(w.cmdExecute).top(), 6745));
+  QVERIFY(near(twipsOf(control<ImageListView>(w, "lstImages")).height(), 5310));
+  QVERIFY(near(twipsOf(control<QPushButton>(w, "cmdExecute")).top(), 6745));
   // Smaller than the minimum is refused also when the user drags the frame.
   w.resize(100, 100);
   QVERIFY(near(w.windowTwips().width(), 6500));
@@ -262,9 +256,9 @@ void FrmFrnLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
   h.close();
 }
 
-void FrmFrnLayoutTest::minimiseAndRestore_ChangesNothing() {
+void MainWindowLayoutTest::minimiseAndRestore_ChangesNothing() {
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   w.resizeTwips(10000, 9000);
@@ -280,5 +274,5 @@ void FrmFrnLayoutTest::minimiseAndRestore_ChangesNothing() {
   h.close();
 }
 
-FERN_OFFSCREEN_TEST_MAIN(FrmFrnLayoutTest)
-#include "frm_frn_layout_test.moc"
+FERN_OFFSCREEN_TEST_MAIN(MainWindowLayoutTest)
+#include "main_window_layout_test.moc"

@@ -1,11 +1,11 @@
-// frmFRN's start-up, shut-down, file commands and the drop of a project file on the window.
+// MainWindow's start-up, shut-down, file commands and the drop of a project file on the window.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "frn_window_support.h"
+#include "main_window_support.h"
 #include "mainwindow/colour_button.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
@@ -41,7 +41,7 @@ const QStringList kDefaultLines = {"freeB=",
 
 }  // namespace
 
-class FrmFrnStartupTest : public QObject {
+class MainWindowStartupTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -62,34 +62,34 @@ class FrmFrnStartupTest : public QObject {
   void projectDrop();
 };
 
-void FrmFrnStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields() {
+void MainWindowStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields() {
   AppFolder app;
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
 
   QCOMPARE(w.appFolder(), app.path());
-  QCOMPARE(w.txtAP->isVisible(), false);
+  QCOMPARE(control<QLineEdit>(w, "txtAP")->isVisible(), false);
   // A working album maker: the shipped template folder, start page and list files are there.
   QVERIFY(QFile::exists(app.file("tt1-デフォルト/temp-image.html")));
   QVERIFY(QFile::exists(app.file("title.html")));
   QVERIFY(QFile::exists(app.file("temp-folder.txt")));
-  QVERIFY(w.cmbBGC->count() > 0);
+  QVERIFY(control<QComboBox>(w, "cmbBGC")->count() > 0);
   // The default file, byte for byte: 19 CR LF lines in code page 932.
   QCOMPARE(cp932Lines(app.read("frn.ini")), kDefaultLines);
   QVERIFY(app.read("frn.ini").endsWith("Refresh=1\r\n"));
   // The fields keep the form's own values, not those of the new file.
-  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#0f00bf"));
-  QCOMPARE(w.cmbTC->currentText(), QStringLiteral("#ffffff"));
-  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0xBF000F));
-  QCOMPARE(w.cmdTC->colour(), kWhite);
+  QCOMPARE(control<QComboBox>(w, "cmbBGC")->currentText(), QStringLiteral("#0f00bf"));
+  QCOMPARE(control<QComboBox>(w, "cmbTC")->currentText(), QStringLiteral("#ffffff"));
+  QCOMPARE(control<ColourButton>(w, "cmdBGC")->colour(), ColourNumber(0xBF000F));
+  QCOMPARE(control<ColourButton>(w, "cmdTC")->colour(), kWhite);
   QCOMPARE(w.settings().TemplatePath, QStringLiteral("tt1-デフォルト"));
   QCOMPARE(w.settings().ThumbnailCount, 2);
   QCOMPARE(w.settings().RefreshFlag, QStringLiteral("1"));
   QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
   // The start page, and the address box left empty.
-  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
-  QCOMPARE(w.txtURL->text(), QString());
-  QVERIFY(!w.txtPage->isVisibleTo(&w));
+  QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
+  QVERIFY(!control<QLineEdit>(w, "txtPage")->isVisibleTo(&w));
 
   h.close();
   const QStringList saved = cp932Lines(app.read("frn.ini"));
@@ -100,7 +100,7 @@ void FrmFrnStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFie
   QVERIFY(h.prompt.questions.isEmpty());
 }
 
-void FrmFrnStartupTest::firstStart_UnwritableFiles_UserTold() {
+void MainWindowStartupTest::firstStart_UnwritableFiles_UserTold() {
   AppFolder app;
   // The template folder cannot be put together and the settings file cannot be created.
   setFaultHook([](FileOp op, const QString& path) {
@@ -120,23 +120,23 @@ void FrmFrnStartupTest::firstStart_UnwritableFiles_UserTold() {
   QVERIFY(!QFileInfo::exists(app.file("frn.ini")));
 }
 
-void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
+void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
   AppFolder app;
   app.mkdir("html");
   {
     FrnHarness h;
-    frmFRN& w = h.open();
-    w.cmbFree1->setEditText(QStringLiteral("検索"));
-    w.cmbFree2->setEditText(QStringLiteral("置換"));
-    w.Text2->setText(QStringLiteral("trip"));
+    MainWindow& w = h.open();
+    control<QComboBox>(w, "cmbFree1")->setEditText(QStringLiteral("検索"));
+    control<QComboBox>(w, "cmbFree2")->setEditText(QStringLiteral("置換"));
+    control<QLineEdit>(w, "Text2")->setText(QStringLiteral("trip"));
     w.settings().ThumbnailCount = 3;
     w.settings().RefreshFlag = QStringLiteral("0");
     w.settings().HVCheck = QStringLiteral("size");
-    dropOn(w.txtFilePath->viewport(), fileDrop({app.file("html")}));
-    dropOn(w.lstImages->viewport(), fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
+    dropOn(control<QPlainTextEdit>(w, "txtFilePath")->viewport(), fileDrop({app.file("html")}));
+    dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
-    w.cmbBGC->setEditText(QStringLiteral("#123456"));
-    w.cmbTC->setEditText(QStringLiteral("#abcdef"));
+    control<QComboBox>(w, "cmbBGC")->setEditText(QStringLiteral("#123456"));
+    control<QComboBox>(w, "cmbTC")->setEditText(QStringLiteral("#abcdef"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.resizeTwips(9000, 9000);
@@ -146,16 +146,16 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
   }
   const QByteArray firstClose = app.read("frn.ini");
   FrnHarness h;
-  frmFRN& w = h.open();
-  QCOMPARE(w.cmbFree1->currentText(), QStringLiteral("検索"));
-  QCOMPARE(w.cmbFree2->currentText(), QStringLiteral("置換"));
-  QCOMPARE(w.Text2->text(), QStringLiteral("trip"));
-  QCOMPARE(w.txtFilePath->toPlainText(), app.file("html"));
+  MainWindow& w = h.open();
+  QCOMPARE(control<QComboBox>(w, "cmbFree1")->currentText(), QStringLiteral("検索"));
+  QCOMPARE(control<QComboBox>(w, "cmbFree2")->currentText(), QStringLiteral("置換"));
+  QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QStringLiteral("trip"));
+  QCOMPARE(control<QPlainTextEdit>(w, "txtFilePath")->toPlainText(), app.file("html"));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg/夕焼け b.jpg c.jpg | d.jpg"));
   QCOMPARE(w.imageList().PageCount, 4);
-  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#123456"));
-  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0x563412));
-  QCOMPARE(w.cmbTC->currentText(), QStringLiteral("#abcdef"));
+  QCOMPARE(control<QComboBox>(w, "cmbBGC")->currentText(), QStringLiteral("#123456"));
+  QCOMPARE(control<ColourButton>(w, "cmdBGC")->colour(), ColourNumber(0x563412));
+  QCOMPARE(control<QComboBox>(w, "cmbTC")->currentText(), QStringLiteral("#abcdef"));
   QCOMPARE(w.settings().ThumbnailCount, 3);
   QCOMPARE(w.settings().RefreshFlag, QStringLiteral("0"));
   QCOMPARE(w.settings().HVCheck, QStringLiteral("size"));
@@ -165,7 +165,7 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QCOMPARE(place.left(), 30 * 15.0);
   QCOMPARE(place.top(), 40 * 15.0);
   // No list page in the output folder: the start page is shown.
-  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
+  QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl(), QUrl::fromLocalFile(app.file("title.html")));
 
   // Shown and closed again unchanged, the window writes the same state: nothing drifts from one
   // start to the next (the size is applied before the window is shown, its menu bar counted).
@@ -176,7 +176,7 @@ void FrmFrnStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QCOMPARE(app.read("frn.ini"), firstClose);
 }
 
-void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen_data() {
+void MainWindowStartupTest::startUp_StoredPlace_BroughtOntoTheScreen_data() {
   // Twips as the settings file keeps them: left, top, width, height. The test screen is the
   // display-less platform's, 800 x 800 pixels (12000 x 12000 twips), all of it free.
   QTest::addColumn<QRectF>("stored");
@@ -191,7 +191,7 @@ void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen_data() {
       << QRectF(-3000, -1500, 9000, 8145) << QRectF(0, 0, 9000, 8145);
 }
 
-void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
+void MainWindowStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
   QFETCH(QRectF, stored);
   QFETCH(QRectF, shown);
   QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
@@ -203,7 +203,7 @@ void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
   text.height = QString::number(stored.height());
   app.write("frn.ini", text.bytes());
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   QCOMPARE(w.windowTwips(), shown);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -216,7 +216,7 @@ void FrmFrnStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
                                          "Height=" + QString::number(shown.height())}));
 }
 
-void FrmFrnStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
+void MainWindowStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
   AppFolder app;
   app.write("out/trip-list.html", "<html><body>list</body></html>");
   SettingsText settings;
@@ -225,14 +225,14 @@ void FrmFrnStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
   app.write("frn.ini", settings.bytes());
 
   FrnHarness h;
-  frmFRN& w = h.open();
-  QCOMPARE(w.txtURL->text(), app.file("out/trip-list.html"));
-  QCOMPARE(w.wbThumbWin->currentUrl(), QUrl::fromLocalFile(app.file("out/trip-list.html")));
+  MainWindow& w = h.open();
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), app.file("out/trip-list.html"));
+  QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl(), QUrl::fromLocalFile(app.file("out/trip-list.html")));
   // Reading a file never sets the idle caption's template name from anywhere but TemplatePath.
   QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
 }
 
-void FrmFrnStartupTest::addList_data() {
+void MainWindowStartupTest::addList_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("CR LF lines") << QByteArray("#ffffff\r\n#000000\r\n")
@@ -245,7 +245,7 @@ void FrmFrnStartupTest::addList_data() {
   QTest::newRow("code page 932") << encodeCp932(u"空色\r\n").bytes << QStringList{"空色"};
 }
 
-void FrmFrnStartupTest::addList() {
+void MainWindowStartupTest::addList() {
   QFETCH(QByteArray, bytes);
   QFETCH(QStringList, expected);
   AppFolder app;
@@ -253,23 +253,23 @@ void FrmFrnStartupTest::addList() {
   app.write("free2.txt", bytes);
   app.write("tc.txt", "");  // present, so that no shipped list is put in its place
   FrnHarness h;
-  frmFRN& w = h.open();
-  QCOMPARE(itemsOf(w.cmbBGC), expected);
-  QCOMPARE(itemsOf(w.cmbFree2), expected);
-  QCOMPARE(itemsOf(w.cmbTC), QStringList{});
+  MainWindow& w = h.open();
+  QCOMPARE(itemsOf(control<QComboBox>(w, "cmbBGC")), expected);
+  QCOMPARE(itemsOf(control<QComboBox>(w, "cmbFree2")), expected);
+  QCOMPARE(itemsOf(control<QComboBox>(w, "cmbTC")), QStringList{});
   // The entries are offered, not taken: the field keeps its text.
-  QCOMPARE(w.cmbBGC->currentText(), QStringLiteral("#0f00bf"));
+  QCOMPARE(control<QComboBox>(w, "cmbBGC")->currentText(), QStringLiteral("#0f00bf"));
 
   // A second AddList appends after the entries already there; other names read nothing.
   w.AddList(app.file("bgc.txt"));
-  QCOMPARE(itemsOf(w.cmbBGC), expected + expected);
+  QCOMPARE(itemsOf(control<QComboBox>(w, "cmbBGC")), expected + expected);
   app.write("other.txt", "x\r\n");
   w.AddList(app.file("other.txt"));
   w.AddList(app.file("missing/tc.txt"));
-  QCOMPARE(itemsOf(w.cmbTC), QStringList{});
+  QCOMPARE(itemsOf(control<QComboBox>(w, "cmbTC")), QStringList{});
 }
 
-void FrmFrnStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
+void MainWindowStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
   AppFolder app;
   SettingsText settings;
   settings.header = QStringLiteral("old");
@@ -277,8 +277,8 @@ void FrmFrnStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
   const QByteArray before = app.read("frn.ini");
 
   FrnHarness h;
-  frmFRN& w = h.open();
-  w.Text2->setText(QStringLiteral("new"));
+  MainWindow& w = h.open();
+  control<QLineEdit>(w, "Text2")->setText(QStringLiteral("new"));
   setFaultHook([](FileOp op, const QString& path) {
     return op == FileOp::Rename && path.endsWith(QStringLiteral("frn.ini"));
   });
@@ -295,7 +295,7 @@ void FrmFrnStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
   QCOMPARE(app.read("frn.ini"), before);
 }
 
-void FrmFrnStartupTest::readCommand_ChoosesAndCancels() {
+void MainWindowStartupTest::readCommand_ChoosesAndCancels() {
   AppFolder app;
   SettingsText project;
   project.header = QStringLiteral("trip");
@@ -304,38 +304,38 @@ void FrmFrnStartupTest::readCommand_ChoosesAndCancels() {
   app.write("trip.frn", project.bytes());
 
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   const QString caption = w.windowTitle();
   h.dialogs.answers = {app.file("trip.frn"), QString()};
-  w.mnuRead->trigger();
+  control<QAction>(w, "mnuRead")->trigger();
   QCOMPARE(h.dialogs.calls.size(), 1);
   QCOMPARE(h.dialogs.calls[0].save, false);
   QCOMPARE(h.dialogs.calls[0].filters,
            (QStringList{"すべてのファイル (*.*)", "frnデータファイル (*.frn)"}));
   QCOMPARE(h.dialogs.calls[0].filterIndex, 2);
   QCOMPARE(h.dialogs.calls[0].startName, QString());
-  QCOMPARE(w.Text2->text(), QStringLiteral("trip"));
+  QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QStringLiteral("trip"));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg"));
-  QCOMPARE(w.cmdBGC->colour(), ColourNumber(0x00FF00));
+  QCOMPARE(control<ColourButton>(w, "cmdBGC")->colour(), ColourNumber(0x00FF00));
   QCOMPARE(w.windowTitle(), caption);
 
   // A cancel after a choice: the dialog starts at the last choice, and nothing is read.
-  w.Text2->setText(QStringLiteral("changed"));
-  w.mnuRead->trigger();
+  control<QLineEdit>(w, "Text2")->setText(QStringLiteral("changed"));
+  control<QAction>(w, "mnuRead")->trigger();
   QCOMPARE(h.dialogs.calls[1].startName, app.file("trip.frn"));
-  QCOMPARE(w.Text2->text(), QStringLiteral("changed"));
+  QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QStringLiteral("changed"));
 }
 
-void FrmFrnStartupTest::saveCommand_QuestionAndFailure() {
+void MainWindowStartupTest::saveCommand_QuestionAndFailure() {
   AppFolder app;
   app.write("trip.frn", "old");
   FrnHarness h;
-  frmFRN& w = h.open();
-  w.Text2->setText(QStringLiteral("trip"));
+  MainWindow& w = h.open();
+  control<QLineEdit>(w, "Text2")->setText(QStringLiteral("trip"));
 
   // An existing file: the question; No writes nothing.
   h.dialogs.answers = {app.file("trip.frn")};
-  w.mnuSave->trigger();
+  control<QAction>(w, "mnuSave")->trigger();
   QCOMPARE(h.prompt.questions.size(), 1);
   QCOMPARE(app.read("trip.frn"), QByteArray("old"));
   QCOMPARE(h.dialogs.calls[0].save, true);
@@ -344,28 +344,28 @@ void FrmFrnStartupTest::saveCommand_QuestionAndFailure() {
   // Yes replaces it; the name is taken as typed, without an extension added.
   h.prompt.answer(true);
   h.dialogs.answers = {app.file("trip.frn")};
-  w.mnuSave->trigger();
+  control<QAction>(w, "mnuSave")->trigger();
   QCOMPARE(cp932Lines(app.read("trip.frn")).value(2), QStringLiteral("FileHeader=trip"));
   h.dialogs.answers = {app.file("plain")};
-  w.mnuSave->trigger();
+  control<QAction>(w, "mnuSave")->trigger();
   QVERIFY(QFile::exists(app.file("plain")));
   QVERIFY(h.prompt.messages.isEmpty());
 
   // A file that cannot be written is reported, not dropped silently.
   setFaultHook([](FileOp op, const QString&) { return op == FileOp::Create; });
   h.dialogs.answers = {app.file("new.frn")};
-  w.mnuSave->trigger();
+  control<QAction>(w, "mnuSave")->trigger();
   setFaultHook({});
   QCOMPARE(h.prompt.messages.size(), 1);
   QVERIFY(h.prompt.messages[0].contains(QStringLiteral("new.frn")));
   QVERIFY(!QFile::exists(app.file("new.frn")));
 
   // Cancel writes nothing.
-  w.mnuSave->trigger();
+  control<QAction>(w, "mnuSave")->trigger();
   QCOMPARE(h.dialogs.calls.last().startName, app.file("new.frn"));
 }
 
-void FrmFrnStartupTest::projectDrop_data() {
+void MainWindowStartupTest::projectDrop_data() {
   QTest::addColumn<QStringList>("dropped");
   QTest::addColumn<QString>("header");
   QTest::newRow("project file") << QStringList{"trip.frn"} << "trip";
@@ -375,7 +375,7 @@ void FrmFrnStartupTest::projectDrop_data() {
   QTest::newRow("picture") << QStringList{"a.jpg"} << "";
 }
 
-void FrmFrnStartupTest::projectDrop() {
+void MainWindowStartupTest::projectDrop() {
   QFETCH(QStringList, dropped);
   QFETCH(QString, header);
   AppFolder app;
@@ -392,21 +392,21 @@ void FrmFrnStartupTest::projectDrop() {
   app.write("other.frn", other.bytes());
 
   FrnHarness h;
-  frmFRN& w = h.open();
+  MainWindow& w = h.open();
   // The window starts with the settings file "frn.ini" already read; start from an empty state.
-  w.Text2->clear();
-  w.txtFilePath->setPlainText(app.file("html"));
+  control<QLineEdit>(w, "Text2")->clear();
+  control<QPlainTextEdit>(w, "txtFilePath")->setPlainText(app.file("html"));
   QStringList paths;
   for (const QString& name : dropped) paths << app.file(name);
   dropOn(&w, fileDrop(paths));
-  QCOMPARE(w.Text2->text(), header);
+  QCOMPARE(control<QLineEdit>(w, "Text2")->text(), header);
   // Loaded or not, the preview is refreshed in the mode of the option: the list page of the
   // header now in the field is written and opened.
-  QCOMPARE(w.txtURL->text(), app.file("html/" + header + "-list.html#"));
+  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), app.file("html/" + header + "-list.html#"));
   QVERIFY(listPageSettled(w));
   QVERIFY(QFile::exists(app.file("html/" + header + "-list.html")));
   QVERIFY(h.prompt.messages.isEmpty());
 }
 
-FERN_OFFSCREEN_TEST_MAIN(FrmFrnStartupTest)
-#include "frm_frn_startup_test.moc"
+FERN_OFFSCREEN_TEST_MAIN(MainWindowStartupTest)
+#include "main_window_startup_test.moc"

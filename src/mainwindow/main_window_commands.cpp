@@ -1,5 +1,5 @@
-// The commands of frmFRN: the editing buttons beside the list, "A.D.I.", "実行", the tools menu,
-// and the drops on the list and on the output-folder field. The album does the work and says
+// The commands of the main window: the editing buttons beside the list, "A.D.I.", "実行", the tools
+// menu, and the drops on the list and on the output-folder field. The album does the work and says
 // what follows (CommandOutcome); the window carries that out.
 #include <QComboBox>
 #include <QLabel>
@@ -12,29 +12,28 @@
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
-#include "mainwindow/frm_frn.h"
 #include "mainwindow/image_list_view.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/preview_panel.h"
 #include "mainwindow/thumbnail_progress.h"
 #include "tools/image_tidy.h"
 
-void frmFRN::applyOutcome(const CommandOutcome& outcome) {
-  if (outcome.clearThumb) clearThumbnail();
-  if (outcome.hideCursor) hidePageCursor();
-  if (outcome.pageCursor) {
-    txtPage->setText(outcome.pageCursor->page);
-    lblTotalPages->setText(outcome.pageCursor->total);
-  }
+void MainWindow::applyOutcome(const CommandOutcome& outcome) {
+  if (outcome.clearThumb) m_preview->clearThumbnail();
+  if (outcome.hideCursor) m_preview->hidePageCursor();
+  if (outcome.pageCursor)
+    m_preview->setPageCursor(outcome.pageCursor->page, outcome.pageCursor->total);
   if (outcome.thumbView) ThumbView();
-  if (outcome.focusList) lstImages->setFocus();
-  if (outcome.refreshMode) RefreshThumb(*outcome.refreshMode);
+  if (outcome.focusList) m_imageListView->setFocus();
+  if (outcome.refreshMode) RefreshThumb(previewRefreshOfMode(*outcome.refreshMode));
 }
 
-void frmFRN::cmdADIClick() {
+void MainWindow::autoDummyClicked() {
   applyOutcome(
       autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe, *m_services.prompt));
 }
 
-void frmFRN::cmdExecuteClick() {
+void MainWindow::executeClicked() {
   FormFields fields = collectFields();
   const RunReport report = runGeneration(
       appFolder(), m_settings, fields, m_list, *m_services.prompt, *m_services.clock,
@@ -43,31 +42,31 @@ void frmFRN::cmdExecuteClick() {
   // until its next refresh.
   const QString failures = failureMessage(report);
   if (!failures.isEmpty()) m_services.prompt->showMessage(failures);
-  RefreshThumb(2);
 }
 
-void frmFRN::mnuImageMoveClick() {
+void MainWindow::moveUnusedImagesClicked() {
   // The tidy-up tells the user itself what it could not move.
   tidyImages(m_list, outputFolder(), *m_services.prompt);
 }
 
-void frmFRN::mnuMakeThumbnailsClick() {
+void MainWindow::makeThumbnailsClicked() {
   const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder(), m_settings, collectFields(), m_list);
   const ThumbnailReport report = makeThumbnailsWithProgress(this, job);
   m_services.prompt->showMessage(report.lines().join(u'\r'));
 }
 
-void frmFRN::listFilesDropped(const QStringList& paths) {
+void MainWindow::listFilesDropped(const QStringList& paths) {
   applyOutcome(dropFilesOnList(m_list, paths, m_settings));
 }
 
-void frmFRN::outputFolderDropped(const QStringList& paths) {
+void MainWindow::outputFolderDropped(const QStringList& paths) {
   const OutputFolderDrop drop = dropOnOutputFolder(paths, m_settings);
-  if (drop.text && *drop.text != txtFilePath->toPlainText()) txtFilePath->setPlainText(*drop.text);
+  if (drop.text && *drop.text != m_outputFolderEdit->toPlainText())
+    m_outputFolderEdit->setPlainText(*drop.text);
   applyOutcome(drop.outcome);
 }
 
-void frmFRN::mnuOptionsClick() {
+void MainWindow::optionsClicked() {
   // Loaded afresh at each opening, modal, owned by the main window.
   const QRectF place = windowTwips();
   frmOptions dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(), *m_services.prompt,
@@ -75,7 +74,7 @@ void frmFRN::mnuOptionsClick() {
   dialog.exec();
 }
 
-void frmFRN::lstImagesDblClick() {
+void MainWindow::listRowDoubleClicked() {
   // The first click of the double click made the entry current and showed it.
   const int current = m_list.currentIndex();
   if (current < 0 || current >= m_list.count() || isSpecialEntry(m_list.entry(current))) return;

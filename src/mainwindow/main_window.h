@@ -1,0 +1,156 @@
+// The main window: every field and command of the program. It owns the settings store (Settings)
+// and the image list (ImageList, shown by the list view "lstImages"); the window's stored fields
+// live in its widgets and are exchanged with the settings file as FormFields (collectFields,
+// applyFields). Creating the window runs the start-up, closing it the shut-down.
+//
+// The controls keep their designed places (in twips, 15 to a pixel) and their designed names as
+// objectNames; the album's logic stays in the album library, and the window binds its controls
+// to it. The preview (browser pane, address box, thumbnail box, page cursor) is PreviewPanel's.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "imagelist/image_list.h"
+#include "imagelist/preview_refresh.h"
+#include "mainwindow/window_services.h"
+#include "settings/settings_store.h"
+
+struct CommandOutcome;
+class ColourField;
+class ImageListView;
+class LineWidget;
+class PreviewPanel;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the window and runs the start-up in the current directory (the application folder).
+  explicit MainWindow(WindowServices services = WindowServices(), QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // --- The store ---------------------------------------------------------------------------
+  Settings& settings() { return m_settings; }
+  ImageList& imageList() { return m_list; }
+  // The application folder fixed at start-up, ending in "/".
+  QString appFolder() const;
+  FormFields collectFields() const;
+  // Sets the fields from the store without running the colour fields' change handling.
+  void applyFields(const FormFields& fields);
+  // ReadFile, then what follows every read: fields applied, colour buttons set (ColorSet), the
+  // thumbnail box cleared and the page cursor hidden.
+  void readSettingsFile(const QString& path);
+  // The window's outer size and place in twips, as the settings file keeps them.
+  QRectF windowTwips() const;
+  // Resizes the window to an outer size in twips (the minimum size holds).
+  void resizeTwips(double width, double height);
+
+  // --- Procedures of the window -------------------------------------------------------------
+  void AddList(const QString& strfile);
+  void ColorSet();
+  void RevColorSet();
+  void HexCheck();
+  // Brings the preview up to date after a change (PreviewPanel::RefreshThumb).
+  void RefreshThumb(PreviewRefresh refresh);
+  // A list page is being written or waits to be.
+  bool listPageRefreshing() const;
+  void ThumbView();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction (main_window_controls.cpp) and the resize rules (main_window_layout.cpp).
+  void createControls();
+  void createMenus();
+  void connectControls();
+  void resizeRules();
+  void setMinimumClientSize();
+  void fitOntoScreen();
+  int menuBarHeight() const;
+
+  // Start-up, shut-down, file commands (main_window_lifecycle.cpp).
+  void startUp();
+  void shutDown();
+  void readClicked();
+  void saveClicked();
+  void projectFileDropped(const QStringList& paths);
+  // True when the first dropped path is one that projectFileDropped reads.
+  static bool isProjectFileDrop(const QStringList& paths);
+
+  // The colour fields' change handling (colour_field.cpp holds the fields themselves).
+  void colourTextChanged(ColourField* field);
+  void colourButtonClicked(ColourField* field);
+  PreviewRefresh refreshAfterEdit() const;
+
+  // Editing commands and drops (main_window_commands.cpp).
+  void applyOutcome(const CommandOutcome& outcome);
+  void autoDummyClicked();
+  void executeClicked();
+  void moveUnusedImagesClicked();
+  void makeThumbnailsClicked();
+  void optionsClicked();
+  void listRowDoubleClicked();
+  void listFilesDropped(const QStringList& paths);
+  void outputFolderDropped(const QStringList& paths);
+
+  QString caption() const;
+  void setCaption(const QString& text);
+  // The output folder as a full path: a relative one is taken from the application folder.
+  QString outputFolder() const;
+  QString header() const;
+
+  Settings m_settings;
+  ImageList m_list;
+  DefaultedServices m_services;
+  QString m_lastFileName;  // the name chosen last in either file command
+  bool m_shutDown = false;
+  bool m_layingOut = false;
+
+  // The controls, by role; each keeps its designed name as its objectName.
+  QLabel* m_freeLabel = nullptr;                 // Label1
+  QComboBox* m_freeSearchCombo = nullptr;        // cmbFree1
+  QLabel* m_freeArrowLabel = nullptr;            // Label5
+  QComboBox* m_freeReplaceCombo = nullptr;       // cmbFree2
+  ColourField* m_backgroundColour = nullptr;     // lblBGC, cmdBGC, cmbBGC
+  QLabel* m_headerLabel = nullptr;               // Label2
+  QLineEdit* m_headerEdit = nullptr;             // Text2
+  ColourField* m_textColour = nullptr;           // lblTextcolor, cmdTC, cmbTC
+  QLabel* m_outputFolderLabel = nullptr;         // Label4
+  QPlainTextEdit* m_outputFolderEdit = nullptr;  // txtFilePath
+  QLabel* m_imagesLabel = nullptr;               // Label3
+  ImageListView* m_imageListView = nullptr;      // lstImages
+  QPushButton* m_moveUpButton = nullptr;         // cmdUp
+  QPushButton* m_moveDownButton = nullptr;       // cmdDown
+  QPushButton* m_insertDummyButton = nullptr;    // cmdDummyInsert
+  QPushButton* m_clearDummiesButton = nullptr;   // cmdDummyC
+  QPushButton* m_insertSpacerButton = nullptr;   // cmdSpacer
+  QPushButton* m_deleteButton = nullptr;         // cmdDelete
+  QPushButton* m_autoDummyButton = nullptr;      // cmdADI
+  QPushButton* m_executeButton = nullptr;        // cmdExecute
+  QPushButton* m_clearListButton = nullptr;      // cmdClear
+  PreviewPanel* m_preview = nullptr;             // cmdView, cmdRefresh, lblURL, txtURL, wbThumbWin,
+                                                 // imgThumb, txtPage, lblTotalPages
+  LineWidget* m_separatorLine = nullptr;         // Line1
+  QLineEdit* m_appFolderEdit = nullptr;          // txtAP, hidden
+  QMenu* m_fileMenu = nullptr;                   // mnuFile
+  QAction* m_readAction = nullptr;               // mnuRead
+  QAction* m_saveAction = nullptr;               // mnuSave
+  QAction* m_optionsAction = nullptr;            // mnuOptions
+  QMenu* m_toolsMenu = nullptr;                  // mnuOthers
+  QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove
+  QAction* m_makeThumbnailsAction = nullptr;     // mnuMakeThumbnails
+};

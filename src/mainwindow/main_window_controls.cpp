@@ -1,0 +1,120 @@
+// The controls of the main window at their designed places, with their captions and tool tips, and
+// the menu bar.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "mainwindow/colour_field.h"
+#include "mainwindow/designed_controls.h"
+#include "mainwindow/image_list_view.h"
+#include "mainwindow/line_widget.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/preview_panel.h"
+#include "mainwindow/twips.h"
+
+using namespace designed;
+
+void MainWindow::createControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client);
+  const Qt::Alignment right = Qt::AlignRight;
+
+  // Created in the designed order, which is also the order the Tab key follows.
+  m_freeLabel = label(client, "Label1", QStringLiteral("Free"), right, 75, 180, 615, 255);
+  m_freeSearchCombo = combo(client, "cmbFree1", 840, 120, 1335, 300);
+  m_freeArrowLabel = label(client, "Label5", QStringLiteral("->"), right, 2280, 180, 255, 255);
+  m_freeReplaceCombo = combo(client, "cmbFree2", 2640, 120, 1455, 300);
+  m_backgroundColour = new ColourField({"lblBGC", QStringLiteral("  BG Color"), 855, "cmdBGC",
+                                        "cmbBGC", QStringLiteral("#0f00bf"), 4270, 50},
+                                       client);
+
+  m_headerLabel = label(client, "Label2", QStringLiteral("Header"), right, -390, 525, 1095, 255);
+  m_headerLabel->setToolTip(
+      QStringLiteral("Indexファイル名とListファイル名の先頭に付く文字列です"));
+  m_headerEdit = lineEdit(client, "Text2", 840, 480, 3255, 270);
+  m_textColour = new ColourField({"lblTextcolor", QStringLiteral(" Text Color"), 975, "cmdTC",
+                                  "cmbTC", QStringLiteral("#ffffff"), 4270, 650},
+                                 client);
+
+  m_outputFolderLabel =
+      label(client, "Label4", QStringLiteral("File Path "), right, -30, 960, 735, 255);
+  m_outputFolderLabel->setToolTip(QStringLiteral("htmlファイルを格納するフォルダです"));
+  m_outputFolderEdit = place(new QPlainTextEdit(client), 840, 840, 3255, 495);
+  m_outputFolderEdit->setObjectName(QStringLiteral("txtFilePath"));
+  // Locked against typing: a dropped folder or a read settings file sets the output folder.
+  m_outputFolderEdit->setReadOnly(true);
+  m_outputFolderEdit->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+  m_outputFolderEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  m_imagesLabel = label(client, "Label3", QStringLiteral("Images"), right, -15, 1560, 735, 255);
+  m_imageListView = place(new ImageListView(client), 840, 1440, 3255, 4920);
+  m_imageListView->setObjectName(QStringLiteral("lstImages"));
+  m_imageListView->setToolTip(QStringLiteral("ここに画像ファイルをDrag&Dropします"));
+  m_imageListView->setImageList(&m_list);
+
+  m_moveUpButton =
+      button(client, "cmdUp", QStringLiteral("up"),
+             QStringLiteral("選択したファイルをひとつ上に移動します"), 4440, 1320, 975, 495);
+  m_moveDownButton =
+      button(client, "cmdDown", QStringLiteral("down"),
+             QStringLiteral("選択したファイルをひとつ下に移動します"), 4440, 1920, 975, 495);
+  m_insertDummyButton =
+      button(client, "cmdDummyInsert", QStringLiteral("Dummy Insert"),
+             QStringLiteral("選択したファイルの下にdummyを挿入します"), 4440, 2640, 975, 495);
+  m_clearDummiesButton =
+      button(client, "cmdDummyC", QStringLiteral("Dummy Clear"),
+             QStringLiteral("すべてのdummyをクリアします"), 4440, 3240, 975, 495);
+  m_insertSpacerButton =
+      button(client, "cmdSpacer", QStringLiteral("Spacer Insert"),
+             QStringLiteral("選択したファイルの下にspacer.gifを挿入します"), 4440, 3960, 975, 495);
+  m_deleteButton = button(client, "cmdDelete", QStringLiteral("delete"),
+                          QStringLiteral("選択したファイルを削除します"), 4440, 4680, 975, 495);
+
+  m_preview = new PreviewPanel(
+      m_list, m_settings, [this] { return appFolder(); }, [this] { return collectFields(); }, this);
+  m_preview->createThumbnailBox(client);
+
+  m_autoDummyButton = button(client, "cmdADI", QStringLiteral("A.D.I."),
+                             QStringLiteral("AutoDummyInsertを実行します"), 840, 6720, 975, 615);
+  m_executeButton = button(client, "cmdExecute", QStringLiteral("実行"),
+                           QStringLiteral("htmlファイル作成を行ないます"), 1920, 6720, 975, 615);
+  m_clearListButton = button(client, "cmdClear", QStringLiteral("clear"),
+                             QStringLiteral("Images内をクリアします"), 3000, 6720, 975, 615);
+
+  m_preview->createBrowser(client);
+
+  m_separatorLine = new LineWidget(client);
+  m_separatorLine->setObjectName(QStringLiteral("Line1"));
+  m_separatorLine->setX2(11520);
+
+  m_appFolderEdit = lineEdit(client, "txtAP", 120, 1920, 615, 270);
+  m_appFolderEdit->setVisible(false);
+
+  createMenus();
+}
+
+void MainWindow::createMenus() {
+  m_fileMenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+  m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
+  m_readAction = m_fileMenu->addAction(QStringLiteral("設定の読み込み"));
+  m_readAction->setObjectName(QStringLiteral("mnuRead"));
+  m_saveAction = m_fileMenu->addAction(QStringLiteral("設定の保存"));
+  m_saveAction->setObjectName(QStringLiteral("mnuSave"));
+  // A menu without items: a click on its title opens the options dialog.
+  m_optionsAction = menuBar()->addAction(QStringLiteral("設定"));
+  m_optionsAction->setObjectName(QStringLiteral("mnuOptions"));
+  m_toolsMenu = menuBar()->addMenu(QStringLiteral("ツール"));
+  m_toolsMenu->setObjectName(QStringLiteral("mnuOthers"));
+  m_moveUnusedImagesAction =
+      m_toolsMenu->addAction(QStringLiteral("使っていない画像ファイルを移動する"));
+  m_moveUnusedImagesAction->setObjectName(QStringLiteral("mnuImageMove"));
+  m_makeThumbnailsAction = m_toolsMenu->addAction(QStringLiteral("サムネイルを作成する"));
+  m_makeThumbnailsAction->setObjectName(QStringLiteral("mnuMakeThumbnails"));
+}

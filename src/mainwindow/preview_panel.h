@@ -1,0 +1,81 @@
+// The main window's preview: the browser pane "wbThumbWin" with its address box and buttons
+// ("表示", "更新"), and the thumbnail box "imgThumb" with the page cursor ("txtPage" and
+// "/N"). It shows the list page after a change (RefreshThumb) and the current entry's picture
+// (ThumbView); the list page is written off the window's thread and the picture loaded there.
+//
+// The panel reads the list and the settings it is given, and the window's fields and
+// application folder at the moment it acts, through the two functions it is given.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+#include "imagelist/image_list.h"
+#include "imagelist/preview_refresh.h"
+#include "settings/settings_store.h"
+
+class BrowserPane;
+class ListPageRefresh;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWebEngineView;
+class ThumbnailLoader;
+
+class PreviewPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  PreviewPanel(ImageList& list, const Settings& settings, std::function<QString()> appFolder,
+               std::function<FormFields()> fields, QObject* parent);
+
+  // The controls, made on the window's client area at their designed places; the window calls
+  // these in its designed order, which the Tab key follows.
+  void createThumbnailBox(QWidget* client);
+  void createBrowser(QWidget* client);
+  // The resize rules of the preview's controls for a window of W x H twips.
+  void layOut(double W, double H);
+
+  // The first page at start-up: the list page of the output folder, or the start page.
+  void openFirstPage();
+  void RefreshThumb(PreviewRefresh refresh);
+  // A list page is being written or waits to be.
+  bool listPageRefreshing() const;
+  void ThumbView();
+  // Empties the thumbnail box (a picture still loading for the entry shown before is dropped).
+  void clearThumbnail();
+  void hidePageCursor();
+  void setPageCursor(const QString& page, const QString& total);
+
+  QWebEngineView* browserView() const;
+
+ private:
+  void navigate(const QString& address, bool noCache);
+  void placeThumbnail();
+  void showPageCursor(bool visible);
+  void listClicked();
+  void refreshClicked();
+  void showListClicked();
+  void addressEntered();
+  void pageEntered();
+  void thumbnailDropped(const QString& text);
+  void requestThumbnail(const QString& path);
+  QString outputFolder() const;
+  QString listPageAddress() const;
+
+  ImageList& m_list;
+  const Settings& m_settings;
+  std::function<QString()> m_appFolder;
+  std::function<FormFields()> m_fields;
+  ThumbnailLoader* m_thumbLoader = nullptr;
+  ListPageRefresh* m_listRefresh = nullptr;  // made at the first refresh
+
+  QLabel* m_thumbnailBox = nullptr;         // imgThumb
+  QLineEdit* m_pageEdit = nullptr;          // txtPage
+  QLabel* m_pageCountLabel = nullptr;       // lblTotalPages
+  QPushButton* m_showListButton = nullptr;  // cmdView, hidden
+  QPushButton* m_refreshButton = nullptr;   // cmdRefresh
+  QLabel* m_addressLabel = nullptr;         // lblURL
+  QLineEdit* m_addressEdit = nullptr;       // txtURL
+  BrowserPane* m_browser = nullptr;         // wbThumbWin
+};
