@@ -35,11 +35,6 @@ class CommentDialog : public FramedDialog {
   // True while the picture of the entry shown is still being loaded.
   bool isLoadingPicture() const { return m_loadingPicture; }
 
-  // The side of the picture square in twips, and its top-left corner.
-  static constexpr double kPictureTwips = 4095;
-  static constexpr double kPictureLeftTwips = 120;
-  static constexpr double kPictureTopTwips = 480;
-
  signals:
   // The picture area has its final state for the entry shown: a picture, or empty.
   void pictureSettled();
@@ -48,6 +43,11 @@ class CommentDialog : public FramedDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The side of the picture square in twips, and its top-left corner.
+  static constexpr double kPictureTwips = 4095;
+  static constexpr double kPictureLeftTwips = 120;
+  static constexpr double kPictureTopTwips = 480;
+
   void createControls();
   void Load();
   void pictureScrolled(int value);

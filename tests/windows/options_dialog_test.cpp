@@ -113,22 +113,15 @@ void OptionsDialogTest::load_data() {
   QTest::addColumn<bool>("save");
   QTest::addColumn<bool>("hv");
   QTest::addColumn<bool>("refresh");
-  QTest::newRow("defaults") << "1"
-                            << "name"
-                            << "1" << true << true << true;
-  QTest::newRow("all off") << "0"
-                           << "size"
-                           << "0" << false << false << false;
-  QTest::newRow("numbers written as text") << " 1"
-                                           << "name"
-                                           << "1.0" << true << true << true;
+  // One row a line reads as the table it is.
+  // clang-format off
+  QTest::newRow("defaults") << "1" << "name" << "1" << true << true << true;
+  QTest::newRow("all off") << "0" << "size" << "0" << false << false << false;
+  QTest::newRow("numbers written as text") << " 1" << "name" << "1.0" << true << true << true;
   // A damaged settings file: values neither 0 nor 1 open the dialog with the boxes unticked.
-  QTest::newRow("damaged switches") << "2"
-                                    << "Name"
-                                    << "abc" << false << false << false;
-  QTest::newRow("empty switches") << ""
-                                  << ""
-                                  << "-1" << false << false << false;
+  QTest::newRow("damaged switches") << "2" << "Name" << "abc" << false << false << false;
+  QTest::newRow("empty switches") << "" << "" << "-1" << false << false << false;
+  // clang-format on
 }
 
 void OptionsDialogTest::load() {
