@@ -154,18 +154,13 @@ void CommentDialogTest::okStoresTheComment_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("after");
-  QTest::newRow("new comment") << "img03.jpg"
-                               << "夕焼け"
-                               << "img03.jpg/夕焼け";
-  QTest::newRow("emptied") << "img03.jpg/夕焼け"
-                           << ""
-                           << "img03.jpg";
-  QTest::newRow("with a slash") << "img03.jpg"
-                                << "a/b"
-                                << "img03.jpg/a/b";
-  QTest::newRow("two lines") << "img03.jpg/old"
-                             << "一行目\n二行目"
-                             << "img03.jpg/一行目\n二行目";
+  // One row a line reads as the table it is.
+  // clang-format off
+  QTest::newRow("new comment") << "img03.jpg" << "夕焼け" << "img03.jpg/夕焼け";
+  QTest::newRow("emptied") << "img03.jpg/夕焼け" << "" << "img03.jpg";
+  QTest::newRow("with a slash") << "img03.jpg" << "a/b" << "img03.jpg/a/b";
+  QTest::newRow("two lines") << "img03.jpg/old" << "一行目\n二行目" << "img03.jpg/一行目\n二行目";
+  // clang-format on
 }
 
 void CommentDialogTest::okStoresTheComment() {
