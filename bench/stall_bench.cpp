@@ -17,10 +17,11 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "dialogs/frm_comment.h"
+#include "dialogs/comment_dialog.h"
 #include "preview/browser_pane.h"
 #include "support/sample_album.h"
 #include "window_bench_support.h"
+#include "windows/find_control.h"
 
 namespace {
 
@@ -171,9 +172,9 @@ void doubleClickOnABigPng(int rounds) {
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<frmComment*>(QApplication::activeModalWidget());
+      auto* dialog = qobject_cast<CommentDialog*>(QApplication::activeModalWidget());
       if (!dialog || dialog->isLoadingPicture()) return;
-      shownInDialog = !dialog->imgThumb->pixmap().isNull();
+      shownInDialog = !control<QLabel>(*dialog, "imgThumb")->pixmap().isNull();
       dialog->reject();
     });
     watch.start();

@@ -1,8 +1,18 @@
 #include "dialogs/dialog_frame.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
+
+void FramedDialog::keyPressEvent(QKeyEvent* event) {
+  // QDialog would reject on Escape; here no button answers it by itself.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 namespace dialog_frame {
 
@@ -32,6 +42,10 @@ QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& pl
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
+}
+
+void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls) {
+  for (const auto& [widget, name] : controls) widget->setObjectName(QLatin1String(name));
 }
 
 }  // namespace dialog_frame

@@ -3,9 +3,24 @@
 #pragma once
 
 #include <QDialog>
+#include <initializer_list>
+#include <utility>
+
 #include "platform/twips.h"
 
+class QKeyEvent;
 class QPushButton;
+
+// A dialog that Escape does not close: it is closed by its own buttons or its close box only.
+class FramedDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  using QDialog::QDialog;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
 
 namespace dialog_frame {
 
@@ -22,5 +37,8 @@ void keepTextWhole(QWidget* widget);
 
 // A button at its designed place that is never clicked by Enter as a dialog's default.
 QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place);
+
+// Gives each control its designed control name as its objectName: the name it is found by.
+void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls);
 
 }  // namespace dialog_frame

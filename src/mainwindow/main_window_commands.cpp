@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "dialogs/frm_comment.h"
-#include "dialogs/frm_options.h"
+#include "dialogs/comment_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "generate/generation_run.h"
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
@@ -69,8 +69,8 @@ void MainWindow::outputFolderDropped(const QStringList& paths) {
 void MainWindow::optionsClicked() {
   // Loaded afresh at each opening, modal, owned by the main window.
   const QRectF place = windowTwips();
-  frmOptions dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(), *m_services.prompt,
-                    this);
+  OptionsDialog dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
+                       *m_services.prompt, this);
   dialog.exec();
 }
 
@@ -78,7 +78,7 @@ void MainWindow::listRowDoubleClicked() {
   // The first click of the double click made the entry current and showed it.
   const int current = m_list.currentIndex();
   if (current < 0 || current >= m_list.count() || isSpecialEntry(m_list.entry(current))) return;
-  frmComment dialog(
+  CommentDialog dialog(
       m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
   dialog.exec();
 }

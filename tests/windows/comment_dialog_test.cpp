@@ -1,4 +1,6 @@
 // The comment dialog driven through its controls, with the main list it writes into.
+#include "dialogs/comment_dialog.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "dialogs/frm_comment.h"
+#include "find_control.h"
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 #include "support/exif_jpeg.h"
@@ -61,7 +63,7 @@ class CommentDialogTest : public QObject {
 
  private:
   // Opens the dialog on list position li, shown, with its picture settled.
-  std::unique_ptr<frmComment> open(int li);
+  std::unique_ptr<CommentDialog> open(int li);
   int position(int page) const { return m_list.PageIndex[page - 1]; }
 
   QTemporaryDir m_dir;
@@ -99,10 +101,10 @@ void CommentDialogTest::init() {
   m_mainThumbViews = 0;
 }
 
-std::unique_ptr<frmComment> CommentDialogTest::open(int li) {
+std::unique_ptr<CommentDialog> CommentDialogTest::open(int li) {
   m_list.setCurrentIndex(li);
-  auto dialog = std::make_unique<frmComment>(m_list, m_settings, m_output,
-                                             [this] { ++m_mainThumbViews; });
+  auto dialog =
+      std::make_unique<CommentDialog>(m_list, m_settings, m_output, [this] { ++m_mainThumbViews; });
   dialog->show();
   QElapsedTimer waited;
   waited.start();
@@ -115,15 +117,15 @@ void CommentDialogTest::openOnTheThirdOfTen() {
   QSignalSpy clicks(&m_list, &ImageList::clicked);
   auto d = open(position(3));
   QCOMPARE(d->windowTitle(), QStringLiteral("FRNコメント設定"));
-  QCOMPARE(d->vsbPicPos->value(), 2);
-  QCOMPARE(d->vsbPicPos->minimum(), 0);
-  QCOMPARE(d->vsbPicPos->maximum(), 9);
-  QCOMPARE(d->vsbPicPos->singleStep(), 1);
-  QCOMPARE(d->vsbPicPos->pageStep(), 2);
-  QCOMPARE(d->txtPage->text(), QStringLiteral("3"));
-  QCOMPARE(d->lblPageCount->text(), QStringLiteral("/10"));
-  QCOMPARE(d->lblFileName->text(), QStringLiteral("img03.jpg"));
-  QCOMPARE(d->txtComment->toPlainText(), QString());
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->value(), 2);
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->minimum(), 0);
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->maximum(), 9);
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->singleStep(), 1);
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->pageStep(), 2);
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QStringLiteral("3"));
+  QCOMPARE(control<QLabel>(*d, "lblPageCount")->text(), QStringLiteral("/10"));
+  QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), QStringLiteral("img03.jpg"));
+  QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->toPlainText(), QString());
   // Opening on a page other than the first leaves its entry the only selected one, and the
   // main window follows once.
   QCOMPARE(m_list.currentIndex(), position(3));
@@ -135,27 +137,30 @@ void CommentDialogTest::openOnTheThirdOfTen() {
 
 void CommentDialogTest::troughClick_StepsOneRow() {
   auto d = open(position(3));
-  QScrollBar* bar = d->vsbPicPos;
+  QScrollBar* bar = control<QScrollBar>(*d, "vsbPicPos");
   // A click in the trough below the thumb moves one row of the list page: page 5.
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 30));
   QCOMPARE(bar->value(), 4);
-  QCOMPARE(d->txtPage->text(), QStringLiteral("5"));
-  QCOMPARE(d->lblFileName->text(), QStringLiteral("img05.jpg"));
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QStringLiteral("5"));
+  QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), QStringLiteral("img05.jpg"));
   QCOMPARE(m_list.currentIndex(), position(5));
   // The arrow steps one page.
   QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 4));
   QCOMPARE(bar->value(), 3);
-  QCOMPARE(d->txtPage->text(), QStringLiteral("4"));
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QStringLiteral("4"));
 }
 
 void CommentDialogTest::okStoresTheComment_data() {
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("after");
+  // One row a line reads as the table it is.
+  // clang-format off
   QTest::newRow("new comment") << "img03.jpg" << "夕焼け" << "img03.jpg/夕焼け";
   QTest::newRow("emptied") << "img03.jpg/夕焼け" << "" << "img03.jpg";
   QTest::newRow("with a slash") << "img03.jpg" << "a/b" << "img03.jpg/a/b";
   QTest::newRow("two lines") << "img03.jpg/old" << "一行目\n二行目" << "img03.jpg/一行目\n二行目";
+  // clang-format on
 }
 
 void CommentDialogTest::okStoresTheComment() {
@@ -164,11 +169,11 @@ void CommentDialogTest::okStoresTheComment() {
   QFETCH(QString, after);
   m_list.setEntry(position(3), before);
   auto d = open(position(3));
-  QCOMPARE(d->txtComment->toPlainText(), GetComment(before));
-  d->txtComment->selectAll();
-  QTest::keyClick(d->txtComment, Qt::Key_Delete);
-  d->txtComment->insertPlainText(typed);
-  QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+  QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->toPlainText(), GetComment(before));
+  control<QPlainTextEdit>(*d, "txtComment")->selectAll();
+  QTest::keyClick(control<QPlainTextEdit>(*d, "txtComment"), Qt::Key_Delete);
+  control<QPlainTextEdit>(*d, "txtComment")->insertPlainText(typed);
+  QTest::mouseClick(control<QPushButton>(*d, "cmdOk"), Qt::LeftButton);
   QCOMPARE(m_list.entry(position(3)), after);
   QCOMPARE(m_mainThumbViews, 1);
   QVERIFY(!d->isVisible());
@@ -178,25 +183,26 @@ void CommentDialogTest::okStoresTheComment() {
 void CommentDialogTest::commentWithSlash_ComesBackOnReopening() {
   {
     auto d = open(position(3));
-    QTest::keyClicks(d->txtComment, QStringLiteral("a/b"));
-    QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("a/b"));
+    QTest::mouseClick(control<QPushButton>(*d, "cmdOk"), Qt::LeftButton);
   }
   QCOMPARE(m_list.entry(position(3)), QStringLiteral("img03.jpg/a/b"));
   auto d = open(position(3));
-  QCOMPARE(d->lblFileName->text(), QStringLiteral("img03.jpg"));
-  QCOMPARE(d->txtComment->toPlainText(), QStringLiteral("a/b"));
+  QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), QStringLiteral("img03.jpg"));
+  QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->toPlainText(), QStringLiteral("a/b"));
 }
 
 void CommentDialogTest::pagingThenCancel_KeepsTheCommentOfThePageLeft() {
   auto d = open(position(3));
-  QTest::keyClicks(d->txtComment, QStringLiteral("first"));
-  QTest::mouseClick(d->vsbPicPos, Qt::LeftButton, {},
-                    QPoint(d->vsbPicPos->width() / 2, d->vsbPicPos->height() - 4));  // arrow down
-  QCOMPARE(d->txtPage->text(), QStringLiteral("4"));
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("first"));
+  QTest::mouseClick(control<QScrollBar>(*d, "vsbPicPos"), Qt::LeftButton, {},
+                    QPoint(control<QScrollBar>(*d, "vsbPicPos")->width() / 2,
+                           control<QScrollBar>(*d, "vsbPicPos")->height() - 4));  // arrow down
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QStringLiteral("4"));
   QCOMPARE(m_list.entry(position(3)), QStringLiteral("img03.jpg/first"));
-  QCOMPARE(d->txtComment->toPlainText(), QString());
-  QTest::keyClicks(d->txtComment, QStringLiteral("second"));
-  QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->toPlainText(), QString());
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("second"));
+  QTest::mouseClick(control<QPushButton>(*d, "cmdCancel"), Qt::LeftButton);
   QCOMPARE(m_list.entry(position(3)), QStringLiteral("img03.jpg/first"));
   QCOMPARE(m_list.entry(position(4)), QStringLiteral("img04.jpg"));
   QCOMPARE(m_mainThumbViews, 1);
@@ -206,11 +212,11 @@ void CommentDialogTest::pagingThenCancel_KeepsTheCommentOfThePageLeft() {
 
 void CommentDialogTest::applyAndCloseBox() {
   auto d = open(position(3));
-  QTest::keyClicks(d->txtComment, QStringLiteral("applied"));
-  QTest::mouseClick(d->cmdAplly, Qt::LeftButton);
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("applied"));
+  QTest::mouseClick(control<QPushButton>(*d, "cmdAplly"), Qt::LeftButton);
   QCOMPARE(m_list.entry(position(3)), QStringLiteral("img03.jpg/applied"));
   QVERIFY(d->isVisible());
-  QTest::keyClicks(d->txtComment, QStringLiteral(" more"));
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral(" more"));
   QTest::keyClick(d.get(), Qt::Key_Escape);  // no button answers Escape
   QVERIFY(d->isVisible());
   d->close();  // the close box: nothing stored, the main window's ThumbView not called
@@ -237,11 +243,11 @@ void CommentDialogTest::pageBox_data() {
   QTest::newRow("huge stays") << "1e300" << false << 3;
   QTest::newRow("nan stays") << "nan" << false << 3;
   // The page minus 1 is taken to the nearest whole number, halves to the even one.
-  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;   // 3.5 -> 4
-  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;   // 2.5 -> 2
+  QTest::newRow("4.5 gives 5") << "4.5" << false << 5;  // 3.5 -> 4
+  QTest::newRow("3.5 gives 3") << "3.5" << false << 3;  // 2.5 -> 2
   QTest::newRow("5.4 gives 5") << "5.4" << false << 5;
-  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;   // -0.4 -> 0
-  QTest::newRow("0.4 stays") << "0.4" << false << 3;     // -0.6 -> -1
+  QTest::newRow("0.6 gives 1") << "0.6" << false << 1;  // -0.4 -> 0
+  QTest::newRow("0.4 stays") << "0.4" << false << 3;    // -0.6 -> -1
 }
 
 void CommentDialogTest::pageBox() {
@@ -250,18 +256,18 @@ void CommentDialogTest::pageBox() {
   QFETCH(int, page);
   auto d = open(position(3));
   QVERIFY(QTest::qWaitForWindowActive(d.get()));
-  d->txtPage->setFocus();
-  d->txtPage->selectAll();
-  QTest::keyClick(d->txtPage, Qt::Key_Backspace);
-  QTest::keyClicks(d->txtPage, typed);
+  control<QLineEdit>(*d, "txtPage")->setFocus();
+  control<QLineEdit>(*d, "txtPage")->selectAll();
+  QTest::keyClick(control<QLineEdit>(*d, "txtPage"), Qt::Key_Backspace);
+  QTest::keyClicks(control<QLineEdit>(*d, "txtPage"), typed);
   if (byFocusLoss)
-    d->txtComment->setFocus(Qt::MouseFocusReason);
+    control<QPlainTextEdit>(*d, "txtComment")->setFocus(Qt::MouseFocusReason);
   else
-    QTest::keyClick(d->txtPage, Qt::Key_Return);
+    QTest::keyClick(control<QLineEdit>(*d, "txtPage"), Qt::Key_Return);
   QVERIFY(d->isVisible());  // Enter presses no button
-  QCOMPARE(d->vsbPicPos->value(), page - 1);
-  QCOMPARE(d->txtPage->text(), QString::number(page));
-  QCOMPARE(d->lblFileName->text(), imageName(page));
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->value(), page - 1);
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QString::number(page));
+  QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), imageName(page));
   QCOMPARE(m_list.currentIndex(), position(page));
 }
 
@@ -269,12 +275,12 @@ void CommentDialogTest::pagingToTheFifthThenOk_MainListFollows() {
   m_list.setSelected(position(1), true);
   auto d = open(position(3));
   QSignalSpy clicks(&m_list, &ImageList::clicked);
-  QTest::keyClicks(d->txtComment, QStringLiteral("three"));
-  d->vsbPicPos->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  d->vsbPicPos->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("three"));
+  control<QScrollBar>(*d, "vsbPicPos")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  control<QScrollBar>(*d, "vsbPicPos")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   QCOMPARE(clicks.size(), 2);  // the main window's click handling once per page
-  QTest::keyClicks(d->txtComment, QStringLiteral("five"));
-  QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+  QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("five"));
+  QTest::mouseClick(control<QPushButton>(*d, "cmdOk"), Qt::LeftButton);
   QCOMPARE(m_list.currentIndex(), position(5));
   QCOMPARE(m_list.selectedRows(), QList<int>{position(5)});
   QCOMPARE(m_list.entry(position(3)), QStringLiteral("img03.jpg/three"));
@@ -287,9 +293,9 @@ void CommentDialogTest::picture_FittedAndRightWayUp() {
   // Page 3: stored 600 x 400 with the orientation 6, so 400 x 600 upright. The height fills the
   // 4095-twip square (273 pixels), the width is 182; left = 120 + (4095 - 2730) / 2 twips.
   auto d = open(position(3));
-  QTRY_VERIFY(d->imgThumb->isVisible());
-  QCOMPARE(d->imgThumb->geometry(), QRect(54, 32, 182, 273));
-  const QImage shown = d->imgThumb->pixmap().toImage();
+  QTRY_VERIFY(control<QLabel>(*d, "imgThumb")->isVisible());
+  QCOMPARE(control<QLabel>(*d, "imgThumb")->geometry(), QRect(54, 32, 182, 273));
+  const QImage shown = control<QLabel>(*d, "imgThumb")->pixmap().toImage();
   const auto at = [&](double x, double y) {
     return shown.pixelColor(int(x * shown.width()), int(y * shown.height()));
   };
@@ -300,9 +306,10 @@ void CommentDialogTest::picture_FittedAndRightWayUp() {
   QVERIFY(near(at(0.25, 0.75), Qt::blue));
 
   // Page 4: 300 x 200 landscape: 273 x 182, top = 480 + (4095 - 2730) / 2 twips.
-  d->vsbPicPos->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  QTRY_VERIFY(d->imgThumb->isVisible() && near(centreColour(d->imgThumb), pageColour(4)));
-  QCOMPARE(d->imgThumb->geometry(), QRect(8, 78, 273, 182));
+  control<QScrollBar>(*d, "vsbPicPos")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QTRY_VERIFY(control<QLabel>(*d, "imgThumb")->isVisible() &&
+              near(centreColour(control<QLabel>(*d, "imgThumb")), pageColour(4)));
+  QCOMPARE(control<QLabel>(*d, "imgThumb")->geometry(), QRect(8, 78, 273, 182));
 }
 
 void CommentDialogTest::picture_MissingOrUnreadable_LeavesTheAreaEmpty() {
@@ -315,12 +322,12 @@ void CommentDialogTest::picture_MissingOrUnreadable_LeavesTheAreaEmpty() {
     init();
     m_list.setEntry(position(2), entry);
     auto d = open(position(2));
-    QVERIFY2(!d->imgThumb->isVisible(), qPrintable(entry));
-    QCOMPARE(d->lblFileName->text(), GetFN(entry));
+    QVERIFY2(!control<QLabel>(*d, "imgThumb")->isVisible(), qPrintable(entry));
+    QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), GetFN(entry));
     // The comment is edited as usual.
-    d->txtComment->moveCursor(QTextCursor::End);
-    QTest::keyClicks(d->txtComment, QStringLiteral("d"));
-    QTest::mouseClick(d->cmdOk, Qt::LeftButton);
+    control<QPlainTextEdit>(*d, "txtComment")->moveCursor(QTextCursor::End);
+    QTest::keyClicks(control<QPlainTextEdit>(*d, "txtComment"), QStringLiteral("d"));
+    QTest::mouseClick(control<QPushButton>(*d, "cmdOk"), Qt::LeftButton);
     QCOMPARE(m_list.entry(position(2)), entry + QStringLiteral("d"));
   }
 }
@@ -328,14 +335,15 @@ void CommentDialogTest::picture_MissingOrUnreadable_LeavesTheAreaEmpty() {
 // Pictures that arrive for a page no longer shown are dropped.
 void CommentDialogTest::picture_PagingFast_ShowsTheLastPage() {
   auto d = open(position(1));
-  QSignalSpy settled(d.get(), &frmComment::pictureSettled);
-  for (int i = 0; i < 5; ++i) d->vsbPicPos->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  QCOMPARE(d->txtPage->text(), QStringLiteral("6"));
+  QSignalSpy settled(d.get(), &CommentDialog::pictureSettled);
+  for (int i = 0; i < 5; ++i)
+    control<QScrollBar>(*d, "vsbPicPos")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(control<QLineEdit>(*d, "txtPage")->text(), QStringLiteral("6"));
   QTRY_VERIFY(!settled.isEmpty());
   QTest::qWait(300);
   QCOMPARE(settled.size(), 1);
-  QVERIFY(d->imgThumb->isVisible());
-  QVERIFY(near(centreColour(d->imgThumb), pageColour(6)));
+  QVERIFY(control<QLabel>(*d, "imgThumb")->isVisible());
+  QVERIFY(near(centreColour(control<QLabel>(*d, "imgThumb")), pageColour(6)));
 }
 
 // Pictures whose headers declare gigabytes: the area stays empty and the process's peak memory
@@ -359,7 +367,7 @@ void CommentDialogTest::picture_Hostile_LeavesTheAreaEmptyWithinTheBudget() {
   const qint64 before = peak_memory::residentBytes();
   auto d = open(position(2));
   QVERIFY(!d->isLoadingPicture());
-  QVERIFY(!d->imgThumb->isVisible());
+  QVERIFY(!control<QLabel>(*d, "imgThumb")->isVisible());
   const qint64 growth = peak_memory::peakBytes() - before;
   QVERIFY2(growth < kDecodeBudgetBytes, qPrintable(QString::number(growth >> 20) + " MiB"));
 }
@@ -370,10 +378,10 @@ void CommentDialogTest::fixedSize() {
   QCOMPARE(d->size(), QSize(638, 316));
   d->resize(900, 500);
   QCOMPARE(d->size(), QSize(638, 316));
-  QCOMPARE(d->fraComment->geometry(), QRect(328, 8, 305, 217));
-  QCOMPARE(d->txtComment->geometry(), QRect(16, 24, 273, 177));
-  QCOMPARE(d->vsbPicPos->geometry(), QRect(288, 32, 17, 273));
-  QCOMPARE(d->cmdAplly->text(), QStringLiteral("適用"));
+  QCOMPARE(control<QGroupBox>(*d, "fraComment")->geometry(), QRect(328, 8, 305, 217));
+  QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->geometry(), QRect(16, 24, 273, 177));
+  QCOMPARE(control<QScrollBar>(*d, "vsbPicPos")->geometry(), QRect(288, 32, 17, 273));
+  QCOMPARE(control<QPushButton>(*d, "cmdAplly")->text(), QStringLiteral("適用"));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(CommentDialogTest)

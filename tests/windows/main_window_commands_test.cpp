@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "dialogs/frm_comment.h"
-#include "dialogs/frm_options.h"
+#include "dialogs/comment_dialog.h"
+#include "dialogs/options_dialog.h"
 #include "main_window_support.h"
 #include "imagelist/list_procedures.h"
 #include "mainwindow/image_list_view.h"
@@ -368,7 +368,7 @@ void MainWindowCommandsTest::imageMove_SetsAsideUnusedPictures() {
 void MainWindowCommandsTest::doubleClick_data() {
   QTest::addColumn<int>("row");
   QTest::addColumn<QString>("opened");
-  QTest::newRow("image entry") << 3 << "frmComment";
+  QTest::newRow("image entry") << 3 << "CommentDialog";
   QTest::newRow("dummy entry") << 4 << "";
   QTest::newRow("separator line") << 2 << "";
 }
@@ -391,7 +391,7 @@ void MainWindowCommandsTest::optionsMenu_OpensTheOptionsDialog() {
   Album a({"a.jpg"});
   ModalCatcher catcher;
   control<QAction>(*a.w, "mnuOptions")->trigger();
-  QCOMPARE(catcher.opened, QStringLiteral("frmOptions"));
+  QCOMPARE(catcher.opened, QStringLiteral("OptionsDialog"));
   QCOMPARE(a.w->settings().ThumbnailCount, 2);
 }
 

@@ -1,4 +1,6 @@
 // The options dialog driven through its controls.
+#include "dialogs/options_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -8,7 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "dialogs/frm_options.h"
+#include "find_control.h"
 #include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
@@ -33,8 +35,10 @@ QStringList items(const QComboBox* box) {
 
 // The seven settings as one text, for whole comparisons.
 QString describe(const Settings& s) {
-  return QStringList{s.TemplatePath, QString::number(s.ThumbnailCount), s.PartsLocation,
-                     s.ReturnURL, s.SaveFlag, s.HVCheck, s.RefreshFlag}
+  return QStringList{s.TemplatePath,  QString::number(s.ThumbnailCount),
+                     s.PartsLocation, s.ReturnURL,
+                     s.SaveFlag,      s.HVCheck,
+                     s.RefreshFlag}
       .join(u'|');
 }
 
@@ -51,7 +55,6 @@ void fillList(ImageList& list) {
     appendInRowForm(list, QString::fromLatin1(name), 2);
   list.setSelected(1, true);
 }
-
 
 void dropOn(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
   QMimeData mime;
@@ -110,12 +113,15 @@ void OptionsDialogTest::load_data() {
   QTest::addColumn<bool>("save");
   QTest::addColumn<bool>("hv");
   QTest::addColumn<bool>("refresh");
+  // One row a line reads as the table it is.
+  // clang-format off
   QTest::newRow("defaults") << "1" << "name" << "1" << true << true << true;
   QTest::newRow("all off") << "0" << "size" << "0" << false << false << false;
   QTest::newRow("numbers written as text") << " 1" << "name" << "1.0" << true << true << true;
   // A damaged settings file: values neither 0 nor 1 open the dialog with the boxes unticked.
   QTest::newRow("damaged switches") << "2" << "Name" << "abc" << false << false << false;
   QTest::newRow("empty switches") << "" << "" << "-1" << false << false << false;
+  // clang-format on
 }
 
 void OptionsDialogTest::load() {
@@ -134,25 +140,28 @@ void OptionsDialogTest::load() {
   m_settings.RefreshFlag = refreshFlag;
   writeBytes(m_app + "temp-folder.txt", "tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\ntt2\r\n");
 
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(1500, 3000), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(1500, 3000), m_prompt);
   QCOMPARE(dialog.windowTitle(), QStringLiteral("FRN設定"));
-  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt9-not-in-the-list"));
-  QCOMPARE(items(dialog.cmbTempPath), QStringList({"tt1-デフォルト", "tt2"}));
-  QCOMPARE(dialog.cmbThumbCount->currentText(), QStringLiteral("4"));
-  QCOMPARE(items(dialog.cmbThumbCount), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
-  QCOMPARE(dialog.txtPartsLoc->text(), QStringLiteral("../parts/"));
-  QCOMPARE(dialog.txtReturn->text(), QStringLiteral("../../top.html"));
-  QCOMPARE(dialog.chkSave->isChecked(), save);
-  QCOMPARE(dialog.chkHVCheck->isChecked(), hv);
-  QCOMPARE(dialog.chkRefresh->isChecked(), refresh);
+  QCOMPARE(control<QComboBox>(dialog, "cmbTempPath")->currentText(),
+           QStringLiteral("tt9-not-in-the-list"));
+  QCOMPARE(items(control<QComboBox>(dialog, "cmbTempPath")),
+           QStringList({"tt1-デフォルト", "tt2"}));
+  QCOMPARE(control<QComboBox>(dialog, "cmbThumbCount")->currentText(), QStringLiteral("4"));
+  QCOMPARE(items(control<QComboBox>(dialog, "cmbThumbCount")),
+           QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+  QCOMPARE(control<QLineEdit>(dialog, "txtPartsLoc")->text(), QStringLiteral("../parts/"));
+  QCOMPARE(control<QLineEdit>(dialog, "txtReturn")->text(), QStringLiteral("../../top.html"));
+  QCOMPARE(control<QCheckBox>(dialog, "chkSave")->isChecked(), save);
+  QCOMPARE(control<QCheckBox>(dialog, "chkHVCheck")->isChecked(), hv);
+  QCOMPARE(control<QCheckBox>(dialog, "chkRefresh")->isChecked(), refresh);
   // 2000 twips right of and below the main window's corner: (3500, 5000) twips.
   QCOMPARE(dialog.pos(), QPoint(233, 333));
   QVERIFY(m_prompt.messages.isEmpty());
 
   // OK without a change stores the values as shown: a damaged switch becomes 0, "Name" "size".
-  dialog.cmbTempPath->setEditText(QStringLiteral("tt2"));
+  control<QComboBox>(dialog, "cmbTempPath")->setEditText(QStringLiteral("tt2"));
   dialog.show();
-  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(m_settings.SaveFlag, save ? QStringLiteral("1") : QStringLiteral("0"));
   QCOMPARE(m_settings.HVCheck, hv ? QStringLiteral("name") : QStringLiteral("size"));
@@ -169,7 +178,8 @@ void OptionsDialogTest::templateList_data() {
   QTest::newRow("one-character LF lines") << QByteArray("a\nb\nc\n") << QStringList{"a", "b", "c"};
   QTest::newRow("mixed line ends") << QByteArray("tt1\r\ntt2\ntt3\r\n") << three;
   QTest::newRow("last line without line end") << QByteArray("tt1\r\ntt2\r\ntt3") << three;
-  QTest::newRow("empty lines kept") << QByteArray("tt1\r\n\r\ntt3\r\n") << QStringList{"tt1", "", "tt3"};
+  QTest::newRow("empty lines kept")
+      << QByteArray("tt1\r\n\r\ntt3\r\n") << QStringList{"tt1", "", "tt3"};
   QTest::newRow("empty file") << QByteArray() << QStringList();
   QTest::newRow("code page 932") << QByteArray("\x8e\xca\x90\x5e\r\n")  // 写真 (trail byte 0x5E)
                                  << QStringList{"写真"};
@@ -179,45 +189,48 @@ void OptionsDialogTest::templateList() {
   QFETCH(QByteArray, file);
   QFETCH(QStringList, expected);
   writeBytes(m_app + "temp-folder.txt", file);
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
-  QCOMPARE(items(dialog.cmbTempPath), expected);
-  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt1-デフォルト"));
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  QCOMPARE(items(control<QComboBox>(dialog, "cmbTempPath")), expected);
+  QCOMPARE(control<QComboBox>(dialog, "cmbTempPath")->currentText(),
+           QStringLiteral("tt1-デフォルト"));
   // Another file name adds nothing; a missing file neither.
   writeBytes(m_app + "other.txt", file);
   dialog.AddList(m_app + "other.txt");
   dialog.AddList(m_app + "missing/temp-folder.txt");
-  QCOMPARE(items(dialog.cmbTempPath), expected);
+  QCOMPARE(items(control<QComboBox>(dialog, "cmbTempPath")), expected);
 }
 
 void OptionsDialogTest::applyWithMissingTemplateFolder_StoresNothing() {
   const QString before = describe(m_settings);
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
-  dialog.cmbTempPath->setEditText(QString());
-  QTest::keyClicks(dialog.cmbTempPath->lineEdit(), QStringLiteral("tt9"));
-  dialog.cmbThumbCount->setEditText(QStringLiteral("3"));
-  dialog.txtPartsLoc->setText(QStringLiteral("x/"));
-  dialog.txtReturn->setText(QStringLiteral("y.html"));
-  QTest::mouseClick(dialog.chkSave, Qt::LeftButton);
-  QTest::mouseClick(dialog.chkHVCheck, Qt::LeftButton);
-  QTest::mouseClick(dialog.chkRefresh, Qt::LeftButton);
-  QVERIFY(!dialog.chkSave->isChecked() && !dialog.chkHVCheck->isChecked() &&
-          !dialog.chkRefresh->isChecked());
+  control<QComboBox>(dialog, "cmbTempPath")->setEditText(QString());
+  QTest::keyClicks(control<QComboBox>(dialog, "cmbTempPath")->lineEdit(), QStringLiteral("tt9"));
+  control<QComboBox>(dialog, "cmbThumbCount")->setEditText(QStringLiteral("3"));
+  control<QLineEdit>(dialog, "txtPartsLoc")->setText(QStringLiteral("x/"));
+  control<QLineEdit>(dialog, "txtReturn")->setText(QStringLiteral("y.html"));
+  QTest::mouseClick(control<QCheckBox>(dialog, "chkSave"), Qt::LeftButton);
+  QTest::mouseClick(control<QCheckBox>(dialog, "chkHVCheck"), Qt::LeftButton);
+  QTest::mouseClick(control<QCheckBox>(dialog, "chkRefresh"), Qt::LeftButton);
+  QVERIFY(!control<QCheckBox>(dialog, "chkSave")->isChecked() &&
+          !control<QCheckBox>(dialog, "chkHVCheck")->isChecked() &&
+          !control<QCheckBox>(dialog, "chkRefresh")->isChecked());
 
-  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdApply"), Qt::LeftButton);
   QCOMPARE(m_prompt.messages, QStringList{kFolderErrorMessage});
   QCOMPARE(describe(m_settings), before);
   QVERIFY(dialog.isVisible());
-  QCOMPARE(dialog.cmbTempPath->currentText(), QStringLiteral("tt9"));  // values kept
+  QCOMPARE(control<QComboBox>(dialog, "cmbTempPath")->currentText(),
+           QStringLiteral("tt9"));  // values kept
 
-  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
   QCOMPARE(m_prompt.messages.size(), 2);
   QCOMPARE(describe(m_settings), before);
   QVERIFY(dialog.isVisible());
 
   // The folder made, Apply stores all seven, the typed text as it stands.
   QDir(m_app).mkdir(QStringLiteral("tt9"));
-  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdApply"), Qt::LeftButton);
   QCOMPARE(m_prompt.messages.size(), 2);
   QCOMPARE(describe(m_settings), QStringLiteral("tt9|3|x/|y.html|0|size|0"));
   QVERIFY(dialog.isVisible());
@@ -247,12 +260,14 @@ void OptionsDialogTest::rowWidth() {
   for (bool ok : {false, true}) {
     m_settings = Settings::defaults();
     m_prompt.messages.clear();
-    frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+    OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
     dialog.show();
-    dialog.cmbThumbCount->setEditText(QString());
-    QTest::keyClicks(dialog.cmbThumbCount->lineEdit(), typed);
-    dialog.txtReturn->setText(QStringLiteral("changed.html"));
-    QTest::mouseClick(ok ? dialog.cmdOK : dialog.cmdApply, Qt::LeftButton);
+    control<QComboBox>(dialog, "cmbThumbCount")->setEditText(QString());
+    QTest::keyClicks(control<QComboBox>(dialog, "cmbThumbCount")->lineEdit(), typed);
+    control<QLineEdit>(dialog, "txtReturn")->setText(QStringLiteral("changed.html"));
+    QTest::mouseClick(
+        ok ? control<QPushButton>(dialog, "cmdOK") : control<QPushButton>(dialog, "cmdApply"),
+        Qt::LeftButton);
     if (stored == 0) {
       QCOMPARE(m_prompt.messages, QStringList{kRowWidthMessage});
       QCOMPARE(describe(m_settings), describe(Settings::defaults()));
@@ -269,10 +284,11 @@ void OptionsDialogTest::rowWidth() {
 }
 
 void OptionsDialogTest::ok_NewRowWidth_RelaysTheList() {
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
-  dialog.cmbThumbCount->setCurrentIndex(2);  // "3" picked from the drop-down list
-  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  control<QComboBox>(dialog, "cmbThumbCount")
+      ->setCurrentIndex(2);  // "3" picked from the drop-down list
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(m_settings.ThumbnailCount, 3);
@@ -284,13 +300,13 @@ void OptionsDialogTest::ok_NewRowWidth_RelaysTheList() {
 
 void OptionsDialogTest::applyThenCancel_KeepsWidthButNotRows() {
   const QStringList rows = m_list.entries();
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
-  dialog.cmbThumbCount->setCurrentIndex(2);
-  QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+  control<QComboBox>(dialog, "cmbThumbCount")->setCurrentIndex(2);
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdApply"), Qt::LeftButton);
   QVERIFY(dialog.isVisible());
-  dialog.cmbThumbCount->setCurrentIndex(4);  // "5", never applied
-  QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+  control<QComboBox>(dialog, "cmbThumbCount")->setCurrentIndex(4);  // "5", never applied
+  QTest::mouseClick(control<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QCOMPARE(m_settings.ThumbnailCount, 3);
@@ -299,21 +315,22 @@ void OptionsDialogTest::applyThenCancel_KeepsWidthButNotRows() {
 
 void OptionsDialogTest::closeBoxAndKeys_StoreNothing() {
   const QString before = describe(m_settings);
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  dialog.txtReturn->setFocus();
-  dialog.txtReturn->setText(QStringLiteral("typed.html"));
+  control<QLineEdit>(dialog, "txtReturn")->setFocus();
+  control<QLineEdit>(dialog, "txtReturn")->setText(QStringLiteral("typed.html"));
   // Neither Enter nor Escape presses a button.
-  QTest::keyClick(dialog.txtReturn, Qt::Key_Return);
-  QTest::keyClick(dialog.txtReturn, Qt::Key_Escape);
+  QTest::keyClick(control<QLineEdit>(dialog, "txtReturn"), Qt::Key_Return);
+  QTest::keyClick(control<QLineEdit>(dialog, "txtReturn"), Qt::Key_Escape);
   QVERIFY(dialog.isVisible());
   QCOMPARE(describe(m_settings), before);
   dialog.close();  // the close box
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   QCOMPARE(describe(m_settings), before);
-  QCOMPARE(m_list.entries(), QStringList({"a.jpg", "b.jpg", ImageList::kSeparator, "c.jpg", "d.jpg", ImageList::kSeparator, "e.jpg"}));
+  QCOMPARE(m_list.entries(), QStringList({"a.jpg", "b.jpg", ImageList::kSeparator, "c.jpg", "d.jpg",
+                                          ImageList::kSeparator, "e.jpg"}));
 }
 
 void OptionsDialogTest::dropOfAFolder_data() {
@@ -322,13 +339,16 @@ void OptionsDialogTest::dropOfAFolder_data() {
   QTest::addColumn<QString>("shown");
   QTest::addColumn<bool>("message");
   QTest::newRow("folder of that name in the application folder")
-      << QStringList{"/elsewhere/work/tt2"} << "" << "tt2" << false;
-  QTest::newRow("trailing separator") << QStringList{"/elsewhere/work/tt2/"} << "" << "tt2" << false;
+      << QStringList{"/elsewhere/work/tt2"} << ""
+      << "tt2" << false;
+  QTest::newRow("trailing separator") << QStringList{"/elsewhere/work/tt2/"} << ""
+                                      << "tt2" << false;
   QTest::newRow("no such folder") << QStringList{"/elsewhere/work/tt7"} << ""
                                   << "tt1-デフォルト" << true;
-  QTest::newRow("only the first path counts")
-      << QStringList{"/x/tt7", "/x/tt2"} << "" << "tt1-デフォルト" << true;
-  QTest::newRow("text only") << QStringList{} << "tt2" << "tt1-デフォルト" << false;
+  QTest::newRow("only the first path counts") << QStringList{"/x/tt7", "/x/tt2"} << ""
+                                              << "tt1-デフォルト" << true;
+  QTest::newRow("text only") << QStringList{} << "tt2"
+                             << "tt1-デフォルト" << false;
 }
 
 void OptionsDialogTest::dropOfAFolder() {
@@ -337,18 +357,18 @@ void OptionsDialogTest::dropOfAFolder() {
   QFETCH(QString, shown);
   QFETCH(bool, message);
   const QString before = describe(m_settings);
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
   QList<QUrl> urls;
   for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
-  dropOn(dialog.cmbTempPath, urls, text);
-  QCOMPARE(dialog.cmbTempPath->currentText(), shown);
+  dropOn(control<QComboBox>(dialog, "cmbTempPath"), urls, text);
+  QCOMPARE(control<QComboBox>(dialog, "cmbTempPath")->currentText(), shown);
   QCOMPARE(m_prompt.messages, message ? QStringList{kFolderErrorMessage} : QStringList());
   QCOMPARE(describe(m_settings), before);  // a drop stores nothing
 }
 
 void OptionsDialogTest::designedPlacesAndFixedSize() {
-  frmOptions dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
   // Client area 5670 x 3795 twips; dragging the border changes nothing.
   QCOMPARE(dialog.size(), QSize(378, 253));
@@ -360,20 +380,28 @@ void OptionsDialogTest::designedPlacesAndFixedSize() {
     QRect rect;
     QString text;
   } places[] = {
-      {dialog.lblTempPath, {40, 3, 153, 17}, "テンプレートファイルフォルダ"},
-      {dialog.cmbTempPath, {40, 16, 313, 20}, ""},
-      {dialog.lblThumbCount, {40, 48, 97, 17}, "サムネイルの列数"},
-      {dialog.cmbThumbCount, {136, 40, 41, 20}, ""},
-      {dialog.lblPartsLoc, {40, 75, 241, 17}, "partsフォルダの場所 (PARTSPARTSを置換)"},
-      {dialog.txtPartsLoc, {40, 88, 225, 18}, ""},
-      {dialog.lblReturn, {40, 115, 257, 17}, "Return URL (RETURNRETURNを置換）"},
-      {dialog.txtReturn, {40, 128, 225, 18}, ""},
-      {dialog.chkSave, {40, 152, 225, 17}, "実行時に設定も保存する"},
-      {dialog.chkHVCheck, {40, 176, 233, 17}, "画像の縦横をファイル名で判断する"},
-      {dialog.chkRefresh, {40, 200, 249, 17}, "サムネイルウィンドウの更新を常に行う"},
-      {dialog.cmdOK, {200, 224, 49, 25}, "OK"},
-      {dialog.cmdCancel, {256, 224, 49, 25}, "Cancel"},
-      {dialog.cmdApply, {312, 224, 49, 25}, "適用"},
+      {control<QLabel>(dialog, "lblTempPath"), {40, 3, 153, 17}, "テンプレートファイルフォルダ"},
+      {control<QComboBox>(dialog, "cmbTempPath"), {40, 16, 313, 20}, ""},
+      {control<QLabel>(dialog, "lblThumbCount"), {40, 48, 97, 17}, "サムネイルの列数"},
+      {control<QComboBox>(dialog, "cmbThumbCount"), {136, 40, 41, 20}, ""},
+      {control<QLabel>(dialog, "lblPartsLoc"),
+       {40, 75, 241, 17},
+       "partsフォルダの場所 (PARTSPARTSを置換)"},
+      {control<QLineEdit>(dialog, "txtPartsLoc"), {40, 88, 225, 18}, ""},
+      {control<QLabel>(dialog, "lblReturn"),
+       {40, 115, 257, 17},
+       "Return URL (RETURNRETURNを置換）"},
+      {control<QLineEdit>(dialog, "txtReturn"), {40, 128, 225, 18}, ""},
+      {control<QCheckBox>(dialog, "chkSave"), {40, 152, 225, 17}, "実行時に設定も保存する"},
+      {control<QCheckBox>(dialog, "chkHVCheck"),
+       {40, 176, 233, 17},
+       "画像の縦横をファイル名で判断する"},
+      {control<QCheckBox>(dialog, "chkRefresh"),
+       {40, 200, 249, 17},
+       "サムネイルウィンドウの更新を常に行う"},
+      {control<QPushButton>(dialog, "cmdOK"), {200, 224, 49, 25}, "OK"},
+      {control<QPushButton>(dialog, "cmdCancel"), {256, 224, 49, 25}, "Cancel"},
+      {control<QPushButton>(dialog, "cmdApply"), {312, 224, 49, 25}, "適用"},
   };
   for (const Place& p : places) {
     QCOMPARE(p.widget->pos(), p.rect.topLeft());

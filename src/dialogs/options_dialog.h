@@ -4,64 +4,54 @@
 // lays the image list out again in rows of the stored width. Loaded afresh at each opening.
 #pragma once
 
-#include <QDialog>
 #include <QPoint>
 
+#include "dialogs/dialog_frame.h"
 #include "imagelist/image_list.h"
 #include "platform/prompt.h"
 #include "settings/settings_store.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The message of a row width that is not a whole number from 1 to 9.
 extern const QString kRowWidthMessage;
 
-class frmOptions : public QDialog {
+class OptionsDialog : public FramedDialog {
   Q_OBJECT
 
  public:
   // settings and list outlive the dialog; appFolder ends in "/" and holds the template folders
   // and "temp-folder.txt"; mainTopLeftTwips is the main window's top-left corner (left, top) in
   // twips; messages go through prompt. The controls are filled at once (the Load of the dialog).
-  frmOptions(Settings& settings, ImageList& list, const QString& appFolder,
-             QPoint mainTopLeftTwips, Prompt& prompt, QWidget* parent = nullptr);
+  OptionsDialog(Settings& settings, ImageList& list, const QString& appFolder,
+                QPoint mainTopLeftTwips, Prompt& prompt, QWidget* parent = nullptr);
 
-  // Appends the lines of strfile to the drop-down list of cmbTempPath when its name is
+  // Appends the lines of strfile to the template folder's drop-down list when its name is
   // "temp-folder.txt" (lines ended by CR LF or LF alone, read to the end); no file, nothing.
   void AddList(const QString& strfile);
   // The message of a failed template-folder check.
   void FolderError();
 
-  QLabel* lblTempPath;
-  QComboBox* cmbTempPath;
-  QLabel* lblThumbCount;
-  QComboBox* cmbThumbCount;
-  QLabel* lblPartsLoc;
-  QLineEdit* txtPartsLoc;
-  QLabel* lblReturn;
-  QLineEdit* txtReturn;
-  QCheckBox* chkSave;
-  QCheckBox* chkHVCheck;
-  QCheckBox* chkRefresh;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
-  QPushButton* cmdApply;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void createControls();
   void Load(QPoint mainTopLeftTwips);
   // The check and the store of "適用" and "OK"; false (and a message) when nothing was stored.
   bool storeSettings();
-  void cmdOK_Click();
-  void cmbTempPath_OLEDragDrop(const QString& path);
+  void okClicked();
+  void templateFolderDropped(const QString& path);
+
+  QComboBox* m_templateFolderCombo;
+  QComboBox* m_rowWidthCombo;
+  QLineEdit* m_partsLocationEdit;
+  QLineEdit* m_returnAddressEdit;
+  QCheckBox* m_saveOnExecuteCheck;
+  QCheckBox* m_hvByNameCheck;
+  QCheckBox* m_alwaysRefreshCheck;
 
   Settings& m_settings;
   ImageList& m_list;

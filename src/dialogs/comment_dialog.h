@@ -4,30 +4,28 @@
 // thumbnail box, page cursor and preview follow the page shown through the list's clicked().
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "dialogs/dialog_frame.h"
 #include "imagelist/image_list.h"
 #include "settings/settings_store.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QScrollBar;
 class ThumbnailLoader;
 
-class frmComment : public QDialog {
+class CommentDialog : public FramedDialog {
   Q_OBJECT
 
  public:
   // Opens on the list's current entry (the Load of the dialog runs here). list and settings
   // outlive the dialog; outputFolder is the main window's output-folder text, whose parent holds
   // the "images" folder; mainThumbView is the main window's ThumbView, called by OK and Cancel.
-  frmComment(ImageList& list, const Settings& settings, const QString& outputFolder,
-             std::function<void()> mainThumbView, QWidget* parent = nullptr);
-  ~frmComment() override;
+  CommentDialog(ImageList& list, const Settings& settings, const QString& outputFolder,
+                std::function<void()> mainThumbView, QWidget* parent = nullptr);
+  ~CommentDialog() override;
 
   // Shows the entry at list position li: its file part, its comment and its picture (fitted
   // into the square, the right way up, loaded without blocking).
@@ -37,36 +35,31 @@ class frmComment : public QDialog {
   // True while the picture of the entry shown is still being loaded.
   bool isLoadingPicture() const { return m_loadingPicture; }
 
-  // The side of the picture square in twips, and its top-left corner.
-  static constexpr double kPictureTwips = 4095;
-  static constexpr double kPictureLeftTwips = 120;
-  static constexpr double kPictureTopTwips = 480;
-
-  QLabel* lblFileName;
-  QLineEdit* txtPage;
-  QLabel* lblPageCount;
-  QLabel* imgThumb;
-  QScrollBar* vsbPicPos;
-  QGroupBox* fraComment;
-  QPlainTextEdit* txtComment;
-  QPushButton* cmdOk;
-  QPushButton* cmdCancel;
-  QPushButton* cmdAplly;
-
  signals:
   // The picture area has its final state for the entry shown: a picture, or empty.
   void pictureSettled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The side of the picture square in twips, and its top-left corner.
+  static constexpr double kPictureTwips = 4095;
+  static constexpr double kPictureLeftTwips = 120;
+  static constexpr double kPictureTopTwips = 480;
+
   void createControls();
   void Load();
-  void vsbPicPos_Change(int value);
-  void txtPage_Entered();
+  void pictureScrolled(int value);
+  void pageEntered();
   void showPicture(quint64 token, const QImage& image, QSize naturalSize);
+
+  QLabel* m_fileNameLabel;
+  QLineEdit* m_pageEdit;
+  QLabel* m_pageCountLabel;
+  QLabel* m_pictureBox;
+  QScrollBar* m_pictureScrollBar;
+  QPlainTextEdit* m_commentEdit;
 
   ImageList& m_list;
   const Settings& m_settings;

@@ -1,0 +1,220 @@
+#include "dialogs/options_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+
+#include "generate/template_folder.h"
+#include "imagelist/list_procedures.h"
+#include "platform/cp932.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+#include "platform/text_file.h"
+
+const QString kRowWidthMessage =
+    QStringLiteral("サムネイルの列数には1から9までの整数を指定してください。");
+
+namespace {
+
+const QString kTemplateListFile = QStringLiteral("temp-folder.txt");
+
+// The row width as typed: a whole number from 1 to 9 (the list and the list page step by it,
+// and the drop-down offers no more). Blanks around it are passed over.
+bool rowWidthFromText(const QString& text, int* width) {
+  const QString t = text.trimmed();
+  if (t.isEmpty() || t.size() > 2) return false;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return false;
+  *width = t.toInt();
+  return *width >= 1 && *width <= 9;
+}
+
+bool isOn(const QString& flag) { return numericValue(flag) == 1; }
+
+QString flagText(const QCheckBox* box) {
+  return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+OptionsDialog::OptionsDialog(Settings& settings, ImageList& list, const QString& appFolder,
+                             QPoint mainTopLeftTwips, Prompt& prompt, QWidget* parent)
+    : FramedDialog(parent),
+      m_settings(settings),
+      m_list(list),
+      m_appFolder(appFolder),
+      m_prompt(prompt) {
+  dialog_frame::setUpDialog(this, QStringLiteral("FRN設定"), 5670, 3795);
+  createControls();
+  Load(mainTopLeftTwips);
+}
+
+void OptionsDialog::createControls() {
+  const auto label = [this](const QString& text, const QRect& place) {
+    auto* l = new QLabel(text, this);
+    l->setGeometry(place);
+    return l;
+  };
+  QLabel* templateFolderLabel =
+      label(QStringLiteral("テンプレートファイルフォルダ"), pxRect(600, 50, 2295, 255));
+  m_templateFolderCombo = new QComboBox(this);
+  m_templateFolderCombo->setEditable(true);
+  m_templateFolderCombo->setInsertPolicy(QComboBox::NoInsert);
+  m_templateFolderCombo->setGeometry(pxRect(600, 240, 4695, 300));
+  // The combo box takes dropped folders itself; its edit field would insert the text instead.
+  m_templateFolderCombo->setAcceptDrops(true);
+  m_templateFolderCombo->lineEdit()->setAcceptDrops(false);
+  m_templateFolderCombo->installEventFilter(this);
+
+  QLabel* rowWidthLabel = label(QStringLiteral("サムネイルの列数"), pxRect(600, 720, 1455, 255));
+  m_rowWidthCombo = new QComboBox(this);
+  m_rowWidthCombo->setEditable(true);
+  m_rowWidthCombo->setInsertPolicy(QComboBox::NoInsert);
+  m_rowWidthCombo->setGeometry(pxRect(2040, 600, 615, 300));
+
+  QLabel* partsLocationLabel =
+      label(QStringLiteral("partsフォルダの場所 (PARTSPARTSを置換)"), pxRect(600, 1130, 3615, 255));
+  m_partsLocationEdit = new QLineEdit(this);
+  m_partsLocationEdit->setGeometry(pxRect(600, 1320, 3375, 270));
+  QLabel* returnAddressLabel =
+      label(QStringLiteral("Return URL (RETURNRETURNを置換）"), pxRect(600, 1730, 3855, 255));
+  m_returnAddressEdit = new QLineEdit(this);
+  m_returnAddressEdit->setGeometry(pxRect(600, 1920, 3375, 270));
+
+  const auto check = [this](const QString& text, const QRect& place) {
+    auto* c = new QCheckBox(text, this);
+    c->setGeometry(place);
+    return c;
+  };
+  m_saveOnExecuteCheck =
+      check(QStringLiteral("実行時に設定も保存する"), pxRect(600, 2280, 3375, 255));
+  m_hvByNameCheck =
+      check(QStringLiteral("画像の縦横をファイル名で判断する"), pxRect(600, 2640, 3495, 255));
+  m_alwaysRefreshCheck =
+      check(QStringLiteral("サムネイルウィンドウの更新を常に行う"), pxRect(600, 3000, 3735, 255));
+
+  QPushButton* okButton =
+      dialog_frame::makeButton(this, QStringLiteral("OK"), pxRect(3000, 3360, 735, 375));
+  QPushButton* cancelButton =
+      dialog_frame::makeButton(this, QStringLiteral("Cancel"), pxRect(3840, 3360, 735, 375));
+  QPushButton* applyButton =
+      dialog_frame::makeButton(this, QStringLiteral("適用"), pxRect(4680, 3360, 735, 375));
+  connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::storeSettings);
+
+  // After every control is made, so that the texts are drawn above the fields below them.
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           templateFolderLabel, rowWidthLabel, partsLocationLabel, returnAddressLabel,
+           m_saveOnExecuteCheck, m_hvByNameCheck, m_alwaysRefreshCheck})
+    dialog_frame::keepTextWhole(w);
+
+  dialog_frame::nameControls({{templateFolderLabel, "lblTempPath"},
+                              {m_templateFolderCombo, "cmbTempPath"},
+                              {rowWidthLabel, "lblThumbCount"},
+                              {m_rowWidthCombo, "cmbThumbCount"},
+                              {partsLocationLabel, "lblPartsLoc"},
+                              {m_partsLocationEdit, "txtPartsLoc"},
+                              {returnAddressLabel, "lblReturn"},
+                              {m_returnAddressEdit, "txtReturn"},
+                              {m_saveOnExecuteCheck, "chkSave"},
+                              {m_hvByNameCheck, "chkHVCheck"},
+                              {m_alwaysRefreshCheck, "chkRefresh"},
+                              {okButton, "cmdOK"},
+                              {cancelButton, "cmdCancel"},
+                              {applyButton, "cmdApply"}});
+}
+
+void OptionsDialog::Load(QPoint mainTopLeftTwips) {
+  // An editable combo box shows its first item once it has one, so the items come first and
+  // the field's text after them.
+  AddList(m_appFolder + kTemplateListFile);
+  m_templateFolderCombo->setCurrentIndex(-1);
+  m_templateFolderCombo->setEditText(m_settings.TemplatePath);
+
+  move(px(mainTopLeftTwips.x() + 2000), px(mainTopLeftTwips.y() + 2000));
+
+  for (int n = 1; n <= 9; ++n) m_rowWidthCombo->addItem(QString::number(n));
+  m_rowWidthCombo->setCurrentIndex(-1);
+  m_rowWidthCombo->setEditText(
+      m_settings.ThumbnailCount >= 1 ? QString::number(m_settings.ThumbnailCount) : QString());
+  m_partsLocationEdit->setText(m_settings.PartsLocation);
+  m_returnAddressEdit->setText(m_settings.ReturnURL);
+  // A value from a damaged file that is neither 0 nor 1 opens the box unticked.
+  m_saveOnExecuteCheck->setChecked(isOn(m_settings.SaveFlag));
+  m_hvByNameCheck->setChecked(m_settings.HVCheck == QStringLiteral("name"));
+  m_alwaysRefreshCheck->setChecked(isOn(m_settings.RefreshFlag));
+}
+
+void OptionsDialog::AddList(const QString& strfile) {
+  if (!FileExists(strfile) || GetFileName(strfile) != kTemplateListFile) return;
+  const std::optional<QByteArray> bytes = readFileBytes(strfile);
+  if (!bytes) return;
+  // Every line to the end of the file, whether it ends in CR LF or in LF alone.
+  for (const QByteArray& line : splitLines(*bytes))
+    m_templateFolderCombo->addItem(decodeCp932(line));
+}
+
+void OptionsDialog::FolderError() { m_prompt.showMessage(kFolderErrorMessage); }
+
+bool OptionsDialog::storeSettings() {
+  const QString templatePath = m_templateFolderCombo->currentText();
+  if (FolderCheck(m_appFolder, templatePath).isEmpty()) {
+    FolderError();
+    return false;
+  }
+  int width = 0;
+  if (!rowWidthFromText(m_rowWidthCombo->currentText(), &width)) {
+    m_prompt.showMessage(kRowWidthMessage);
+    return false;
+  }
+  m_settings.TemplatePath = templatePath;  // as typed, not the name the check returned
+  m_settings.ThumbnailCount = width;
+  m_settings.PartsLocation = m_partsLocationEdit->text();
+  m_settings.ReturnURL = m_returnAddressEdit->text();
+  m_settings.SaveFlag = flagText(m_saveOnExecuteCheck);
+  m_settings.HVCheck =
+      m_hvByNameCheck->isChecked() ? QStringLiteral("name") : QStringLiteral("size");
+  m_settings.RefreshFlag = flagText(m_alwaysRefreshCheck);
+  return true;
+}
+
+void OptionsDialog::okClicked() {
+  if (!storeSettings()) return;
+  // Every OK lays the list out again, whether or not the width changed.
+  ReForm(m_list, m_settings.rowWidth(), 0);
+  accept();
+}
+
+void OptionsDialog::templateFolderDropped(const QString& path) {
+  const QString name = FolderCheck(m_appFolder, path);
+  if (name.isEmpty())
+    FolderError();
+  else
+    m_templateFolderCombo->setEditText(name);
+}
+
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_templateFolderCombo) return FramedDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (drag->mimeData()->hasUrls()) drag->acceptProposedAction();
+    return true;
+  }
+  if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    // Only the first path counts; a drop that carries no file path changes nothing.
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile()) {
+      drop->acceptProposedAction();
+      templateFolderDropped(urls.first().toLocalFile());
+    }
+    return true;
+  }
+  return FramedDialog::eventFilter(watched, event);
+}
