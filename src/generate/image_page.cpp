@@ -8,51 +8,53 @@
 namespace {
 
 // The steps of an image page: its own tokens, then the page-wide ones with the comment.
-std::vector<Replacement> imageSteps(const PageContext& context, const QString& PPPPPP,
-                                    const QString& NNNNNN, const QString& IIIIII, int index,
-                                    int ImageCount, const QString& Comment) {
+std::vector<Replacement> imageSteps(const PageContext& context, const QString& previousPage,
+                                    const QString& nextPage, const QString& picture, int index,
+                                    int pageCount, const QString& comment) {
   static const QString kPrevious = QStringLiteral("PPPPPP");
   static const QString kNext = QStringLiteral("NNNNNN");
   static const QString kImage = QStringLiteral("IIIIII");
   static const QString kPage = QStringLiteral("PGPGPG");
   std::vector<Replacement> steps;
   steps.reserve(11);
-  steps.push_back({kPrevious, nameValue(GetBaseName(PPPPPP))});
-  steps.push_back({kNext, nameValue(GetBaseName(NNNNNN))});
-  steps.push_back({kImage, nameValue(IIIIII)});
-  steps.push_back({kPage, QString::number(index) + u'/' + QString::number(ImageCount)});
-  appendPageWideSteps(steps, context.values, &Comment);
+  steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
+  steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
+  steps.push_back({kImage, nameValue(picture)});
+  steps.push_back({kPage, QString::number(index) + u'/' + QString::number(pageCount)});
+  appendPageWideSteps(steps, context.values, &comment);
   return steps;
 }
 
 }  // namespace
 
-ImagePageText buildImagePage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
-                             const QString& IIIIII, int index, int ImageCount,
-                             const QString& Comment) {
+ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
+                             const QString& nextPage, const QString& picture, int index,
+                             int pageCount, const QString& comment) {
   ImagePageText page;
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &page.error);
   if (!templ) return page;
   page.text = templ->renderText(
-      imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment));
+      imageSteps(context, previousPage, nextPage, picture, index, pageCount, comment));
   if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
   return page;
 }
 
-Status MakeImage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
-                 const QString& IIIIII, int index, int ImageCount, const QString& path,
-                 const QString& Comment) {
+Status MakeImage(PageContext& context, const QString& previousPage, const QString& nextPage,
+                 const QString& picture, int index, int pageCount, const QString& path,
+                 const QString& comment) {
   // The entry's name comes from a list the user may not have written: a name with a folder in
   // it would put its page outside the output folder.
-  if (!isPlainFileName(IIIIII))
+  if (!isPlainFileName(picture))
     return Status::Error(
-        IIIIII, QStringLiteral("画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
+        picture,
+        QStringLiteral(
+            "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
   Status error;
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
   if (!templ) return error;
   const std::vector<Replacement> steps =
-      imageSteps(context, PPPPPP, NNNNNN, IIIIII, index, ImageCount, Comment);
-  const QString pageName = GetBaseName(IIIIII) + QStringLiteral(".html");
+      imageSteps(context, previousPage, nextPage, picture, index, pageCount, comment);
+  const QString pageName = GetBaseName(picture) + QStringLiteral(".html");
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))
       return writePage(path, pageName, placeNames(templ->renderText(steps)));

@@ -8,13 +8,14 @@
 
 struct PageContext;
 
-// Writes path + "/" + base name of IIIIII + ".html" from "temp-image.html". PPPPPP and NNNNNN
-// are the file names of the neighbours, IIIIII this image's (extensions included); index is
-// its page number from 1 of ImageCount. An IIIIII that is not a plain file name writes nothing
-// and fails, as does a template that cannot be read (nothing is created then either).
-Status MakeImage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
-                 const QString& IIIIII, int index, int ImageCount, const QString& path,
-                 const QString& Comment);
+// Writes path + "/" + base name of picture + ".html" from "temp-image.html". previousPage and
+// nextPage are the file names of the neighbours' pictures (PPPPPP and NNNNNN of the template),
+// picture this page's (IIIIII; extensions included); index is its page number from 1 of
+// pageCount. A picture that is not a plain file name writes nothing and fails, as does a
+// template that cannot be read (nothing is created then either).
+Status MakeImage(PageContext& context, const QString& previousPage, const QString& nextPage,
+                 const QString& picture, int index, int pageCount, const QString& path,
+                 const QString& comment);
 
 // The page text alone, before encoding; error is set (and text empty) when the template
 // cannot be read.
@@ -22,6 +23,6 @@ struct ImagePageText {
   QString text;
   Status error;
 };
-ImagePageText buildImagePage(PageContext& context, const QString& PPPPPP, const QString& NNNNNN,
-                             const QString& IIIIII, int index, int ImageCount,
-                             const QString& Comment);
+ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
+                             const QString& nextPage, const QString& picture, int index,
+                             int pageCount, const QString& comment);
