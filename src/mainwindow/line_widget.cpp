@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "mainwindow/twips.h"
+#include "platform/twips.h"
 
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);

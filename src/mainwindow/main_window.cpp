@@ -25,7 +25,7 @@
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/line_widget.h"
 #include "mainwindow/preview_panel.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/window_frame.h"
 
 namespace {
 

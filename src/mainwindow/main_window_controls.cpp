@@ -15,7 +15,7 @@
 #include "mainwindow/line_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
-#include "mainwindow/twips.h"
+#include "platform/twips.h"
 
 using namespace designed;
 
