@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_frame.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"

@@ -86,7 +86,7 @@ void frmFRN::ThumbView() {
   const int current = m_list.currentIndex();
   const QString filePart =
       current >= 0 && current < m_list.count() ? GetFN(m_list.entry(current)) : QString();
-  if (filePart.isEmpty() || isSpecialFilePart(filePart)) {
+  if (filePart.isEmpty() || isSpecialEntry(filePart)) {
     clearThumbnail();
     hidePageCursor();
     return;

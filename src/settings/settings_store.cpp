@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "settings/template_folder.h"
+
 Settings Settings::defaults() {
   Settings s;
-  s.TemplatePath = QStringLiteral("tt1-デフォルト");
+  s.TemplatePath = kDefaultTemplateFolder;
   s.ThumbnailCount = 2;
   s.PartsLocation = QStringLiteral("../../parts/");
   s.ReturnURL = QStringLiteral("../index.html");

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "dialogs/frm_options.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 
