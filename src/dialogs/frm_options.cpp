@@ -131,7 +131,7 @@ void frmOptions::Load(QPoint mainTopLeftTwips) {
   txtReturn->setText(m_settings.ReturnURL);
   // A value from a damaged file that is neither 0 nor 1 opens the box unticked.
   chkSave->setChecked(isOn(m_settings.SaveFlag));
-  chkHVCheck->setChecked(m_settings.HVCheck == QStringLiteral("name"));
+  chkHVCheck->setChecked(m_settings.HVCheck == LandscapeTest::ByName);
   chkRefresh->setChecked(isOn(m_settings.RefreshFlag));
 }
 
@@ -161,7 +161,7 @@ bool frmOptions::storeSettings() {
   m_settings.PartsLocation = txtPartsLoc->text();
   m_settings.ReturnURL = txtReturn->text();
   m_settings.SaveFlag = flagText(chkSave);
-  m_settings.HVCheck = chkHVCheck->isChecked() ? QStringLiteral("name") : QStringLiteral("size");
+  m_settings.HVCheck = chkHVCheck->isChecked() ? LandscapeTest::ByName : LandscapeTest::BySize;
   m_settings.RefreshFlag = flagText(chkRefresh);
   return true;
 }

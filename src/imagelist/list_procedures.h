@@ -1,6 +1,6 @@
 // The procedures on the image list: entry parts, page numbering, the row form and the
 // insertion and removal of dummy and spacer entries. T is the row width (thumbnails per row,
-// Settings::rowWidth()). A T below 1 would step rows by nothing (or divide by zero); every
+// ListOptions::rowWidth). A T below 1 would step rows by nothing (or divide by zero); every
 // procedure here takes such a T as kDefaultRowWidth instead, so no row code ever steps by 0.
 #pragma once
 

@@ -110,6 +110,14 @@ QString twipsText(float value) {
   return QString::number(value, 'g', 7);
 }
 
+QString HVCheckText(LandscapeTest test) {
+  return test == LandscapeTest::ByName ? QStringLiteral("name") : QStringLiteral("size");
+}
+
+LandscapeTest HVCheckFromText(QStringView text) {
+  return text.isEmpty() || text == u"name" ? LandscapeTest::ByName : LandscapeTest::BySize;
+}
+
 ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list) {
   ReadResult result;
   result.accepted = acceptedName(path);
@@ -136,8 +144,8 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     while (in.next(&line) && line != QLatin1String(kListEnd)) entries << textFromLine(line);
     list.assign(std::move(entries));
 
-    valueOf(in, kHVCheckKey, &settings.HVCheck);
-    if (settings.HVCheck.isEmpty()) settings.HVCheck = QStringLiteral("name");
+    QString hvCheck;
+    if (valueOf(in, kHVCheckKey, &hvCheck)) settings.HVCheck = HVCheckFromText(hvCheck);
     valueOf(in, kRefreshKey, &settings.RefreshFlag);
     if (settings.RefreshFlag.isEmpty()) settings.RefreshFlag = QStringLiteral("1");
     ReForm(list, settings.rowWidth());
@@ -185,7 +193,7 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
   for (const QString& entry : list.entries())
     if (entry != ImageList::kSeparator) addLine("", entry);
   addLine(kListEnd, {});
-  addLine(kHVCheckKey, settings.HVCheck);
+  addLine(kHVCheckKey, HVCheckText(settings.HVCheck));
   addLine(kRefreshKey, settings.RefreshFlag);
 
   QByteArray out;

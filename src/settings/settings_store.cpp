@@ -12,7 +12,7 @@ Settings Settings::defaults() {
   s.PartsLocation = QStringLiteral("../../parts/");
   s.ReturnURL = QStringLiteral("../index.html");
   s.SaveFlag = QStringLiteral("1");
-  s.HVCheck = QStringLiteral("name");
+  s.HVCheck = LandscapeTest::ByName;
   s.RefreshFlag = QStringLiteral("1");
   return s;
 }

@@ -63,8 +63,31 @@ TEST(SettingsStore, DefaultsOfAFirstStart) {
   EXPECT_EQ(s.PartsLocation, u"../../parts/"_qs);
   EXPECT_EQ(s.ReturnURL, u"../index.html"_qs);
   EXPECT_TRUE(s.saveOnExecute());
-  EXPECT_EQ(s.HVCheck, u"name"_qs);
+  EXPECT_EQ(s.HVCheck, LandscapeTest::ByName);
   EXPECT_EQ(s.refreshMode(), 1);
+}
+
+// The list commands see the settings as the store reads them: the row width never below 1, the
+// refresh as a number.
+TEST(SettingsStore, ListOptionsAreTheStoresReading) {
+  const struct {
+    int thumbnailCount;
+    const char* refreshFlag;
+    LandscapeTest hvCheck;
+    ListOptions expected;
+  } cases[] = {
+      {3, "1", LandscapeTest::ByName, {3, 1, LandscapeTest::ByName}},
+      {0, " 0", LandscapeTest::BySize, {2, 0, LandscapeTest::BySize}},
+      {1, "abc", LandscapeTest::ByName, {1, 0, LandscapeTest::ByName}},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    s.ThumbnailCount = c.thumbnailCount;
+    s.RefreshFlag = QString::fromLatin1(c.refreshFlag);
+    s.HVCheck = c.hvCheck;
+    const ListOptions options = s;
+    EXPECT_EQ(options, c.expected) << c.thumbnailCount << c.refreshFlag;
+  }
 }
 
 TEST(SettingsStore, WindowNumbersAsTheFileKeepsThem) {
