@@ -32,6 +32,7 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_probe.h"
+#include "settings/settings_store.h"
 #include "support/exif_jpeg.h"
 
 namespace {
