@@ -25,7 +25,7 @@
 #include "generate/generation_run.h"
 #include "generate/list_page.h"
 #include "generate/page_context.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/text_file.h"
 

@@ -32,6 +32,8 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_probe.h"
+#include "settings/settings_store.h"
+#include "support/exif_jpeg.h"
 
 namespace {
 
@@ -193,18 +195,6 @@ QByteArray makeJpeg(int width, int height, quint32 seed) {
   return bytes;
 }
 
-// The picture with an APP1 "Exif" segment holding the orientation "rotate 90°" (6), as a phone
-// writes a photo taken upright.
-QByteArray withRotation(const QByteArray& jpeg) {
-  const char tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3,
-                       0,   1,   0,  0, 0, 6, 0, 0, 0, 0, 0,    0,    0};
-  const QByteArray body = QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff);
-  QByteArray segment("\xFF\xE1", 2);
-  segment += char((body.size() + 2) >> 8);
-  segment += char((body.size() + 2) & 0xFF);
-  return jpeg.left(2) + segment + body + jpeg.mid(2);
-}
-
 void benchAutoDummy(int pictures, int rounds) {
   QTemporaryDir tmp;
   const QString base = tmp.path();
@@ -217,7 +207,7 @@ void benchAutoDummy(int pictures, int rounds) {
   QElapsedTimer made;
   made.start();
   const QByteArray landscape = makeJpeg(6000, 4000, 1);
-  const QByteArray turned = withRotation(makeJpeg(6000, 4000, 2));
+  const QByteArray turned = exif_jpeg::withExifOrientation(makeJpeg(6000, 4000, 2), 6);
   const QString masters[2] = {base + QStringLiteral("/landscape.jpg"),
                               base + QStringLiteral("/turned.jpg")};
   for (int i = 0; i < 2; ++i) {
@@ -242,7 +232,7 @@ void benchAutoDummy(int pictures, int rounds) {
 
   Settings settings = Settings::defaults();
   settings.ThumbnailCount = 2;
-  settings.HVCheck = QStringLiteral("size");
+  settings.HVCheck = LandscapeTest::BySize;
   const QString output = base + QStringLiteral("/html");
   HeaderPictureProbe probe;
   SilentPrompt prompt;

@@ -42,7 +42,7 @@ bool holdsStrayBytes(const Store& store) {
   const Settings& s = store.settings;
   for (const QString* t :
        {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC, &s.TemplatePath,
-        &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.HVCheck, &s.RefreshFlag})
+        &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.RefreshFlag})
     if (holdsStrayBytes(*t)) return true;
   return holdsStrayBytes(store.list.entries());
 }
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ReadResult read = ReadFile(input, first.settings, first.fields, first.list);
   FUZZ_CHECK(read.accepted && read.opened, read.error.message());
   checkRowForm(first.list, first.settings.rowWidth());
-  FUZZ_CHECK(!first.settings.HVCheck.isEmpty() && !first.settings.RefreshFlag.isEmpty(), {});
+  FUZZ_CHECK(!first.settings.RefreshFlag.isEmpty(), {});
   const int T = first.settings.ThumbnailCount;
   FUZZ_CHECK(T >= 0 && T <= 100, QString::number(T));
 

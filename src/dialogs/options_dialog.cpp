@@ -9,12 +9,12 @@
 #include <QMimeData>
 #include <QPushButton>
 
-#include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
+#include "settings/template_folder.h"
 
 const QString kRowWidthMessage =
     QStringLiteral("サムネイルの列数には1から9までの整数を指定してください。");
@@ -147,7 +147,7 @@ void OptionsDialog::Load(QPoint mainTopLeftTwips) {
   m_returnAddressEdit->setText(m_settings.ReturnURL);
   // A value from a damaged file that is neither 0 nor 1 opens the box unticked.
   m_saveOnExecuteCheck->setChecked(isOn(m_settings.SaveFlag));
-  m_hvByNameCheck->setChecked(m_settings.HVCheck == QStringLiteral("name"));
+  m_hvByNameCheck->setChecked(m_settings.HVCheck == LandscapeTest::ByName);
   m_alwaysRefreshCheck->setChecked(isOn(m_settings.RefreshFlag));
 }
 
@@ -178,8 +178,7 @@ bool OptionsDialog::storeSettings() {
   m_settings.PartsLocation = m_partsLocationEdit->text();
   m_settings.ReturnURL = m_returnAddressEdit->text();
   m_settings.SaveFlag = flagText(m_saveOnExecuteCheck);
-  m_settings.HVCheck =
-      m_hvByNameCheck->isChecked() ? QStringLiteral("name") : QStringLiteral("size");
+  m_settings.HVCheck = m_hvByNameCheck->isChecked() ? LandscapeTest::ByName : LandscapeTest::BySize;
   m_settings.RefreshFlag = flagText(m_alwaysRefreshCheck);
   return true;
 }

@@ -11,10 +11,10 @@
 #include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
-#include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "settings/template_folder.h"
 
 const QString kNoFilePathMessage = QStringLiteral("File Pathが指定されていません");
 const QString kNoHeaderMessage = QStringLiteral("Headerが指定されていません");
@@ -24,7 +24,9 @@ const QString kHeaderNotPlainMessage = QStringLiteral(
 const QString kHeaderTooLongMessage = QStringLiteral(
     "Headerが長すぎます。Headerで始まるファイル名（Header-index.html など）を作れません。");
 
-QString SystemClock::timeOfDay() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString SystemClock::timeOfDay() {
+  return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
 QList<Status> RunReport::allFailures() const {
   QList<Status> all = failures;
@@ -41,8 +43,8 @@ struct ImageRow {
 
 // Steps 1 to 4: the checks, in their order. A failed check shows its message (the empty list
 // none) and ends the run before anything changes.
-RunReport::Stop check(const QString& appFolder, const Settings& settings,
-                      const FormFields& fields, const ImageList& list, Prompt& prompt) {
+RunReport::Stop check(const QString& appFolder, const Settings& settings, const FormFields& fields,
+                      const ImageList& list, Prompt& prompt) {
   using Stop = RunReport::Stop;
   if (list.isEmpty()) return Stop::EmptyList;
   if (FolderCheck(appFolder, settings.TemplatePath).isEmpty()) {
@@ -77,7 +79,7 @@ std::vector<ImageRow> imageTable(const ImageList& list) {
   rows.reserve(list.count());
   for (const QString& entry : list.entries()) {
     QString fileName = GetFN(entry);
-    if (isSpecialFilePart(fileName)) continue;
+    if (isSpecialEntry(fileName)) continue;
     rows.push_back({std::move(fileName), GetComment(entry)});
   }
   return rows;
@@ -92,16 +94,15 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
   Status templateError;
   if (!context.templates.text(kImageTemplate, &templateError)) {
     // Every image page would fail the same way: say it once, with what it cost.
-    templateError.reason +=
-        QStringLiteral("（画像ページ %1 件を書き込めませんでした）").arg(N);
+    templateError.reason += QStringLiteral("（画像ページ %1 件を書き込めませんでした）").arg(N);
     report.failures << templateError;
     return;
   }
   auto write = [&](int k) {
     const ImageRow& row = rows[k];
     const Status status =
-        MakeImage(context, rows[(k + N - 1) % N].fileName, rows[(k + 1) % N].fileName,
-                  row.fileName, k + 1, N, outputFolder, row.comment);
+        MakeImage(context, rows[(k + N - 1) % N].fileName, rows[(k + 1) % N].fileName, row.fileName,
+                  k + 1, N, outputFolder, row.comment);
     if (status.ok)
       ++report.imagePages;
     else
@@ -139,21 +140,23 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
     // The output folder is the user's to make; the run does not create it, but says so once
     // instead of once per file.
     report.failures << Status::Error(
-        outputFolder, QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
+        outputFolder,
+        QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
   } else {
     writeImagePages(context, rows, outputFolder, report);
     if (Status s = MakeIndex(context, outputFolder, list); !s.ok) report.failures << s;
     if (Status s = MakeList(context, outputFolder, settings.rowWidth(), list); !s.ok)
       report.failures << s;
     if (settings.saveOnExecute())
-      report.projectFile = SaveFile(outputFilePath(outputFolder, fields.Text2 + QStringLiteral(".frn")),
-                                    settings, fields, list, prompt);
+      report.projectFile =
+          SaveFile(outputFilePath(outputFolder, fields.Text2 + QStringLiteral(".frn")), settings,
+                   fields, list, prompt);
   }
 
   report.endTime = clock.timeOfDay();
   if (setCaption)
-    setCaption(finishedCaption(currentCaption, report.startTime, report.endTime,
-                               settings.TemplatePath));
+    setCaption(
+        finishedCaption(currentCaption, report.startTime, report.endTime, settings.TemplatePath));
   return report;
 }
 

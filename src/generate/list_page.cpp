@@ -3,7 +3,7 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
 

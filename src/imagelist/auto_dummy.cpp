@@ -60,18 +60,19 @@ void removeLinesAndDummies(ImageList& list) {
 
 }  // namespace
 
-QString TateYokoCheck(const QString& outputFolder, const QString& FileName, PictureProbe& probe) {
+Orientation TateYokoCheck(const QString& outputFolder, const QString& FileName,
+                          PictureProbe& probe) {
   const std::optional<QString> path = AlbumPaths::ofOutputFolder(outputFolder).picture(FileName);
-  if (!path || !FileExists(*path)) return kNoFile;
+  if (!path || !FileExists(*path)) return Orientation::NoFile;
   const std::optional<QSize> size = probe.size(*path);
   // A file that is there but holds no picture the reader knows counts like a missing one: not
   // landscape, and the walk goes on.
-  if (!size) return kNoFile;
+  if (!size) return Orientation::NoFile;
   const int h = size->height();
   const int w = size->width();
-  if (h > w) return kTate;
-  if (h < w) return kYoko;
-  return kOnaji;
+  if (h > w) return Orientation::Portrait;
+  if (h < w) return Orientation::Landscape;
+  return Orientation::Square;
 }
 
 bool isLandscapeByName(const QString& filePart) { return GetBaseName(filePart).endsWith(u'H'); }
@@ -86,21 +87,21 @@ void HVSize(ImageList& list, const QString& outputFolder, PictureProbe& probe) {
     if (filePart == ImageList::kDummy) return false;
     auto it = known.constFind(filePart);
     if (it != known.constEnd()) return *it;
-    const bool landscape = TateYokoCheck(outputFolder, filePart, probe) == kYoko;
+    const bool landscape = TateYokoCheck(outputFolder, filePart, probe) == Orientation::Landscape;
     known.insert(filePart, landscape);
     return landscape;
   });
 }
 
-CommandOutcome autoDummyInsert(ImageList& list, const Settings& settings,
+CommandOutcome autoDummyInsert(ImageList& list, const ListOptions& options,
                                const QString& outputFolder, PictureProbe& probe, Prompt& prompt) {
   if (list.isEmpty()) return {};
-  if (settings.rowWidth() != 2) {
+  if (options.rowWidth != 2) {
     prompt.showMessage(kAdiNeedsTwoColumns);
     return {};
   }
   removeLinesAndDummies(list);
-  if (settings.HVCheck == QStringLiteral("name"))
+  if (options.landscapeTest == LandscapeTest::ByName)
     HVName(list);
   else
     HVSize(list, outputFolder, probe);
@@ -110,6 +111,6 @@ CommandOutcome autoDummyInsert(ImageList& list, const Settings& settings,
   CommandOutcome outcome;
   outcome.thumbView = true;
   outcome.focusList = true;
-  outcome.refreshMode = settings.refreshMode();
+  outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }

@@ -12,17 +12,20 @@
 inline const QString kAdiNeedsTwoColumns =
     QStringLiteral("A.D.I.はサムネイル列数が「２」のときのみ動作します");
 
-// The orientation results of TateYokoCheck.
-inline const QString kNoFile = QStringLiteral("NOFILE");
-inline const QString kTate = QStringLiteral("TATE");    // taller than wide
-inline const QString kYoko = QStringLiteral("YOKO");    // wider than tall
-inline const QString kOnaji = QStringLiteral("ONAJI");  // square
+// The answers of TateYokoCheck.
+enum class Orientation {
+  NoFile,     // "NOFILE": no picture to measure
+  Portrait,   // "TATE": taller than wide
+  Landscape,  // "YOKO": wider than tall
+  Square,     // "ONAJI"
+};
 
 // The orientation of the picture FileName in the images folder of outputFolder (picture_probe.h).
-// "NOFILE" when there is no such file, and also when there is no picture to measure: no images
+// NoFile when there is no such file, and also when there is no picture to measure: no images
 // folder (empty output folder), a name that is no plain file name, or a file the probe cannot
-// read as a picture. Only "YOKO" counts as landscape.
-QString TateYokoCheck(const QString& outputFolder, const QString& FileName, PictureProbe& probe);
+// read as a picture. Only Landscape counts as landscape.
+Orientation TateYokoCheck(const QString& outputFolder, const QString& FileName,
+                          PictureProbe& probe);
 
 // The landscape test by name: the base name of the file part ends in the upper-case "H".
 bool isLandscapeByName(const QString& filePart);
@@ -36,8 +39,8 @@ void HVSize(ImageList& list, const QString& outputFolder, PictureProbe& probe);
 
 // The command "A.D.I.": nothing on an empty list; the message kAdiNeedsTwoColumns (and no change)
 // when the row width is not 2; otherwise removes every separator line and dummy entry, walks the
-// list (HVName when HVCheck is exactly "name", HVSize otherwise), lays it out in rows of two and
+// list (HVName for LandscapeTest::ByName, HVSize for BySize), lays it out in rows of two and
 // renumbers. Running it twice gives the same list as running it once.
-// Outcome: ThumbView, focus to the list, refresh with RefreshFlag.
-CommandOutcome autoDummyInsert(ImageList& list, const Settings& settings,
+// Outcome: ThumbView, focus to the list, refresh after an edit.
+CommandOutcome autoDummyInsert(ImageList& list, const ListOptions& options,
                                const QString& outputFolder, PictureProbe& probe, Prompt& prompt);

@@ -22,7 +22,7 @@ PageCursorText pageCursorFor(const ImageList& list, int d) {
 // entries thus costs O(k) model signals instead of several per single move, and the pages are
 // numbered once at the end: the numbering between two single moves is read by nobody, so
 // numbering after every move and numbering once give the same PageIndex and PageCount.
-CommandOutcome move(ImageList& list, const Settings& settings, Direction direction) {
+CommandOutcome move(ImageList& list, const ListOptions& options, Direction direction) {
   LineUnselected(list);
   const int c = list.currentIndex();
   if (list.isEmpty()) return {};
@@ -79,12 +79,12 @@ CommandOutcome move(ImageList& list, const Settings& settings, Direction directi
   if (last >= 0) GetFilelist(list);
 
   outcome.pageCursor = pageCursorFor(list, d);
-  outcome.refreshMode = settings.refreshMode() + 2;
+  outcome.refresh = options.refreshAfterMove;
   list.setEnabled(true);
   return outcome;
 }
 
-CommandOutcome insertBelowSelected(ImageList& list, const Settings& settings,
+CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
                                    void (*insert)(ImageList&, int)) {
   LineUnselected(list);
   for (int i = list.count() - 1; i >= 0; --i) {
@@ -92,25 +92,25 @@ CommandOutcome insertBelowSelected(ImageList& list, const Settings& settings,
     insert(list, i + 1);
     list.setSelected(i, true);
   }
-  ReForm(list, settings.rowWidth());
+  ReForm(list, options.rowWidth);
   GetFilelist(list);
   CommandOutcome outcome;
   outcome.focusList = true;
-  outcome.refreshMode = settings.refreshMode();
+  outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }
 
 }  // namespace
 
-CommandOutcome moveUp(ImageList& list, const Settings& settings) {
-  return move(list, settings, Direction::Up);
+CommandOutcome moveUp(ImageList& list, const ListOptions& options) {
+  return move(list, options, Direction::Up);
 }
 
-CommandOutcome moveDown(ImageList& list, const Settings& settings) {
-  return move(list, settings, Direction::Down);
+CommandOutcome moveDown(ImageList& list, const ListOptions& options) {
+  return move(list, options, Direction::Down);
 }
 
-CommandOutcome deleteSelected(ImageList& list, const Settings& settings) {
+CommandOutcome deleteSelected(ImageList& list, const ListOptions& options) {
   CommandOutcome outcome;
   outcome.clearThumb = true;
   LineUnselected(list);
@@ -120,7 +120,7 @@ CommandOutcome deleteSelected(ImageList& list, const Settings& settings) {
     list.removeItem(i);
     p = i;
   }
-  ReForm(list, settings.rowWidth());
+  ReForm(list, options.rowWidth);
   outcome.focusList = true;
   if (p > 0) {
     if (p > list.count()) p = list.count();
@@ -133,46 +133,46 @@ CommandOutcome deleteSelected(ImageList& list, const Settings& settings) {
   }
   GetFilelist(list);
   outcome.thumbView = true;
-  outcome.refreshMode = settings.refreshMode();
+  outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }
 
-CommandOutcome clearList(ImageList& list, const Settings& settings) {
+CommandOutcome clearList(ImageList& list, const ListOptions& options) {
   list.clear();
   CommandOutcome outcome;
   outcome.clearThumb = true;
   outcome.hideCursor = true;
-  outcome.refreshMode = settings.refreshMode();
+  outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }
 
-CommandOutcome insertDummies(ImageList& list, const Settings& settings) {
-  return insertBelowSelected(list, settings, &DummyInsert);
+CommandOutcome insertDummies(ImageList& list, const ListOptions& options) {
+  return insertBelowSelected(list, options, &DummyInsert);
 }
 
-CommandOutcome insertSpacers(ImageList& list, const Settings& settings) {
-  return insertBelowSelected(list, settings, &SpacerInsert);
+CommandOutcome insertSpacers(ImageList& list, const ListOptions& options) {
+  return insertBelowSelected(list, options, &SpacerInsert);
 }
 
-CommandOutcome clearDummies(ImageList& list, const Settings& settings) {
+CommandOutcome clearDummies(ImageList& list, const ListOptions& options) {
   DummyClear(list);
-  ReForm(list, settings.rowWidth());
+  ReForm(list, options.rowWidth);
   GetFilelist(list);
   CommandOutcome outcome;
   outcome.thumbView = true;
-  outcome.refreshMode = settings.refreshMode();
+  outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }
 
 CommandOutcome dropFilesOnList(ImageList& list, const QStringList& paths,
-                               const Settings& settings) {
-  const int T = settings.rowWidth();
+                               const ListOptions& options) {
+  const int T = options.rowWidth;
   for (const QString& path : paths) appendInRowForm(list, GetFileName(path), T);
   GetFilelist(list);
   return {};
 }
 
-OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const Settings& settings) {
+OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const ListOptions& options) {
   OutputFolderDrop result;
   if (paths.isEmpty()) return result;
   QString path = paths.first();
@@ -182,6 +182,6 @@ OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const Settings& se
   }
   if (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
   result.text = path;
-  result.outcome.refreshMode = settings.refreshMode();
+  result.outcome.refresh = options.refreshAfterEdit;
   return result;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "imagelist/image_list.h"
-#include "settings/settings_store.h"
+#include "imagelist/list_options.h"
 
 // The texts of the page cursor: the page box shows `page`, the label beside it `total`.
 struct PageCursorText {
@@ -24,11 +24,11 @@ struct PageCursorText {
 //   3. pageCursor: set these texts on the page cursor without changing its visibility;
 //   4. thumbView: run ThumbView for the current entry;
 //   5. focusList: give the list the focus;
-//   6. refreshMode: run RefreshThumb with this mode (none: no refresh at all).
+//   6. refresh: run RefreshThumb with this refresh (None: no refresh at all).
 // A default-constructed outcome means the command did nothing the window must follow up on.
 struct CommandOutcome {
   bool thumbView = false;
-  std::optional<int> refreshMode;
+  PreviewRefresh refresh = PreviewRefresh::None;
   bool focusList = false;
   std::optional<PageCursorText> pageCursor;
   bool clearThumb = false;
@@ -42,39 +42,40 @@ struct CommandOutcome {
 // entry becomes the new place of the entry that was current, or position 0 when that entry did
 // not move. The list is disabled while it is rearranged, so no click is raised; the pages are
 // renumbered when anything moved. Outcome: page cursor (SearchFN(d) + 1, "/" + PageCount),
-// refresh with RefreshFlag + 2, focus to the list. An empty list: nothing at all.
-CommandOutcome moveUp(ImageList& list, const Settings& settings);
+// refresh after a move, focus to the list. An empty list: nothing at all.
+CommandOutcome moveUp(ImageList& list, const ListOptions& options);
 // Move down ("down"): the mirror image of moveUp; refused when the last entry is selected.
-CommandOutcome moveDown(ImageList& list, const Settings& settings);
+CommandOutcome moveDown(ImageList& list, const ListOptions& options);
 
 // Delete ("delete"): removes every selected entry (separator lines excepted), lays the list out
 // again and renumbers. The entry one position above the place of the first removed entry (in the
 // new layout) is selected and at once deselected: it becomes the current entry, and the list's
 // click is raised for it while the list is enabled. Outcome: clear the thumbnail box first, then
-// ThumbView, focus, refresh with RefreshFlag.
-CommandOutcome deleteSelected(ImageList& list, const Settings& settings);
+// ThumbView, focus, refresh after an edit.
+CommandOutcome deleteSelected(ImageList& list, const ListOptions& options);
 
 // Clear ("clear"): empties the list; the page numbering keeps its values. Outcome: clear the
-// thumbnail box, hide the page cursor, refresh with RefreshFlag.
-CommandOutcome clearList(ImageList& list, const Settings& settings);
+// thumbnail box, hide the page cursor, refresh after an edit.
+CommandOutcome clearList(ImageList& list, const ListOptions& options);
 
 // Dummy insert ("Dummy Insert") and spacer insert ("Spacer Insert"): one dummy (spacer) entry
 // directly below every selected entry, worked from the bottom up; each selected entry is
 // selected again (which makes it current and raises the list's click while the list is
 // enabled). Then the list is laid out again and renumbered. Outcome: focus, refresh with
 // RefreshFlag.
-CommandOutcome insertDummies(ImageList& list, const Settings& settings);
-CommandOutcome insertSpacers(ImageList& list, const Settings& settings);
+CommandOutcome insertDummies(ImageList& list, const ListOptions& options);
+CommandOutcome insertSpacers(ImageList& list, const ListOptions& options);
 
 // Dummy clear ("Dummy Clear"): removes every dummy entry, lays the list out again and
-// renumbers. Outcome: ThumbView, refresh with RefreshFlag.
-CommandOutcome clearDummies(ImageList& list, const Settings& settings);
+// renumbers. Outcome: ThumbView, refresh after an edit.
+CommandOutcome clearDummies(ImageList& list, const ListOptions& options);
 
 // The drop of files on the list: the last path component of each path (GetFileName), in the
 // order given, appended by the row-form rule; then the pages are renumbered. Nothing is refused:
 // no test of extension, existence or duplicates, and a folder is appended by its name. The new
 // entries are not selected. Outcome: nothing (no ThumbView, no refresh, no focus).
-CommandOutcome dropFilesOnList(ImageList& list, const QStringList& paths, const Settings& settings);
+CommandOutcome dropFilesOnList(ImageList& list, const QStringList& paths,
+                               const ListOptions& options);
 
 // The drop on the output-folder field.
 struct OutputFolderDrop {
@@ -85,6 +86,6 @@ struct OutputFolderDrop {
 inline const QString kNoSuchFolder = QStringLiteral("フォルダが存在しません");
 // Only the first path counts. A path that is no existing folder sets the field to
 // kNoSuchFolder and refreshes nothing; a folder sets the field to its path with one trailing
-// "/" removed (the root "/" stays "/") and refreshes with RefreshFlag. No path at all leaves the
+// "/" removed (the root "/" stays "/") and refreshes after an edit. No path at all leaves the
 // field alone.
-OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const Settings& settings);
+OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const ListOptions& options);

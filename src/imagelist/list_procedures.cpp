@@ -17,8 +17,6 @@ bool isSpecialEntry(QStringView entry) {
          entry == ImageList::kSpacer;
 }
 
-bool isSpecialFilePart(QStringView filePart) { return isSpecialEntry(filePart); }
-
 void GetFilelist(ImageList& list) {
   if (list.isEmpty()) return;
   list.PageIndex.assign(list.count(), -1);

@@ -1,6 +1,6 @@
 // The procedures on the image list: entry parts, page numbering, the row form and the
 // insertion and removal of dummy and spacer entries. T is the row width (thumbnails per row,
-// Settings::rowWidth()). A T below 1 would step rows by nothing (or divide by zero); every
+// ListOptions::rowWidth). A T below 1 would step rows by nothing (or divide by zero); every
 // procedure here takes such a T as kDefaultRowWidth instead, so no row code ever steps by 0.
 #pragma once
 
@@ -18,13 +18,11 @@ QString GetFN(QStringView entry);
 // Comment part: the text after the first "/", or "".
 QString GetComment(QStringView entry);
 
-// True when the whole entry text is a separator line, a dummy entry or a spacer entry: the
-// test of the list procedures, which count every other entry as a page.
+// True when the text is exactly a separator line, a dummy entry or a spacer entry. The list
+// procedures ask it of the whole entry and count every other entry as a page; the generation
+// run, the list page and the thumbnail box ask it of the file part (GetFN). The two answers
+// differ only for hand-made entries such as "spacer.gif/x".
 bool isSpecialEntry(QStringView entry);
-// True when the file part is one of the three special texts: the test of the generation run,
-// the list page and the thumbnail box. It differs from !isSpecialEntry only for hand-made
-// entries such as "spacer.gif/x".
-bool isSpecialFilePart(QStringView filePart);
 
 // Rebuilds PageCount and PageIndex; an empty list keeps the numbering it had.
 void GetFilelist(ImageList& list);

@@ -164,7 +164,7 @@ void MainWindow::ThumbView() { m_preview->ThumbView(); }
 
 void MainWindow::connectControls() {
   // An edit command's button, and the command it runs.
-  const std::pair<QPushButton*, CommandOutcome (*)(ImageList&, const Settings&)> edits[] = {
+  const std::pair<QPushButton*, CommandOutcome (*)(ImageList&, const ListOptions&)> edits[] = {
       {m_moveUpButton, moveUp},
       {m_moveDownButton, moveDown},
       {m_deleteButton, deleteSelected},
@@ -180,7 +180,8 @@ void MainWindow::connectControls() {
 
   for (ColourField* field : {m_backgroundColour, m_textColour}) {
     connect(field, &ColourField::textChanged, this, [this, field] { colourTextChanged(field); });
-    connect(field, &ColourField::refreshWanted, this, [this] { RefreshThumb(refreshAfterEdit()); });
+    connect(field, &ColourField::refreshWanted, this,
+            [this] { RefreshThumb(m_settings.refreshAfterEdit()); });
     connect(field, &ColourField::buttonClicked, this,
             [this, field] { colourButtonClicked(field); });
   }
@@ -229,15 +230,11 @@ void MainWindow::HexCheck() {
     field->setTextChanging(::HexCheck(field->text()));
 }
 
-PreviewRefresh MainWindow::refreshAfterEdit() const {
-  return previewRefreshOfMode(m_settings.refreshMode());
-}
-
 void MainWindow::colourTextChanged(ColourField* field) {
   HexCheck();
   // No short-text rule here: "#" gives black.
   field->showOnButton(ColorChange(field->text()));
-  RefreshThumb(refreshAfterEdit());
+  RefreshThumb(m_settings.refreshAfterEdit());
 }
 
 void MainWindow::colourButtonClicked(ColourField* field) {
@@ -247,5 +244,5 @@ void MainWindow::colourButtonClicked(ColourField* field) {
     RevColorSet();
   }
   m_freeSearchCombo->setFocus();
-  if (chosen) RefreshThumb(refreshAfterEdit());
+  if (chosen) RefreshThumb(m_settings.refreshAfterEdit());
 }

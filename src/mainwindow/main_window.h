@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "imagelist/image_list.h"
-#include "imagelist/preview_refresh.h"
+#include "imagelist/list_options.h"
 #include "mainwindow/window_services.h"
 #include "settings/settings_store.h"
 
@@ -94,7 +94,6 @@ class MainWindow : public QMainWindow {
   // The colour fields' change handling (colour_field.cpp holds the fields themselves).
   void colourTextChanged(ColourField* field);
   void colourButtonClicked(ColourField* field);
-  PreviewRefresh refreshAfterEdit() const;
 
   // Editing commands and drops (main_window_commands.cpp).
   void applyOutcome(const CommandOutcome& outcome);

@@ -25,7 +25,7 @@ void MainWindow::applyOutcome(const CommandOutcome& outcome) {
     m_preview->setPageCursor(outcome.pageCursor->page, outcome.pageCursor->total);
   if (outcome.thumbView) ThumbView();
   if (outcome.focusList) m_imageListView->setFocus();
-  if (outcome.refreshMode) RefreshThumb(previewRefreshOfMode(*outcome.refreshMode));
+  RefreshThumb(outcome.refresh);
 }
 
 void MainWindow::autoDummyClicked() {

@@ -172,5 +172,5 @@ bool MainWindow::isProjectFileDrop(const QStringList& paths) {
 
 void MainWindow::projectFileDropped(const QStringList& paths) {
   if (isProjectFileDrop(paths)) readSettingsFile(paths.first());
-  RefreshThumb(refreshAfterEdit());
+  RefreshThumb(m_settings.refreshAfterEdit());
 }

@@ -191,7 +191,7 @@ void PreviewPanel::ThumbView() {
   const QString filePart =
       current >= 0 && current < m_list.count() ? GetFN(m_list.entry(current)) : QString();
   const std::optional<QString> path =
-      filePart.isEmpty() || isSpecialFilePart(filePart)
+      filePart.isEmpty() || isSpecialEntry(filePart)
           ? std::nullopt
           : AlbumPaths::ofOutputFolder(outputFolder()).picture(filePart);
   // The picture's proportions come from its header; a file that is no picture leaves the box
@@ -250,5 +250,5 @@ void PreviewPanel::thumbnailDropped(const QString& text) {
 void PreviewPanel::listClicked() {
   if (!m_list.isEnabled()) return;
   ThumbView();
-  RefreshThumb(previewRefreshOfMode(m_settings.refreshMode()));
+  RefreshThumb(m_settings.refreshAfterEdit());
 }

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "imagelist/image_list.h"
-#include "imagelist/preview_refresh.h"
+#include "imagelist/list_options.h"
 #include "settings/settings_store.h"
 
 class BrowserPane;

@@ -13,6 +13,7 @@
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
+#include "platform/line_reader.h"
 
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
   const QByteArray native = QFile::encodeName(path);
@@ -45,18 +46,8 @@ std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
 
 QByteArrayList splitLines(QByteArrayView bytes) {
   QByteArrayList lines;
-  qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype lf = bytes.indexOf('\n', start);
-    if (lf < 0) {
-      lines << bytes.sliced(start).toByteArray();
-      break;
-    }
-    qsizetype end = lf;
-    if (end > start && bytes[end - 1] == '\r') --end;
-    lines << bytes.sliced(start, end - start).toByteArray();
-    start = lf + 1;
-  }
+  LineReader<QByteArrayView> reader(bytes);
+  while (const std::optional<QByteArrayView> line = reader.next()) lines << line->toByteArray();
   return lines;
 }
 

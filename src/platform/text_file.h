@@ -12,9 +12,7 @@
 // The whole file, or nothing (and *error says why) when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error = nullptr);
 
-// Splits into lines the way the program's line reader sees them: a line ends at LF, and a CR
-// right before that LF belongs to the line ending. A last line without a line ending counts;
-// an empty text, or the end right after a line ending, gives no further line.
+// Splits into lines as LineReader (line_reader.h) reads them; an empty text gives no line.
 QByteArrayList splitLines(QByteArrayView bytes);
 
 enum class WriteMode {

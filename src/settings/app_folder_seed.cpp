@@ -7,8 +7,8 @@
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "settings/template_folder.h"
 
-const QString kDefaultTemplateFolder = QStringLiteral("tt1-デフォルト");
 const QStringList kShippedFiles = {
     QStringLiteral("title.html"), QStringLiteral("temp-folder.txt"), QStringLiteral("bgc.txt"),
     QStringLiteral("tc.txt"),     QStringLiteral("free1.txt"),       QStringLiteral("free2.txt"),

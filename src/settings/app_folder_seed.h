@@ -8,9 +8,8 @@
 
 #include "platform/status.h"
 
-// The default template folder, copied whole.
-extern const QString kDefaultTemplateFolder;  // "tt1-デフォルト"
-// The single files, in the order they are copied.
+// Besides the default template folder (template_folder.h), copied whole: the single files, in
+// the order they are copied.
 extern const QStringList kShippedFiles;  // "title.html", "temp-folder.txt", "bgc.txt", …
 
 // Where the shipped files may be, in the order they are looked for: the folder
@@ -21,8 +20,8 @@ QStringList shippedDataCandidates();
 QString findShippedDataFolder();
 
 struct SeedResult {
-  QStringList copied;       // names copied into the application folder, in order
-  QList<Status> failures;   // what could not be copied, and why
+  QStringList copied;      // names copied into the application folder, in order
+  QList<Status> failures;  // what could not be copied, and why
 };
 
 // Copies into appFolder each shipped name it lacks. A name that is there (file or folder) is

@@ -5,6 +5,7 @@
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
+#include "platform/line_reader.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
@@ -14,11 +15,14 @@ const QString kOverwriteQuestion =
 
 namespace {
 
-constexpr int kKeyLengths[15] = {6, 6, 11, 9, 4, 5, 6, 7, 4, 5, 13, 15, 14, 10, 9};
 const char* const kKeys[15] = {
     "freeB=",        "freeA=",          "FileHeader=",    "FilePath=",  "Top=",
     "Left=",         "Width=",          "Height=",        "BGC=",       "TxtC=",
     "TemplatePath=", "ThumbnailCount=", "PartsLocation=", "ReturnURL=", "SaveFlag="};
+const char* const kListStart = "--filelist";
+const char* const kListEnd = "--filelistend";
+const char* const kHVCheckKey = "HVCheck=";
+const char* const kRefreshKey = "Refresh=";
 constexpr char kLineBreakInLine = '\x0B';
 // A hand-made file may ask for any row width; the options dialog offers 1 to 9. Beyond this
 // bound every completion of the last row would fill the list with dummy entries by the
@@ -48,48 +52,46 @@ QString decodeSettingsText(QByteArrayView bytes) {
   return decodeCp932(bytes);
 }
 
-// Reads lines one by one and stops at the end of the file: past it, no line comes. Lines split
-// as splitLines() splits them (LF ends a line, a CR before it belongs to the ending). The file
-// is decoded whole: CR and LF are never trail bytes in code page 932, so splitting the text
-// finds exactly the line ends of the bytes, at a fraction of the cost of decoding line by line.
+// Reads the file's lines one by one and stops at the end of the file: past it, no line comes.
+// The file is decoded whole: CR and LF are never trail bytes in code page 932, so cutting the
+// text finds exactly the line ends of the bytes, at a fraction of the cost of decoding line by
+// line.
 class LineSource {
  public:
-  explicit LineSource(const QByteArray& bytes) : m_text(decodeSettingsText(bytes)) {}
+  explicit LineSource(const QByteArray& bytes)
+      : m_text(decodeSettingsText(bytes)), m_lines(m_text) {}
   bool next(QString* line) {
-    if (m_pos >= m_text.size()) return false;
-    const qsizetype lf = m_text.indexOf(u'\n', m_pos);
-    const qsizetype end = lf < 0 ? m_text.size() : lf;
-    qsizetype stop = end;
-    if (lf >= 0 && stop > m_pos && m_text[stop - 1] == u'\r') --stop;
-    *line = m_text.mid(m_pos, stop - m_pos);
-    m_pos = end + 1;
-    return true;
+    const std::optional<QStringView> view = m_lines.next();
+    if (view) *line = view->toString();
+    return view.has_value();
   }
 
  private:
-  QString m_text;
-  qsizetype m_pos = 0;
+  QString m_text;  // before m_lines, which reads it
+  LineReader<QStringView> m_lines;
 };
 
-// The value of a keyed line: the text after its first K characters; nothing when shorter.
-bool valueOf(LineSource& in, int K, QString* value) {
+// The value of a keyed line: the text after the key's length (the key itself is not compared);
+// nothing when the line is shorter.
+bool valueOf(LineSource& in, const char* key, QString* value) {
+  const qsizetype K = qsizetype(qstrlen(key));
   QString line;
   if (!in.next(&line) || line.size() < K) return false;
   *value = textFromLine(line.mid(K));
   return true;
 }
 
-void readFloat(LineSource& in, int K, float* target) {
+void readFloat(LineSource& in, const char* key, float* target) {
   QString value;
-  if (!valueOf(in, K, &value)) return;
+  if (!valueOf(in, key, &value)) return;
   bool ok = false;
   const float v = value.trimmed().toFloat(&ok);
   if (ok && std::isfinite(v)) *target = v;
 }
 
-void readRowWidth(LineSource& in, int K, Settings& settings) {
+void readRowWidth(LineSource& in, const char* key, Settings& settings) {
   QString value;
-  const bool read = valueOf(in, K, &value);
+  const bool read = valueOf(in, key, &value);
   const double v = read ? leadingNumber(value) : 0;
   if (read && v >= 1 && v <= kLargestRowWidth && v == std::floor(v))
     settings.ThumbnailCount = int(v);
@@ -108,6 +110,14 @@ QString twipsText(float value) {
   return QString::number(value, 'g', 7);
 }
 
+QString HVCheckText(LandscapeTest test) {
+  return test == LandscapeTest::ByName ? QStringLiteral("name") : QStringLiteral("size");
+}
+
+LandscapeTest HVCheckFromText(QStringView text) {
+  return text.isEmpty() || text == u"name" ? LandscapeTest::ByName : LandscapeTest::BySize;
+}
+
 ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list) {
   ReadResult result;
   result.accepted = acceptedName(path);
@@ -117,26 +127,26 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
   if (result.opened) {
     LineSource in(*bytes);
     QString* texts[] = {&fields.cmbFree1, &fields.cmbFree2, &fields.Text2, &fields.txtFilePath};
-    for (int i = 0; i < 4; ++i) valueOf(in, kKeyLengths[i], texts[i]);
+    for (int i = 0; i < 4; ++i) valueOf(in, kKeys[i], texts[i]);
     float* numbers[] = {&fields.Top, &fields.Left, &fields.Width, &fields.Height};
-    for (int i = 0; i < 4; ++i) readFloat(in, kKeyLengths[4 + i], numbers[i]);
-    valueOf(in, kKeyLengths[8], &fields.cmbBGC);
-    valueOf(in, kKeyLengths[9], &fields.cmbTC);
-    valueOf(in, kKeyLengths[10], &settings.TemplatePath);
-    readRowWidth(in, kKeyLengths[11], settings);
-    valueOf(in, kKeyLengths[12], &settings.PartsLocation);
-    valueOf(in, kKeyLengths[13], &settings.ReturnURL);
-    valueOf(in, kKeyLengths[14], &settings.SaveFlag);
+    for (int i = 0; i < 4; ++i) readFloat(in, kKeys[4 + i], numbers[i]);
+    valueOf(in, kKeys[8], &fields.cmbBGC);
+    valueOf(in, kKeys[9], &fields.cmbTC);
+    valueOf(in, kKeys[10], &settings.TemplatePath);
+    readRowWidth(in, kKeys[11], settings);
+    valueOf(in, kKeys[12], &settings.PartsLocation);
+    valueOf(in, kKeys[13], &settings.ReturnURL);
+    valueOf(in, kKeys[14], &settings.SaveFlag);
 
     QString line;
-    in.next(&line);  // "--filelist", not compared
+    in.next(&line);  // kListStart, not compared
     QStringList entries;
-    while (in.next(&line) && line != u"--filelistend") entries << textFromLine(line);
+    while (in.next(&line) && line != QLatin1String(kListEnd)) entries << textFromLine(line);
     list.assign(std::move(entries));
 
-    valueOf(in, 8, &settings.HVCheck);
-    if (settings.HVCheck.isEmpty()) settings.HVCheck = QStringLiteral("name");
-    valueOf(in, 8, &settings.RefreshFlag);
+    QString hvCheck;
+    if (valueOf(in, kHVCheckKey, &hvCheck)) settings.HVCheck = HVCheckFromText(hvCheck);
+    valueOf(in, kRefreshKey, &settings.RefreshFlag);
     if (settings.RefreshFlag.isEmpty()) settings.RefreshFlag = QStringLiteral("1");
     ReForm(list, settings.rowWidth());
   }
@@ -179,12 +189,12 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
     keyLengths << int(qstrlen(key));
   };
   for (int i = 0; i < 15; ++i) addLine(kKeys[i], values[i]);
-  addLine("--filelist", {});
+  addLine(kListStart, {});
   for (const QString& entry : list.entries())
     if (entry != ImageList::kSeparator) addLine("", entry);
-  addLine("--filelistend", {});
-  addLine("HVCheck=", settings.HVCheck);
-  addLine("Refresh=", settings.RefreshFlag);
+  addLine(kListEnd, {});
+  addLine(kHVCheckKey, HVCheckText(settings.HVCheck));
+  addLine(kRefreshKey, settings.RefreshFlag);
 
   QByteArray out;
   out.reserve(64 * lines.size());

@@ -32,7 +32,7 @@ struct ReadResult {
 // caller recolours the colour buttons and clears the thumbnail box and page cursor.
 // A row width that is not a whole number from 1 to 100 is not taken (2 where there was none).
 // The reader stops at the end of the file wherever it stands: a file cut short fills what it
-// holds and leaves the rest as it was (HVCheck and Refresh still fall back to "name" and "1").
+// holds and leaves the rest as it was (Refresh still falls back to "1").
 ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list);
 
 struct SaveResult {
@@ -53,6 +53,11 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
 
 // The overwrite question, two lines joined by a carriage return.
 extern const QString kOverwriteQuestion;
+
+// HVCheck as the file keeps it: "name" or "size".
+QString HVCheckText(LandscapeTest test);
+// HVCheck from the file's text: "name", or an empty value, tests by name; any other text by size.
+LandscapeTest HVCheckFromText(QStringView text);
 
 // A window number as the file keeps it: integral values without a decimal part.
 QString twipsText(float value);

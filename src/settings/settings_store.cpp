@@ -3,14 +3,16 @@
 #include <cmath>
 #include <limits>
 
+#include "settings/template_folder.h"
+
 Settings Settings::defaults() {
   Settings s;
-  s.TemplatePath = QStringLiteral("tt1-デフォルト");
+  s.TemplatePath = kDefaultTemplateFolder;
   s.ThumbnailCount = 2;
   s.PartsLocation = QStringLiteral("../../parts/");
   s.ReturnURL = QStringLiteral("../index.html");
   s.SaveFlag = QStringLiteral("1");
-  s.HVCheck = QStringLiteral("name");
+  s.HVCheck = LandscapeTest::ByName;
   s.RefreshFlag = QStringLiteral("1");
   return s;
 }
@@ -27,6 +29,19 @@ int Settings::refreshMode() const {
   if (v <= std::numeric_limits<int>::min() || v >= std::numeric_limits<int>::max()) return 0;
   return int(v);
 }
+
+namespace {
+
+PreviewRefresh refreshOfMode(long long mode) {
+  return mode == 1   ? PreviewRefresh::ShowCurrentPage
+         : mode == 3 ? PreviewRefresh::ReloadShownPage
+                     : PreviewRefresh::None;
+}
+
+}  // namespace
+
+PreviewRefresh Settings::refreshAfterEdit() const { return refreshOfMode(refreshMode()); }
+PreviewRefresh Settings::refreshAfterMove() const { return refreshOfMode(refreshMode() + 2LL); }
 
 double leadingNumber(QStringView text) {
   QString s;

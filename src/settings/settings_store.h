@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "imagelist/list_options.h"
+
 // A flag or row width held as a number or as the text of a number: every use takes it as a
 // number. Text that is no number (or an infinity or NaN) counts as 0.
 double numericValue(QStringView text);
@@ -18,9 +20,9 @@ struct Settings {
   int ThumbnailCount = 0;  // thumbnails per row; 0 while empty (before any settings are read)
   QString PartsLocation;
   QString ReturnURL;
-  QString SaveFlag;     // "1" on; kept as the text found in the file
-  QString HVCheck;      // "name" or "size"
-  QString RefreshFlag;  // "1" on
+  QString SaveFlag;                               // "1" on; kept as the text found in the file
+  LandscapeTest HVCheck = LandscapeTest::ByName;  // the file's "name" or "size"
+  QString RefreshFlag;                            // "1" on
 
   // The values of a first start, when there is no settings file yet.
   static Settings defaults();
@@ -30,6 +32,17 @@ struct Settings {
   bool saveOnExecute() const { return numericValue(SaveFlag) == 1; }
   // RefreshFlag as the mode of a preview refresh (its whole part); 0 when it is no number.
   int refreshMode() const;
+
+  // The preview refresh of RefreshFlag after an edit (mode 1 shows the current page, mode 3
+  // reloads in place, every other mode nothing), and after a move, which counts the mode two
+  // higher.
+  PreviewRefresh refreshAfterEdit() const;
+  PreviewRefresh refreshAfterMove() const;
+
+  // What the list commands follow; a caller hands its settings to them as they are.
+  operator ListOptions() const {
+    return {rowWidth(), refreshAfterEdit(), refreshAfterMove(), HVCheck};
+  }
 };
 
 // The main window's fields kept in the settings file. Positions and sizes are in twips.

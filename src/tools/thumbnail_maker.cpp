@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "imagelist/album_paths.h"
-#include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "settings/template_folder.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
 
@@ -79,7 +79,8 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   const bool thumbnailsExist = FolderExists(thumbnails);
   if (thumbnailsExist && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {
     report.stopped = QStringLiteral(
-        "thumbnailsフォルダがimagesフォルダと同じ場所を指しているため、画像を上書きしないよう作成を中止しました");
+        "thumbnailsフォルダがimagesフォルダと同じ場所を指しているため、画像を上書きしないよう作成を"
+        "中止しました");
     return report;
   }
 
@@ -95,7 +96,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   for (int i = 0; i < m_pictureNames.size(); ++i) {
     const QString& name = m_pictureNames[i];
     // A hand-made "spacer.gif/x" is a page but shows a spacer cell, no thumbnail.
-    if (isSpecialFilePart(name) || seen.contains(name)) continue;
+    if (isSpecialEntry(name) || seen.contains(name)) continue;
     seen.insert(name);
     auto fail = [&](const QString& reason) { failures.append({i, {name, reason}}); };
     if (!isPlainFileName(name)) {
@@ -141,7 +142,8 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   if (!tasks.isEmpty() && !thumbnailsExist) {
     const Status created = CreateFolder(thumbnails);
     if (!created.ok) {
-      report.stopped = QStringLiteral("thumbnailsフォルダを作成できません: %1").arg(created.message());
+      report.stopped =
+          QStringLiteral("thumbnailsフォルダを作成できません: %1").arg(created.message());
       report.skipped = 0;
       return report;
     }
@@ -159,7 +161,8 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
         const int k = next.fetch_add(1);
         if (k >= total) return;
         const Task& task = tasks[k];
-        const Status status = makeThumbnailFile(task.picture, task.target, report.side, task.format);
+        const Status status =
+            makeThumbnailFile(task.picture, task.target, report.side, task.format);
         QMutexLocker lock(&mutex);
         if (status.ok)
           ++report.made;
@@ -178,8 +181,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     report.notStarted = total - done;
   }
 
-  std::stable_sort(failures.begin(), failures.end(),
-                   [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
+  std::stable_sort(
+      failures.begin(), failures.end(),
+      [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
   for (OrderedFailure& f : failures) report.failed.append(std::move(f.failure));
   return report;
 }

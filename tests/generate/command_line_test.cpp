@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "generate/generation_run.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "generate_fixture.h"
 #include "platform/file_system.h"
 #include "settings/settings_file.h"

@@ -26,7 +26,7 @@ struct GenerateFixture {
     settings.PartsLocation = QStringLiteral("parts/");
     settings.ReturnURL = QStringLiteral("back.html");
     settings.SaveFlag = QStringLiteral("0");
-    settings.HVCheck = QStringLiteral("name");
+    settings.HVCheck = LandscapeTest::ByName;
     settings.RefreshFlag = QStringLiteral("1");
     fields.Text2 = QStringLiteral("hd");
     fields.txtFilePath = output();

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "generate/captions.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "platform/path_names.h"
 #include "generate_fixture.h"
 #include "settings/settings_file.h"

@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "generate/page_context.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "generate/page_context.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 

@@ -8,7 +8,7 @@
 
 #include "generate/page_context.h"
 #include "generate/page_file.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 

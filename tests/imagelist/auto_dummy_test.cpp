@@ -12,7 +12,9 @@
 
 #include "imagelist/list_notation.h"
 #include "imagelist/list_procedures.h"
+#include "support/exif_jpeg.h"
 
+using exif_jpeg::withExifOrientation;
 using list_notation::fill;
 using list_notation::show;
 
@@ -44,12 +46,23 @@ class FakeProbe : public PictureProbe {
   QHash<QString, int> asked;
 };
 
-Settings settingsWith(int T, const char* hvCheck) {
-  Settings s = Settings::defaults();
-  s.ThumbnailCount = T;
-  s.HVCheck = QString::fromLatin1(hvCheck);
-  s.RefreshFlag = QStringLiteral("1");
-  return s;
+// The refresh option on.
+ListOptions optionsWith(int T, LandscapeTest test) {
+  return {T, PreviewRefresh::ShowCurrentPage, PreviewRefresh::ReloadShownPage, test};
+}
+
+std::string name(Orientation o) {
+  switch (o) {
+    case Orientation::NoFile:
+      return "NoFile";
+    case Orientation::Portrait:
+      return "Portrait";
+    case Orientation::Landscape:
+      return "Landscape";
+    case Orientation::Square:
+      return "Square";
+  }
+  return "?";
 }
 
 QByteArray jpegBytes(int width, int height) {
@@ -60,33 +73,6 @@ QByteArray jpegBytes(int width, int height) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "JPEG", 80);
   return bytes;
-}
-
-// The JPEG with an APP1 "Exif" segment right after its start marker, holding one IFD with the
-// orientation tag (0x0112, SHORT), in little- or big-endian byte order.
-QByteArray withExifOrientation(const QByteArray& jpeg, int orientation, bool bigEndian = false) {
-  auto u16 = [bigEndian](int v) {
-    QByteArray b(2, '\0');
-    b[bigEndian ? 0 : 1] = char(v >> 8);
-    b[bigEndian ? 1 : 0] = char(v);
-    return b;
-  };
-  auto u32 = [&u16, bigEndian](int v) {
-    return bigEndian ? u16(v >> 16) + u16(v & 0xFFFF) : u16(v & 0xFFFF) + u16(v >> 16);
-  };
-  QByteArray tiff = bigEndian ? QByteArray("MM") : QByteArray("II");
-  tiff += u16(42) + u32(8);                                           // header, IFD0 at offset 8
-  tiff += u16(1);                                                     // one entry
-  tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);  // orientation, SHORT
-  tiff += u32(0);                                                     // no further IFD
-  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
-  QByteArray segment;
-  segment += char(0xFF);
-  segment += char(0xE1);
-  segment += char((body.size() + 2) >> 8);
-  segment += char((body.size() + 2) & 0xFF);
-  segment += body;
-  return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 QImage picture(int width, int height) {
@@ -149,14 +135,14 @@ TEST(AutoDummyInsert, WalkByName) {
     FakeProbe probe;
     RecordingPrompt prompt;
     const CommandOutcome out =
-        autoDummyInsert(list, settingsWith(2, "name"), QString(), probe, prompt);
+        autoDummyInsert(list, optionsWith(2, LandscapeTest::ByName), QString(), probe, prompt);
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_TRUE(prompt.messages.isEmpty());
     EXPECT_TRUE(probe.asked.isEmpty()) << "the name test opens no file";
     CommandOutcome expected;
     expected.thumbView = true;
     expected.focusList = true;
-    expected.refreshMode = 1;
+    expected.refresh = PreviewRefresh::ShowCurrentPage;
     EXPECT_EQ(out, expected);
   }
 }
@@ -179,7 +165,7 @@ TEST(AutoDummyInsert, WalkBySizeThroughTheProbe) {
       probe.sizes[file] = isLandscapeByName(file) ? QSize(4, 3) : QSize(3, 4);
     }
     RecordingPrompt prompt;
-    autoDummyInsert(list, settingsWith(2, "size"), album.output(), probe, prompt);
+    autoDummyInsert(list, optionsWith(2, LandscapeTest::BySize), album.output(), probe, prompt);
     EXPECT_EQ(str(show(list)), c.after);
     for (const QString& name : names)
       EXPECT_EQ(probe.asked.value(album.image(name)), 1) << str(name);
@@ -193,23 +179,23 @@ TEST(AutoDummyInsert, RunningTwiceGivesTheSameList) {
     fill(list, QString::fromUtf8(c.before));
     FakeProbe probe;
     RecordingPrompt prompt;
-    autoDummyInsert(list, settingsWith(2, "name"), QString(), probe, prompt);
+    autoDummyInsert(list, optionsWith(2, LandscapeTest::ByName), QString(), probe, prompt);
     const QString once = show(list);
-    autoDummyInsert(list, settingsWith(2, "name"), QString(), probe, prompt);
+    autoDummyInsert(list, optionsWith(2, LandscapeTest::ByName), QString(), probe, prompt);
     EXPECT_EQ(show(list), once);
   }
 }
 
 TEST(AutoDummyInsert, RefusedUnlessTwoPerRow) {
   for (int T : {1, 3, 9}) {
-    for (const char* mode : {"name", "size"}) {
+    for (LandscapeTest mode : {LandscapeTest::ByName, LandscapeTest::BySize}) {
       ImageList list;
       fill(list, "a bH | D");
       FakeProbe probe;
       RecordingPrompt prompt;
       const CommandOutcome out =
-          autoDummyInsert(list, settingsWith(T, mode), QString(), probe, prompt);
-      EXPECT_EQ(str(show(list)), "a bH | D") << T << mode;
+          autoDummyInsert(list, optionsWith(T, mode), QString(), probe, prompt);
+      EXPECT_EQ(str(show(list)), "a bH | D") << T << int(mode);
       EXPECT_EQ(prompt.messages, QStringList{kAdiNeedsTwoColumns});
       EXPECT_EQ(out, CommandOutcome{});
     }
@@ -220,23 +206,9 @@ TEST(AutoDummyInsert, EmptyListDoesNothingSilently) {
   ImageList list;
   FakeProbe probe;
   RecordingPrompt prompt;
-  EXPECT_EQ(autoDummyInsert(list, settingsWith(3, "name"), QString(), probe, prompt),
+  EXPECT_EQ(autoDummyInsert(list, optionsWith(3, LandscapeTest::ByName), QString(), probe, prompt),
             CommandOutcome{});
   EXPECT_TRUE(prompt.messages.isEmpty());
-}
-
-TEST(AutoDummyInsert, AnyOtherModeThanNameMeansSize) {
-  for (const char* mode : {"size", "Name", "", "name "}) {
-    Album album;
-    writeFile(album.image("w.png"), "x");
-    FakeProbe probe;
-    probe.sizes["w.png"] = QSize(10, 5);
-    ImageList list;
-    fill(list, "a w.png");
-    RecordingPrompt prompt;
-    autoDummyInsert(list, settingsWith(2, mode), album.output(), probe, prompt);
-    EXPECT_EQ(str(show(list)), "w.png D | a") << mode;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -260,23 +232,35 @@ TEST(TateYokoCheck, RealPictures) {
 
   const struct {
     const char* file;
-    const QString& expected;
+    Orientation expected;
   } cases[] = {
-      {"land.png", kYoko},    {"port.png", kTate},         {"square.bmp", kOnaji},
-      {"land.jpg", kYoko},    {"rot90.jpg", kTate},        {"rot270.jpg", kTate},
-      {"rot180.jpg", kYoko},  {"portrot.jpg", kYoko},      {"text.jpg", kNoFile},
-      {"empty.jpg", kNoFile}, {"folder.jpg", kNoFile},     {"missing.jpg", kNoFile},
-      {"..", kNoFile},        {"../outside.png", kNoFile}, {"..\\outside.png", kNoFile},
-      {"", kNoFile},
+      {"land.png", Orientation::Landscape},
+      {"port.png", Orientation::Portrait},
+      {"square.bmp", Orientation::Square},
+      {"land.jpg", Orientation::Landscape},
+      {"rot90.jpg", Orientation::Portrait},
+      {"rot270.jpg", Orientation::Portrait},
+      {"rot180.jpg", Orientation::Landscape},
+      {"portrot.jpg", Orientation::Landscape},
+      {"text.jpg", Orientation::NoFile},
+      {"empty.jpg", Orientation::NoFile},
+      {"folder.jpg", Orientation::NoFile},
+      {"missing.jpg", Orientation::NoFile},
+      {"..", Orientation::NoFile},
+      {"../outside.png", Orientation::NoFile},
+      {"..\\outside.png", Orientation::NoFile},
+      {"", Orientation::NoFile},
   };
   HeaderPictureProbe probe;
   for (const auto& c : cases) {
-    EXPECT_EQ(str(TateYokoCheck(album.output(), QString::fromUtf8(c.file), probe)), str(c.expected))
+    EXPECT_EQ(name(TateYokoCheck(album.output(), QString::fromUtf8(c.file), probe)),
+              name(c.expected))
         << c.file;
   }
   // The same picture with an output folder that has no parent: no images folder at all.
   for (const char* output : {"", "html", "フォルダが存在しません"})
-    EXPECT_EQ(str(TateYokoCheck(QString::fromUtf8(output), "land.png", probe)), str(kNoFile))
+    EXPECT_EQ(name(TateYokoCheck(QString::fromUtf8(output), "land.png", probe)),
+              name(Orientation::NoFile))
         << output;
 }
 
@@ -318,7 +302,8 @@ TEST(HeaderPictureProbe, PhonePhotoReadFromItsHeaderAlone) {
   writeFile(album.image("IMG_0001.JPG"), photo);
   HeaderPictureProbe probe;
   EXPECT_EQ(probe.size(album.image("IMG_0001.JPG")), QSize(3024, 4032));
-  EXPECT_EQ(str(TateYokoCheck(album.output(), "IMG_0001.JPG", probe)), str(kTate));
+  EXPECT_EQ(name(TateYokoCheck(album.output(), "IMG_0001.JPG", probe)),
+            name(Orientation::Portrait));
 }
 
 // By size with real pictures: the walk goes on past files that are missing, unreadable or
@@ -351,7 +336,7 @@ TEST(AutoDummyInsert, BySizeWithRealPictures) {
     ImageList list;
     fill(list, QString::fromUtf8(c.before));
     RecordingPrompt prompt;
-    autoDummyInsert(list, settingsWith(2, "size"), album.output(), probe, prompt);
+    autoDummyInsert(list, optionsWith(2, LandscapeTest::BySize), album.output(), probe, prompt);
     EXPECT_EQ(str(show(list)), c.after);
   }
 }

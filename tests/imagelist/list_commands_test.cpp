@@ -17,11 +17,11 @@ namespace {
 
 std::string str(const QString& s) { return s.toStdString(); }
 
-Settings settingsWith(int T, const char* refreshFlag = "1") {
-  Settings s = Settings::defaults();
-  s.ThumbnailCount = T;
-  s.RefreshFlag = QString::fromLatin1(refreshFlag);
-  return s;
+// The options with the refresh option on or off.
+ListOptions optionsWith(int T, bool refreshOn = true) {
+  if (!refreshOn) return {T, PreviewRefresh::None, PreviewRefresh::None, LandscapeTest::ByName};
+  return {T, PreviewRefresh::ShowCurrentPage, PreviewRefresh::ReloadShownPage,
+          LandscapeTest::ByName};
 }
 
 // Counts the list's clicks and remembers the current entry at each.
@@ -96,8 +96,8 @@ TEST(MoveCommands, TableOfMoves) {
     fill(list, QString::fromUtf8(c.before), c.current);
     GetFilelist(list);
     ClickRecorder clicks(list);
-    const Settings settings = settingsWith(c.T);
-    const CommandOutcome out = c.up ? moveUp(list, settings) : moveDown(list, settings);
+    const ListOptions options = optionsWith(c.T);
+    const CommandOutcome out = c.up ? moveUp(list, options) : moveDown(list, options);
 
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_EQ(list.currentIndex(), c.currentAfter);
@@ -110,28 +110,28 @@ TEST(MoveCommands, TableOfMoves) {
       ASSERT_TRUE(out.pageCursor.has_value());
       EXPECT_EQ(str(out.pageCursor->page), c.page);
       EXPECT_EQ(str(out.pageCursor->total), c.total);
-      EXPECT_EQ(out.refreshMode, 3);
+      EXPECT_EQ(out.refresh, PreviewRefresh::ReloadShownPage);
     } else {
       EXPECT_FALSE(out.pageCursor.has_value());
-      EXPECT_FALSE(out.refreshMode.has_value());
+      EXPECT_EQ(out.refresh, PreviewRefresh::None);
     }
     EXPECT_EQ(pages(list), freshPageIndex(list));
   }
 }
 
-TEST(MoveCommands, RefreshIsTheOptionPlusTwo) {
-  for (const char* flag : {"0", "1"}) {
+TEST(MoveCommands, RefreshIsTheOneAfterAMove) {
+  for (bool on : {false, true}) {
     ImageList list;
     fill(list, "a *b", 1);
-    const CommandOutcome out = moveUp(list, settingsWith(2, flag));
-    EXPECT_EQ(out.refreshMode, QString::fromLatin1(flag).toInt() + 2) << flag;
+    const CommandOutcome out = moveUp(list, optionsWith(2, on));
+    EXPECT_EQ(out.refresh, on ? PreviewRefresh::ReloadShownPage : PreviewRefresh::None) << on;
   }
 }
 
 TEST(MoveCommands, EmptyListDoesNothing) {
   for (bool up : {true, false}) {
     ImageList list;
-    const CommandOutcome out = up ? moveUp(list, settingsWith(2)) : moveDown(list, settingsWith(2));
+    const CommandOutcome out = up ? moveUp(list, optionsWith(2)) : moveDown(list, optionsWith(2));
     EXPECT_EQ(out, CommandOutcome{});
     EXPECT_TRUE(list.isEmpty());
   }
@@ -143,7 +143,7 @@ TEST(MoveCommands, NothingMovedKeepsTheEarlierNumbering) {
   fill(list, "a b | c d", 2);
   list.PageCount = 7;
   list.PageIndex = {0, 1, 3, 4, 5, 6, 7, 8};
-  const CommandOutcome out = moveUp(list, settingsWith(2));
+  const CommandOutcome out = moveUp(list, optionsWith(2));
   ASSERT_TRUE(out.pageCursor.has_value());
   EXPECT_EQ(str(out.pageCursor->total), "/7");
   EXPECT_EQ(list.PageCount, 7);
@@ -165,9 +165,9 @@ TEST(MoveCommands, UpThenDownRestoresTheList) {
           ++n;
         }
         const QString before = show(list);
-        moveUp(list, settingsWith(T));
+        moveUp(list, optionsWith(T));
         ASSERT_NE(show(list), before);
-        moveDown(list, settingsWith(T));
+        moveDown(list, optionsWith(T));
         EXPECT_EQ(show(list), before) << "T=" << T << " start=" << start << " len=" << len;
       }
     }
@@ -202,7 +202,7 @@ TEST(DeleteCommand, TableOfDeletions) {
     fill(list, QString::fromUtf8(c.before), 1);
     GetFilelist(list);
     ClickRecorder clicks(list);
-    const CommandOutcome out = deleteSelected(list, settingsWith(2));
+    const CommandOutcome out = deleteSelected(list, optionsWith(2));
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_EQ(list.currentIndex(), c.currentAfter);
     if (c.clicked) {
@@ -215,7 +215,7 @@ TEST(DeleteCommand, TableOfDeletions) {
     expected.clearThumb = true;
     expected.thumbView = true;
     expected.focusList = true;
-    expected.refreshMode = 1;
+    expected.refresh = PreviewRefresh::ShowCurrentPage;
     EXPECT_EQ(out, expected);
   }
 }
@@ -224,7 +224,7 @@ TEST(DeleteCommand, DeletingEverythingKeepsTheEarlierNumbering) {
   ImageList list;
   fill(list, "*a *b | *c", 0);
   GetFilelist(list);
-  deleteSelected(list, settingsWith(2));
+  deleteSelected(list, optionsWith(2));
   EXPECT_TRUE(list.isEmpty());
   EXPECT_EQ(list.PageCount, 3);
 }
@@ -233,13 +233,12 @@ TEST(ClearCommand, EmptiesTheListAndKeepsTheNumbering) {
   ImageList list;
   fill(list, "a *b | c", 1);
   GetFilelist(list);
-  const CommandOutcome out = clearList(list, settingsWith(2, "0"));
+  const CommandOutcome out = clearList(list, optionsWith(2, false));
   EXPECT_TRUE(list.isEmpty());
   EXPECT_EQ(list.PageCount, 3);
   CommandOutcome expected;
   expected.clearThumb = true;
   expected.hideCursor = true;
-  expected.refreshMode = 0;
   EXPECT_EQ(out, expected);
 }
 
@@ -268,15 +267,15 @@ TEST(InsertCommands, TableOfInsertions) {
     SCOPED_TRACE(c.name);
     ImageList list;
     fill(list, QString::fromUtf8(c.before), 0);
-    const Settings settings = settingsWith(c.T);
+    const ListOptions options = optionsWith(c.T);
     const CommandOutcome out =
-        c.spacer ? insertSpacers(list, settings) : insertDummies(list, settings);
+        c.spacer ? insertSpacers(list, options) : insertDummies(list, options);
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_EQ(list.currentIndex(), c.currentAfter);
     EXPECT_EQ(pages(list), freshPageIndex(list));
     CommandOutcome expected;
     expected.focusList = true;
-    expected.refreshMode = 1;
+    expected.refresh = PreviewRefresh::ShowCurrentPage;
     EXPECT_EQ(out, expected);
   }
 }
@@ -287,7 +286,7 @@ TEST(InsertCommands, ReselectingRaisesTheClickForEachSelectedEntry) {
   ImageList list;
   fill(list, "*a b | *c d", 0);
   ClickRecorder clicks(list);
-  insertDummies(list, settingsWith(2));
+  insertDummies(list, optionsWith(2));
   EXPECT_EQ(clicks.atClick, (std::vector<int>{3, 0}));
 }
 
@@ -305,11 +304,11 @@ TEST(DummyClearCommand, RemovesEveryDummyAndLaysOut) {
     SCOPED_TRACE(c.before);
     ImageList list;
     fill(list, QString::fromUtf8(c.before));
-    const CommandOutcome out = clearDummies(list, settingsWith(2));
+    const CommandOutcome out = clearDummies(list, optionsWith(2));
     EXPECT_EQ(str(show(list)), c.after);
     CommandOutcome expected;
     expected.thumbView = true;
-    expected.refreshMode = 1;
+    expected.refresh = PreviewRefresh::ShowCurrentPage;
     EXPECT_EQ(out, expected);
   }
 }
@@ -341,7 +340,7 @@ TEST(DropOnList, AppendsNamesByTheRowFormRule) {
     SCOPED_TRACE(c.name);
     ImageList list;
     fill(list, QString::fromUtf8(c.before));
-    const CommandOutcome out = dropFilesOnList(list, c.paths, settingsWith(c.T));
+    const CommandOutcome out = dropFilesOnList(list, c.paths, optionsWith(c.T));
     EXPECT_EQ(str(show(list)), c.after);
     EXPECT_EQ(out, CommandOutcome{});
     if (!list.isEmpty()) {
@@ -377,12 +376,10 @@ TEST(DropOnOutputFolder, SetsTheFolderOrTheMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const OutputFolderDrop drop = dropOnOutputFolder(c.paths, settingsWith(2, "1"));
+    const OutputFolderDrop drop = dropOnOutputFolder(c.paths, optionsWith(2));
     EXPECT_EQ(drop.text, c.text);
-    EXPECT_EQ(drop.outcome.refreshMode.has_value(), c.refreshed);
-    if (c.refreshed) {
-      EXPECT_EQ(drop.outcome.refreshMode, 1);
-    }
+    EXPECT_EQ(drop.outcome.refresh,
+              c.refreshed ? PreviewRefresh::ShowCurrentPage : PreviewRefresh::None);
     EXPECT_FALSE(drop.outcome.thumbView);
     EXPECT_FALSE(drop.outcome.focusList);
   }

@@ -63,7 +63,7 @@ TEST(EntryParts, KindsByWholeTextAndByFilePart) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(isSpecialEntry(c.entry), c.special) << c.entry.toStdString();
-    EXPECT_EQ(isSpecialFilePart(GetFN(c.entry)), c.specialFilePart) << c.entry.toStdString();
+    EXPECT_EQ(isSpecialEntry(GetFN(c.entry)), c.specialFilePart) << c.entry.toStdString();
   }
 }
 

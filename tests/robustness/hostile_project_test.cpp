@@ -21,7 +21,7 @@
 #include <QImage>
 
 #include "generate/generation_run.h"
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 #include "robustness/album_process.h"
 #include "robustness/tree_snapshot.h"
 #include "support/qt_printers.h"

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/fault_hook.h"
+#include "settings/template_folder.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ QStringList tree(const QString& folder) {
   QStringList out;
   const QDir root(folder);
   std::function<void(const QString&)> walk = [&](const QString& dir) {
-    for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo& e :
+         QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
       if (e.isDir())
         walk(e.filePath());
       else
@@ -93,7 +95,8 @@ TEST_F(AppFolderSeed, ShippedFolderLackingNames_CopiesWhatItHas) {
   QDir(shipped + "/tt1-デフォルト").removeRecursively();
   const SeedResult r = seedApplicationFolderFrom(app, shipped);
   EXPECT_TRUE(r.failures.isEmpty());
-  EXPECT_EQ(r.copied, QStringList({"title.html", "temp-folder.txt", "bgc.txt", "tc.txt", "free1.txt"}));
+  EXPECT_EQ(r.copied,
+            QStringList({"title.html", "temp-folder.txt", "bgc.txt", "tc.txt", "free1.txt"}));
   EXPECT_FALSE(QFileInfo::exists(app + "tt1-デフォルト"));
   EXPECT_TRUE(seedApplicationFolderFrom(app, dirs.filePath("nowhere")).copied.isEmpty());
 }
@@ -125,13 +128,13 @@ TEST_F(AppFolderSeed, LeftoverOfAnInterruptedCopy_IsReplaced) {
 }
 
 TEST_F(AppFolderSeed, UnwritableFolder_ReportsEachFailure) {
-  setFaultHook([](FileOp op, const QString&) {
-    return op == FileOp::Create || op == FileOp::CreateFolder;
-  });
+  setFaultHook(
+      [](FileOp op, const QString&) { return op == FileOp::Create || op == FileOp::CreateFolder; });
   const SeedResult r = seedApplicationFolderFrom(app, shipped);
   EXPECT_TRUE(r.copied.isEmpty());
   EXPECT_EQ(r.failures.size(), 7);
-  EXPECT_EQ(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir(app).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 // What the program ships: the data folder of the source tree holds every name the seed copies,
@@ -139,7 +142,8 @@ TEST_F(AppFolderSeed, UnwritableFolder_ReportsEachFailure) {
 TEST(AppFolderSeedShipped, SourceDataFolder_HoldsEveryShippedName) {
   const QString data = QStringLiteral(FERN_SOURCE_DATA_DIR);
   EXPECT_TRUE(shippedDataCandidates().contains(data));
-  for (const QString& name : kShippedFiles) EXPECT_TRUE(QFileInfo(data + "/" + name).isFile()) << name.toStdString();
+  for (const QString& name : kShippedFiles)
+    EXPECT_TRUE(QFileInfo(data + "/" + name).isFile()) << name.toStdString();
   EXPECT_FALSE(QDir(data + "/" + kDefaultTemplateFolder).isEmpty());
   EXPECT_FALSE(findShippedDataFolder().isEmpty());
 }

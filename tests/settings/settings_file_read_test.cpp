@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"list_start_not_compared", 16, u"anything"_qs, {}},
         LineCase{"hv_check_empty_is_name", 23, u"HVCheck="_qs, {u"HVCheck=name"_qs}},
         LineCase{"hv_check_size", 23, u"HVCheck=size"_qs, {u"HVCheck=size"_qs}},
-        LineCase{"hv_check_short_keeps", 23, u"HV"_qs, {u"HVCheck=before-hv"_qs}},
+        LineCase{"hv_check_other_text_is_size", 23, u"HVCheck=Name"_qs, {u"HVCheck=size"_qs}},
+        LineCase{"hv_check_short_keeps", 23, u"HV"_qs, {u"HVCheck=size"_qs}},
         LineCase{"refresh_empty_is_1", 24, u"Refresh="_qs, {u"RefreshFlag=1"_qs}},
         LineCase{"refresh_zero", 24, u"Refresh=0"_qs, {u"RefreshFlag=0"_qs}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
@@ -179,11 +180,27 @@ TEST(ReadFile, AcceptedNames) {
   }
 }
 
+// Only "name", or nothing, tests landscape by name; the file keeps one of the two texts.
+TEST(HVCheck, AnyOtherTextThanNameMeansSize) {
+  const struct {
+    const char* text;
+    LandscapeTest test;
+  } cases[] = {
+      {"name", LandscapeTest::ByName},  {"", LandscapeTest::ByName},
+      {"size", LandscapeTest::BySize},  {"Name", LandscapeTest::BySize},
+      {"name ", LandscapeTest::BySize}, {"x", LandscapeTest::BySize},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HVCheckFromText(QString::fromLatin1(c.text)), c.test) << c.text;
+    EXPECT_EQ(HVCheckFromText(HVCheckText(c.test)), c.test) << c.text;
+  }
+}
+
 // A file cut short fills what it holds and stops: the values after the cut keep theirs, the
 // list holds what was read of it (nothing when the cut comes before the list section).
 TEST(ReadFile, TruncatedFilesStopWhereTheyEnd) {
   const QByteArray whole = fileBytes(sampleLines());
-  const QStringList untouchedTail = {u"HVCheck=before-hv"_qs, u"RefreshFlag=2"_qs};
+  const QStringList untouchedTail = {u"HVCheck=size"_qs, u"RefreshFlag=2"_qs};
   struct {
     const char* name;
     QByteArray bytes;
@@ -196,13 +213,13 @@ TEST(ReadFile, TruncatedFilesStopWhereTheyEnd) {
              u"Height=4444"_qs, u"cmbBGC=#111111"_qs, u"cmbTC=#222222"_qs,
              u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
              u"PartsLocation=before-parts/"_qs, u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs,
-             u"HVCheck=before-hv"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
+             u"HVCheck=size"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_in_the_header_mid_line", whole.left(whole.indexOf("Top=") + 2),
        with(sampleStore(),
             {u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs, u"Height=4444"_qs, u"cmbBGC=#111111"_qs,
              u"cmbTC=#222222"_qs, u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
              u"PartsLocation=before-parts/"_qs, u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs,
-             u"HVCheck=before-hv"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
+             u"HVCheck=size"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_inside_the_list", whole.left(whole.indexOf("dummy---dummy")),
        with(sampleStore(),
             QStringList{u"list=IMG_0001.jpg/港の朝 IMG_0002.jpg"_qs, u"PageCount=2"_qs} +
@@ -221,13 +238,13 @@ TEST(ReadFile, TruncatedFilesStopWhereTheyEnd) {
   }
 }
 
-// Where a cut file leaves HVCheck and Refresh empty, they fall back to "name" and 1.
+// Where a cut file leaves Refresh empty it falls back to 1; a store never filled tests by name.
 TEST(ReadFile, MissingSwitchesFallBackWhenEmpty) {
   const QByteArray whole = fileBytes(sampleLines());
   TempFolder t;
   Store s;
   s.read(t.write("frn.ini", whole.left(whole.indexOf("HVCheck="))));
-  EXPECT_EQ(s.settings.HVCheck, u"name"_qs);
+  EXPECT_EQ(s.settings.HVCheck, LandscapeTest::ByName);
   EXPECT_EQ(s.settings.RefreshFlag, u"1"_qs);
 }
 

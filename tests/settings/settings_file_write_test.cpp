@@ -84,7 +84,7 @@ TEST(SaveFile, EmptyStoreWritesEmptyValues) {
             "freeB=\r\nfreeA=\r\nFileHeader=\r\nFilePath=\r\nTop=0\r\nLeft=0\r\nWidth=12180\r\n"
             "Height=8145\r\nBGC=#0f00bf\r\nTxtC=#ffffff\r\nTemplatePath=\r\nThumbnailCount=\r\n"
             "PartsLocation=\r\nReturnURL=\r\nSaveFlag=\r\n--filelist\r\n--filelistend\r\n"
-            "HVCheck=\r\nRefresh=\r\n");
+            "HVCheck=name\r\nRefresh=\r\n");
 }
 
 // An existing file is replaced only on Yes; any other answer leaves it byte for byte.
@@ -145,7 +145,9 @@ TEST(SaveFile, TextsCodePage932CannotKeepMakeAUtf8File) {
   EXPECT_EQ(r.outcome, SaveResult::Written);
   EXPECT_EQ(r.unicodeTexts, (QStringList{u"FileHeader=旅😀"_qs, u"IMG_0001.jpg/海😀\n波"_qs}));
   const QByteArray bytes = t.read("p.frn");
-  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "freeB=<!--FREE-->\r\n"));
+  EXPECT_TRUE(
+      bytes.startsWith("\xEF\xBB\xBF"
+                       "freeB=<!--FREE-->\r\n"));
   EXPECT_TRUE(bytes.contains(u"\r\nFileHeader=旅😀\r\n"_qs.toUtf8()));
   EXPECT_TRUE(bytes.contains(u"\r\nIMG_0001.jpg/海😀\u000B波\r\n"_qs.toUtf8()));
   EXPECT_TRUE(bytes.contains(u"\r\nIMG_0003.jpg/表示～a=b/c\r\n"_qs.toUtf8()));
@@ -164,8 +166,8 @@ TEST(SaveThenRead, EveryTextComesBackExactly) {
       {"表示～.jpg", false},
       {"Zürich.jpg", true},
       {"a😀.jpg", true},
-      {"波〜浜.jpg", true},         // U+301C, what a Linux input method types
-      {"a‖b−c¢£¬.jpg", true},      // U+2016, U+2212, U+00A2, U+00A3, U+00AC
+      {"波〜浜.jpg", true},    // U+301C, what a Linux input method types
+      {"a‖b−c¢£¬.jpg", true},  // U+2016, U+2212, U+00A2, U+00A3, U+00AC
       {"Müller/html", true},
       {"한국어 ελληνικά.jpg", true},
       {"a#b%c?d&e'f g.jpg", false},
@@ -182,7 +184,7 @@ TEST(SaveThenRead, EveryTextComesBackExactly) {
     written.fields.cmbBGC = written.fields.cmbTC = text;
     written.settings.TemplatePath = written.settings.PartsLocation = text;
     written.settings.ReturnURL = written.settings.SaveFlag = text;
-    written.settings.HVCheck = written.settings.RefreshFlag = text;
+    written.settings.RefreshFlag = text;
     written.list.setEntry(0, text);
     written.list.setEntry(1, text + u'/' + text + u'\n' + text);
     GetFilelist(written.list);
@@ -240,7 +242,7 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
        [](Store& s) {
          s.settings.SaveFlag = u"0"_qs;
          s.settings.RefreshFlag = u"0"_qs;
-         s.settings.HVCheck = u"size"_qs;
+         s.settings.HVCheck = LandscapeTest::BySize;
        }},
   };
   for (const auto& c : cases) {

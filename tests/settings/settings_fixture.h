@@ -42,7 +42,7 @@ inline QStringList describe(const Store& s) {
           u"PartsLocation="_qs + v.PartsLocation,
           u"ReturnURL="_qs + v.ReturnURL,
           u"SaveFlag="_qs + v.SaveFlag,
-          u"HVCheck="_qs + v.HVCheck,
+          u"HVCheck="_qs + HVCheckText(v.HVCheck),
           u"RefreshFlag="_qs + v.RefreshFlag,
           u"list="_qs + list_notation::show(s.list),
           u"PageCount="_qs + QString::number(s.list.PageCount)};
@@ -66,7 +66,7 @@ inline void fillBefore(Store& s) {
   s.settings.PartsLocation = u"before-parts/"_qs;
   s.settings.ReturnURL = u"before-return"_qs;
   s.settings.SaveFlag = u"0"_qs;
-  s.settings.HVCheck = u"before-hv"_qs;
+  s.settings.HVCheck = LandscapeTest::BySize;
   s.settings.RefreshFlag = u"2"_qs;
   list_notation::fill(s.list, u"x y z"_qs);
   s.list.PageCount = 77;

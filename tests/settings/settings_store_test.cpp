@@ -48,6 +48,30 @@ TEST(SettingsStore, FlagsCountAsNumbers) {
   }
 }
 
+// Mode 1 shows the current page and mode 3 reloads in place; a move counts the mode two higher.
+TEST(SettingsStore, RefreshesOfTheRefreshFlag) {
+  using R = PreviewRefresh;
+  struct {
+    QString text;
+    R afterEdit;
+    R afterMove;
+  } const cases[] = {
+      {u"1"_qs, R::ShowCurrentPage, R::ReloadShownPage},
+      {u"0"_qs, R::None, R::None},
+      {u"3"_qs, R::ReloadShownPage, R::None},
+      {u"-1"_qs, R::None, R::ShowCurrentPage},
+      {u"2"_qs, R::None, R::None},
+      {u"2147483646"_qs, R::None, R::None},
+      {u"yes"_qs, R::None, R::None},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    s.RefreshFlag = c.text;
+    EXPECT_EQ(s.refreshAfterEdit(), c.afterEdit) << c.text.toStdString();
+    EXPECT_EQ(s.refreshAfterMove(), c.afterMove) << c.text.toStdString();
+  }
+}
+
 TEST(SettingsStore, RowWidthNeverBelowOne) {
   for (auto [count, width] : {std::pair{0, 2}, {-3, 2}, {1, 1}, {9, 9}}) {
     Settings s;
@@ -63,8 +87,41 @@ TEST(SettingsStore, DefaultsOfAFirstStart) {
   EXPECT_EQ(s.PartsLocation, u"../../parts/"_qs);
   EXPECT_EQ(s.ReturnURL, u"../index.html"_qs);
   EXPECT_TRUE(s.saveOnExecute());
-  EXPECT_EQ(s.HVCheck, u"name"_qs);
+  EXPECT_EQ(s.HVCheck, LandscapeTest::ByName);
   EXPECT_EQ(s.refreshMode(), 1);
+}
+
+// The list commands see the settings as the store reads them: the row width never below 1, the
+// refresh as a number.
+TEST(SettingsStore, ListOptionsAreTheStoresReading) {
+  const struct {
+    int thumbnailCount;
+    const char* refreshFlag;
+    LandscapeTest hvCheck;
+    ListOptions expected;
+  } cases[] = {
+      {3,
+       "1",
+       LandscapeTest::ByName,
+       {3, PreviewRefresh::ShowCurrentPage, PreviewRefresh::ReloadShownPage,
+        LandscapeTest::ByName}},
+      {0,
+       " 0",
+       LandscapeTest::BySize,
+       {2, PreviewRefresh::None, PreviewRefresh::None, LandscapeTest::BySize}},
+      {1,
+       "abc",
+       LandscapeTest::ByName,
+       {1, PreviewRefresh::None, PreviewRefresh::None, LandscapeTest::ByName}},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    s.ThumbnailCount = c.thumbnailCount;
+    s.RefreshFlag = QString::fromLatin1(c.refreshFlag);
+    s.HVCheck = c.hvCheck;
+    const ListOptions options = s;
+    EXPECT_EQ(options, c.expected) << c.thumbnailCount << c.refreshFlag;
+  }
 }
 
 TEST(SettingsStore, WindowNumbersAsTheFileKeepsThem) {

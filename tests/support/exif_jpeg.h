@@ -126,4 +126,12 @@ inline QByteArray jpegWithExif(const QImage& image, const Options& o) {
   return withSegments(encodeJpeg(image), app1Exif(o));
 }
 
+// The JPEG with an APP1 "Exif" segment right after its start marker that holds the orientation
+// tag alone, as a phone writes a photo it took turned.
+inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation,
+                                      bool bigEndian = false) {
+  return jpeg.left(2) + app1Exif({.orientation = orientation, .bigEndian = bigEndian}) +
+         jpeg.mid(2);
+}
+
 }  // namespace exif_jpeg

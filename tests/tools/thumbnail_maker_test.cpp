@@ -16,15 +16,18 @@
 #include <atomic>
 #include <optional>
 
+#include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/fault_hook.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 #include "settings/settings_store.h"
+#include "support/exif_jpeg.h"
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
-#include "imagelist/album_paths.h"
 #include "tools/thumbnail_size.h"
+
+using exif_jpeg::withExifOrientation;
 
 namespace {
 
@@ -53,22 +56,6 @@ QByteArray encode(const QImage& image, const char* format) {
   writer.setQuality(95);
   EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
   return bytes;
-}
-
-// A JPEG as cameras store it: the pixels as the sensor read them and an EXIF APP1 segment
-// (big-endian TIFF, one IFD entry 0x0112) saying how to turn them for display.
-QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
-  const unsigned char app1[] = {
-      0xFF, 0xE1, 0x00, 0x22,                    // APP1, length 34
-      'E', 'x', 'i', 'f', 0x00, 0x00,            // EXIF identifier
-      'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,  // TIFF header, IFD0 at 8
-      0x00, 0x01,                                // one entry
-      0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01,  // Orientation, SHORT, count 1
-      0x00, static_cast<unsigned char>(orientation), 0x00, 0x00,
-      0x00, 0x00, 0x00, 0x00,                    // no next IFD
-  };
-  jpeg.insert(2, reinterpret_cast<const char*>(app1), sizeof app1);
-  return jpeg;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -133,10 +120,10 @@ std::string failuresText(const ThumbnailReport& r) { return r.lines().join(u'\n'
 
 struct ShapeCase {
   const char* label;
-  QSize raw;            // as stored
-  int orientation;      // EXIF orientation, 0 for no EXIF segment
-  QSize expected;       // the thumbnail
-  QColor corners[4];    // top-left, top-right, bottom-left, bottom-right of the thumbnail
+  QSize raw;          // as stored
+  int orientation;    // EXIF orientation, 0 for no EXIF segment
+  QSize expected;     // the thumbnail
+  QColor corners[4];  // top-left, top-right, bottom-left, bottom-right of the thumbnail
 };
 
 TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
@@ -144,7 +131,10 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
       {"landscape", {300, 200}, 0, {160, 107}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
       {"portrait", {200, 300}, 0, {107, 160}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
       {"square", {250, 250}, 0, {160, 160}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
-      {"smaller than a thumbnail", {80, 40}, 0, {160, 80},
+      {"smaller than a thumbnail",
+       {80, 40},
+       0,
+       {160, 80},
        {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
       // Orientation 6: turn 90° clockwise; the stored left column becomes the top row.
       {"exif 6", {300, 200}, 6, {107, 160}, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
@@ -153,9 +143,15 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
       // Large enough to be decoded at a reduced size: the reduction must follow the stored
       // shape, not the upright one, or the thumbnail comes out squeezed.
       {"large", {2400, 1600}, 0, {160, 107}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}},
-      {"large exif 6", {2400, 1600}, 6, {107, 160},
+      {"large exif 6",
+       {2400, 1600},
+       6,
+       {107, 160},
        {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
-      {"large portrait exif 8", {1000, 3000}, 8, {160, 53},
+      {"large portrait exif 8",
+       {1000, 3000},
+       8,
+       {160, 53},
        {kTopRight, kBottomRight, kTopLeft, kBottomLeft}},
   };
   Album album;
@@ -163,7 +159,7 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
   for (const ShapeCase& c : cases) {
     const QString name = QString::fromLatin1(c.label).replace(u' ', u'_') + QStringLiteral(".jpg");
     QByteArray jpeg = encode(quadrants(c.raw), "jpeg");
-    if (c.orientation) jpeg = withExifOrientation(jpeg, c.orientation);
+    if (c.orientation) jpeg = withExifOrientation(jpeg, c.orientation, true);
     album.addPicture(name, jpeg);
     names << name;
   }
@@ -180,8 +176,8 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
     ASSERT_FALSE(thumb.isNull());
     EXPECT_EQ(thumb.size(), c.expected);
     const int w = thumb.width(), h = thumb.height();
-    const QPoint probes[4] = {{w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4},
-                              {3 * w / 4, 3 * h / 4}};
+    const QPoint probes[4] = {
+        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
     for (int k = 0; k < 4; ++k)
       EXPECT_TRUE(near(thumb.pixelColor(probes[k]), c.corners[k]))
           << "corner " << k << " is " << thumb.pixelColor(probes[k]).name().toStdString()
@@ -192,10 +188,10 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
 // --- formats by name ---------------------------------------------------------------------
 
 // The smallest GIF: 1 × 1, one colour. Qt reads GIFs but has no GIF writer.
-const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
-                              0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00,
-                              0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01,
-                              0x00, 0x3B};
+const unsigned char kGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01,
+                              0x00, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
+                              0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                              0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
 
 TEST(ThumbnailMaker, FormatFollowsTheName_UnwritableOnesReported) {
   struct Case {
@@ -252,7 +248,8 @@ TEST(ThumbnailMaker, TransparentPictureAsJpeg_FlattenedOntoWhite) {
   ASSERT_TRUE(report.complete()) << failuresText(report);
   const QImage thumb(album.thumbnail(QStringLiteral("clear.jpg")));
   ASSERT_FALSE(thumb.isNull());
-  EXPECT_TRUE(near(thumb.pixelColor(80, 80), Qt::white)) << thumb.pixelColor(80, 80).name().toStdString();
+  EXPECT_TRUE(near(thumb.pixelColor(80, 80), Qt::white))
+      << thumb.pixelColor(80, 80).name().toStdString();
 }
 
 // --- up to date, outdated ------------------------------------------------------------------
@@ -335,9 +332,9 @@ TEST(ThumbnailMaker, FolderChecks_StopBeforeAnythingIsMade) {
     }
     const std::atomic<bool> cancel{false};
     int progressCalls = 0;
-    const ThumbnailReport report =
-        ThumbnailJob(c.setup == EmptyOutput ? QString() : album.output(), {}, {"a.jpg", "a.jpg.jpg"})
-            .run([&](int, int) { ++progressCalls; }, cancel);
+    const ThumbnailReport report = ThumbnailJob(c.setup == EmptyOutput ? QString() : album.output(),
+                                                {}, {"a.jpg", "a.jpg.jpg"})
+                                       .run([&](int, int) { ++progressCalls; }, cancel);
     EXPECT_FALSE(report.stopped.isEmpty());
     if (!c.message.isEmpty()) {
       EXPECT_EQ(report.stopped, c.message);
@@ -384,9 +381,8 @@ TEST(ThumbnailMaker, NamesThatCannotBeMade_ReportedInListOrderOthersMade) {
       {QStringLiteral("missing.jpg"), "ありません"},
       {QStringLiteral("linked.jpg"), "上書きしません"},
   };
-  const QStringList names = {"../secret.jpg", "good1.jpg",  "sub/x.jpg",   "..",
-                             "a\\b.jpg",      "broken.jpg", "missing.jpg", "good2.jpg",
-                             "linked.jpg"};
+  const QStringList names = {"../secret.jpg", "good1.jpg",   "sub/x.jpg", "..",        "a\\b.jpg",
+                             "broken.jpg",    "missing.jpg", "good2.jpg", "linked.jpg"};
   const ThumbnailReport report = album.run(names, 2);
   EXPECT_EQ(report.made, 2);
   ASSERT_EQ(report.failed.size(), qsizetype(std::size(expected))) << failuresText(report);
@@ -410,7 +406,8 @@ TEST(ThumbnailMaker, FailedWrite_LeavesNoFileAndTheOthersAreMade) {
   Album album;
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) album.addJpeg(QString::fromLatin1(name));
   const QString doomed = album.thumbnail(QStringLiteral("b.jpg"));
-  setFaultHook([&](FileOp op, const QString& path) { return op == FileOp::Rename && path == doomed; });
+  setFaultHook(
+      [&](FileOp op, const QString& path) { return op == FileOp::Rename && path == doomed; });
   const ThumbnailReport report = album.run({"a.jpg", "b.jpg", "c.jpg"}, 2);
   setFaultHook({});
   EXPECT_EQ(report.made, 2);
@@ -476,10 +473,9 @@ TEST(ThumbnailMaker, ThumbnailSizeFile_ReadWithinRangeElseDefaultWithNote) {
     bool note;
   };
   const Case cases[] = {
-      {nullptr, 160, false}, {"200\r\n", 200, false}, {" 16 ", 16, false},
-      {"1024", 1024, false}, {"15", 160, true},       {"1025", 160, true},
-      {"-200", 160, true},   {"abc", 160, true},      {"", 160, true},
-      {"200px", 160, true},  {"12.5", 160, true},
+      {nullptr, 160, false}, {"200\r\n", 200, false}, {" 16 ", 16, false}, {"1024", 1024, false},
+      {"15", 160, true},     {"1025", 160, true},     {"-200", 160, true}, {"abc", 160, true},
+      {"", 160, true},       {"200px", 160, true},    {"12.5", 160, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content ? c.content : "(no file)");
@@ -520,9 +516,12 @@ TEST(ThumbnailSize, NamesAndSizes) {
     const char* thumbnail;
     QByteArray format;
   } names[] = {
-      {"IMG_0012.jpg", "IMG_0012.jpg.jpg", "jpg"}, {"IMG_1.JPG", "IMG_1.JPG.JPG", "jpg"},
-      {"a.b.png", "a.b.png.png", "png"},           {"photo", "photo.", ""},
-      {"anim.gif", "anim.gif.gif", ""},            {"x.jpeg", "x.jpeg.jpeg", "jpeg"},
+      {"IMG_0012.jpg", "IMG_0012.jpg.jpg", "jpg"},
+      {"IMG_1.JPG", "IMG_1.JPG.JPG", "jpg"},
+      {"a.b.png", "a.b.png.png", "png"},
+      {"photo", "photo.", ""},
+      {"anim.gif", "anim.gif.gif", ""},
+      {"x.jpeg", "x.jpeg.jpeg", "jpeg"},
   };
   for (const auto& n : names) {
     const QString thumb = thumbnailFileName(QString::fromLatin1(n.picture));
@@ -534,8 +533,10 @@ TEST(ThumbnailSize, NamesAndSizes) {
     int side;
     QSize expected;
   } sizes[] = {
-      {{6000, 4000}, 160, {160, 107}}, {{4000, 6000}, 160, {107, 160}},
-      {{1, 1000}, 160, {1, 160}},      {{80, 40}, 160, {160, 80}},
+      {{6000, 4000}, 160, {160, 107}},
+      {{4000, 6000}, 160, {107, 160}},
+      {{1, 1000}, 160, {1, 160}},
+      {{80, 40}, 160, {160, 80}},
       {{0, 10}, 160, {}},
   };
   for (const auto& s : sizes)
@@ -556,13 +557,14 @@ TEST(ThumbnailMaker, Progress_CountsUpOneByOneWithoutOverlap) {
   bool overlapped = false;
   QList<std::pair<int, int>> calls;
   const std::atomic<bool> cancel{false};
-  const ThumbnailReport report = ThumbnailJob(album.output(), {}, names).run(
-      [&](int done, int total) {
-        if (inside.exchange(true)) overlapped = true;
-        calls.append({done, total});
-        inside = false;
-      },
-      cancel, 2);
+  const ThumbnailReport report = ThumbnailJob(album.output(), {}, names)
+                                     .run(
+                                         [&](int done, int total) {
+                                           if (inside.exchange(true)) overlapped = true;
+                                           calls.append({done, total});
+                                           inside = false;
+                                         },
+                                         cancel, 2);
   EXPECT_TRUE(report.complete()) << failuresText(report);
   EXPECT_FALSE(overlapped);
   ASSERT_EQ(calls.size(), 9);
@@ -579,11 +581,12 @@ TEST(ThumbnailMaker, CancelHalfway_MadeOnesWholeNoPartialFiles) {
       album.addJpeg(names.last(), {1200, 800});
     }
     std::atomic<bool> cancel{false};
-    const ThumbnailReport report = ThumbnailJob(album.output(), {}, names).run(
-        [&](int done, int) {
-          if (done == 2) cancel = true;
-        },
-        cancel, threads);
+    const ThumbnailReport report = ThumbnailJob(album.output(), {}, names)
+                                       .run(
+                                           [&](int done, int) {
+                                             if (done == 2) cancel = true;
+                                           },
+                                           cancel, threads);
     EXPECT_TRUE(report.cancelled());
     EXPECT_FALSE(report.complete());
     EXPECT_TRUE(report.failed.isEmpty()) << failuresText(report);
@@ -652,7 +655,8 @@ TEST(ThumbnailsCommand, ExitStatusAndReport) {
 
     QProcess run;
     run.setWorkingDirectory(app);
-    run.start(QStringLiteral(FERN_BINARY), {QStringLiteral("--thumbnails"), QString::fromLatin1(c.project)});
+    run.start(QStringLiteral(FERN_BINARY),
+              {QStringLiteral("--thumbnails"), QString::fromLatin1(c.project)});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), c.exitStatus);
     const QString err = QString::fromUtf8(run.readAllStandardError());

@@ -104,7 +104,9 @@ void MainWindowPreviewTest::refreshThumb_Modes() {
   MainWindow& w = *a.w;
   control<QLineEdit>(w, "txtPage")->setText(QStringLiteral("2"));
   const QUrl before = control<BrowserPane>(w, "wbThumbWin")->currentUrl();
-  w.RefreshThumb(previewRefreshOfMode(mode));
+  Settings option;
+  option.RefreshFlag = QString::number(mode);
+  w.RefreshThumb(option.refreshAfterEdit());
   QVERIFY(listPageSettled(w));
   QCOMPARE(QFile::exists(a.listPage()), writes);
   // Modes 1 and 3 complete the last row first.

@@ -131,7 +131,7 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
     control<QLineEdit>(w, "Text2")->setText(QStringLiteral("trip"));
     w.settings().ThumbnailCount = 3;
     w.settings().RefreshFlag = QStringLiteral("0");
-    w.settings().HVCheck = QStringLiteral("size");
+    w.settings().HVCheck = LandscapeTest::BySize;
     dropOn(control<QPlainTextEdit>(w, "txtFilePath")->viewport(), fileDrop({app.file("html")}));
     dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
@@ -158,7 +158,7 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QCOMPARE(control<QComboBox>(w, "cmbTC")->currentText(), QStringLiteral("#abcdef"));
   QCOMPARE(w.settings().ThumbnailCount, 3);
   QCOMPARE(w.settings().RefreshFlag, QStringLiteral("0"));
-  QCOMPARE(w.settings().HVCheck, QStringLiteral("size"));
+  QCOMPARE(w.settings().HVCheck, LandscapeTest::BySize);
   const QRectF place = w.windowTwips();
   QCOMPARE(place.width(), 9000.0);
   QCOMPARE(place.height(), 9000.0);

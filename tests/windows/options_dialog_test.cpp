@@ -11,9 +11,10 @@
 #include <QtTest>
 
 #include "find_control.h"
-#include "generate/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
+#include "settings/settings_file.h"
+#include "settings/template_folder.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ QStringList items(const QComboBox* box) {
 
 // The seven settings as one text, for whole comparisons.
 QString describe(const Settings& s) {
-  return QStringList{s.TemplatePath,  QString::number(s.ThumbnailCount),
-                     s.PartsLocation, s.ReturnURL,
-                     s.SaveFlag,      s.HVCheck,
-                     s.RefreshFlag}
+  return QStringList{s.TemplatePath, QString::number(s.ThumbnailCount), s.PartsLocation,
+                     s.ReturnURL, s.SaveFlag, HVCheckText(s.HVCheck), s.RefreshFlag}
       .join(u'|');
 }
 
@@ -120,7 +119,7 @@ void OptionsDialogTest::load_data() {
   QTest::newRow("numbers written as text") << " 1" << "name" << "1.0" << true << true << true;
   // A damaged settings file: values neither 0 nor 1 open the dialog with the boxes unticked.
   QTest::newRow("damaged switches") << "2" << "Name" << "abc" << false << false << false;
-  QTest::newRow("empty switches") << "" << "" << "-1" << false << false << false;
+  QTest::newRow("empty switches") << "" << "size" << "-1" << false << false << false;
   // clang-format on
 }
 
@@ -136,7 +135,7 @@ void OptionsDialogTest::load() {
   m_settings.PartsLocation = QStringLiteral("../parts/");
   m_settings.ReturnURL = QStringLiteral("../../top.html");
   m_settings.SaveFlag = saveFlag;
-  m_settings.HVCheck = hvCheck;
+  m_settings.HVCheck = HVCheckFromText(hvCheck);
   m_settings.RefreshFlag = refreshFlag;
   writeBytes(m_app + "temp-folder.txt", "tt1-\x83\x66\x83\x74\x83\x48\x83\x8b\x83\x67\r\ntt2\r\n");
 
@@ -164,7 +163,7 @@ void OptionsDialogTest::load() {
   QTest::mouseClick(control<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QCOMPARE(m_settings.SaveFlag, save ? QStringLiteral("1") : QStringLiteral("0"));
-  QCOMPARE(m_settings.HVCheck, hv ? QStringLiteral("name") : QStringLiteral("size"));
+  QCOMPARE(m_settings.HVCheck, hv ? LandscapeTest::ByName : LandscapeTest::BySize);
   QCOMPARE(m_settings.RefreshFlag, refresh ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

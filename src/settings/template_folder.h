@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// The template folder of a first start, which the program ships and copies into an empty
+// application folder.
+extern const QString kDefaultTemplateFolder;  // "tt1-デフォルト"
+
 // The last component of path when a folder of that name exists directly inside appFolder (a
 // path ending in "/"); otherwise "". "C:\work\tt2", "/work/tt2" and "tt2" give the same
 // answer. "", "." and ".." give "": they name no folder inside the application folder.

@@ -1,58 +1,15 @@
-// The template-folder check, the template set's read-once contract, and the captions.
-#include "generate/template_folder.h"
+// The template set's read-once contract, and the captions.
+#include "generate/template_set.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "generate/captions.h"
-#include "generate/template_set.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-TEST(FolderCheck, OnlyTheLastComponentCountsAndMustBeAFolderInsideTheApplicationFolder) {
-  TempFolder app;
-  app.makeFolder("tt2");
-  app.makeFolder("tt1-デフォルト");
-  app.write("plainfile", "x");
-  app.makeFolder("outside/elsewhere");
-  const QString appFolder = app.path() + "/";
-  struct {
-    QString path, expected;
-  } cases[] = {
-      {"tt2", "tt2"},
-      {"/work/tt2", "tt2"},
-      {"C:\\work\\tt2", "tt2"},
-      {"tt2/", "tt2"},
-      {"tt1-デフォルト", "tt1-デフォルト"},
-      {"", ""},
-      {"missing", ""},
-      {"TT2", ""},        // exact, case-sensitive
-      {"plainfile", ""},  // a file is no template folder
-      {".", ""},          // the application folder itself
-      {"..", ""},         // its parent
-      {"outside/..", ""},
-      {"elsewhere", ""},  // exists, but not directly inside the application folder
-  };
-  for (const auto& c : cases) EXPECT_EQ(FolderCheck(appFolder, c.path), c.expected) << c.path.toStdString();
-}
-
-TEST(FolderCheck, TemplateFolderPathIsBuiltOnTheCheckedComponent) {
-  TempFolder app;
-  app.makeFolder("tt2");
-  const QString appFolder = app.path() + "/";
-  EXPECT_EQ(templateFolderPath(appFolder, "/somewhere/else/tt2"), appFolder + "tt2");
-  EXPECT_EQ(templateFolderPath(appFolder, "missing"), QString());
-  // An application folder given without its trailing "/" still joins with one.
-  EXPECT_EQ(templateFolderPath(app.path(), "tt2"), appFolder + "tt2");
-}
-
-TEST(FolderCheck, ErrorMessageIsTheUsersText) {
-  EXPECT_EQ(kFolderErrorMessage,
-            QStringLiteral("指定されたテンプレートフォルダは「FRN」のフォルダ内にありません。"));
-}
 
 TEST(TemplateSet, ReadsEachFileOnceAndRemembersAFailure) {
   TempFolder app;
@@ -89,7 +46,8 @@ TEST(Captions, TitleThenWhatTheProgramLastDid) {
     QString actual, expected;
   } cases[] = {
       {"idle", idleCaption(kTitle, "tt1-デフォルト"), "Fernlightpage0.4.1 tt1-デフォルト"},
-      {"idle takes the last component", idleCaption(kTitle, "C:\\work\\tt2"), "Fernlightpage0.4.1 tt2"},
+      {"idle takes the last component", idleCaption(kTitle, "C:\\work\\tt2"),
+       "Fernlightpage0.4.1 tt2"},
       {"idle drops what followed the title", idleCaption("Fernlightpage0.4.1 old", "tt2"),
        "Fernlightpage0.4.1 tt2"},
       {"running", runningCaption("Fernlightpage0.4.1 tt1-デフォルト", "21:04:10"),
@@ -98,7 +56,8 @@ TEST(Captions, TitleThenWhatTheProgramLastDid) {
        finishedCaption("Fernlightpage0.4.1…始21:04:10", "21:04:10", "21:04:12", "tt1-デフォルト"),
        "Fernlightpage0.4.1…始21:04:10停21:04:12 tt1-デフォルト"},
       {"finished after an earlier run",
-       finishedCaption("Fernlightpage0.4.1…始01:00:00停01:00:01 tt9", "02:00:00", "02:00:05", "/x/tt2"),
+       finishedCaption("Fernlightpage0.4.1…始01:00:00停01:00:01 tt9", "02:00:00", "02:00:05",
+                       "/x/tt2"),
        "Fernlightpage0.4.1…始02:00:00停02:00:05 tt2"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;

@@ -1,8 +1,9 @@
-#include "generate/template_folder.h"
+#include "settings/template_folder.h"
 
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+const QString kDefaultTemplateFolder = QStringLiteral("tt1-デフォルト");
 const QString kFolderErrorMessage =
     QStringLiteral("指定されたテンプレートフォルダは「FRN」のフォルダ内にありません。");
 
