@@ -29,6 +29,8 @@
 #include "imagelist/list_procedures.h"
 #include "platform/text_file.h"
 
+using namespace album;
+
 namespace {
 
 constexpr int kImages = 10000;

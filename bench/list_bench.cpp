@@ -35,6 +35,8 @@
 #include "settings/settings_store.h"
 #include "support/exif_jpeg.h"
 
+using namespace album;
+
 namespace {
 
 struct Timing {

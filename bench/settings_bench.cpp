@@ -20,6 +20,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
+using namespace album;
+
 namespace {
 
 class AlwaysYes : public Prompt {

@@ -23,6 +23,8 @@
 #include "window_bench_support.h"
 #include "windows/find_control.h"
 
+using namespace album;
+
 namespace {
 
 struct Stall {

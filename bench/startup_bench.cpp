@@ -28,6 +28,8 @@
 #include "support/settings_text.h"
 #include "window_bench_support.h"
 
+using namespace album;
+
 namespace {
 
 double median(std::vector<double> v) {

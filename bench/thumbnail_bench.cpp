@@ -29,6 +29,8 @@
 
 #include "tools/thumbnail_maker.h"
 
+using namespace album;
+
 namespace {
 
 constexpr int kWidth = 6000;

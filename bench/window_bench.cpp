@@ -44,6 +44,8 @@
 #include "support/settings_text.h"
 #include "window_bench_support.h"
 
+using namespace album;
+
 namespace {
 
 long rssKb(pid_t pid) {

@@ -4,6 +4,8 @@
 #include "colours/colour_conversion.h"
 #include "fuzz_support.h"
 
+using namespace album;
+
 namespace {
 
 bool isHexDigit(QChar c) {

@@ -8,6 +8,8 @@
 #include "platform/exif_thumbnail.h"
 #include "platform/jpeg_frame.h"
 
+using namespace album;
+
 namespace {
 
 void checkFrame(QByteArrayView bytes) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace album;
+
 void fuzzFail(const char* condition, const char* file, int line, const QString& note) {
   std::fprintf(stderr, "\nFUZZ CHECK FAILED %s:%d: %s\n  %s\n", file, line, condition,
                note.toUtf8().constData());

@@ -38,7 +38,7 @@ QByteArray readWhole(const QString& path);
 bool holdsStrayBytes(const QString& text);
 bool holdsStrayBytes(const QStringList& texts);
 
-class AnsweringPrompt : public Prompt {
+class AnsweringPrompt : public album::Prompt {
  public:
   explicit AnsweringPrompt(bool yes) : m_yes(yes) {}
   void showMessage(const QString& text) override { messages << text; }

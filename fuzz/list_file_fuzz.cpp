@@ -9,6 +9,8 @@
 #include "platform/text_file.h"
 #include "settings/list_file.h"
 
+using namespace album;
+
 namespace {
 
 void checkDecodedBytes(const QByteArray& bytes) {

@@ -28,6 +28,8 @@
 #include "platform/path_names.h"
 #include "settings/settings_file.h"
 
+using namespace album;
+
 namespace {
 
 enum Flag : uint8_t {

@@ -8,6 +8,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
+using namespace album;
+
 namespace {
 
 // The window's store after a first start: what a project file is read into.

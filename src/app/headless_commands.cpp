@@ -11,6 +11,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
+using namespace album;
+
 namespace {
 
 // The message boxes of the window, as lines on standard error; the one question is answered

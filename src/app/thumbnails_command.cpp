@@ -9,6 +9,8 @@
 #include "settings/settings_store.h"
 #include "tools/thumbnail_maker.h"
 
+using namespace album;
+
 namespace {
 
 void printLine(const QString& text) {

@@ -8,6 +8,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/toolkit_translation.h"
 
+using namespace album;
+
 int main(int argc, char** argv) {
   // The browser pane's sandbox refuses to run as root; the pane shows local pages only.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -1,5 +1,7 @@
 #include "colours/colour_conversion.h"
 
+namespace album {
+
 namespace {
 
 int hexValue(QChar c) {
@@ -45,3 +47,5 @@ QString colourText(ColourNumber colour) {
       .arg((colour >> 8) & 0xFF, 2, 16, QChar(u'0'))
       .arg((colour >> 16) & 0xFF, 2, 16, QChar(u'0'));
 }
+
+}  // namespace album

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace album {
+
 using ColourNumber = std::uint32_t;
 constexpr ColourNumber kWhite = 0xFFFFFF;
 
@@ -25,3 +27,5 @@ QString HexCheck(QStringView text);
 
 // "#" and red, green, blue as two lower-case hexadecimal digits each.
 QString colourText(ColourNumber colour);
+
+}  // namespace album

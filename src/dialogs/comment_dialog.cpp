@@ -16,6 +16,8 @@
 #include "platform/path_names.h"
 #include "preview/thumbnail_loader.h"
 
+using namespace album;
+
 CommentDialog::CommentDialog(ImageList& list, const Settings& settings, const QString& outputFolder,
                              std::function<void()> mainThumbView, QWidget* parent)
     : FramedDialog(parent),

@@ -23,7 +23,7 @@ class CommentDialog : public FramedDialog {
   // Opens on the list's current entry (the Load of the dialog runs here). list and settings
   // outlive the dialog; outputFolder is the main window's output-folder text, whose parent holds
   // the "images" folder; mainThumbView is the main window's ThumbView, called by OK and Cancel.
-  CommentDialog(ImageList& list, const Settings& settings, const QString& outputFolder,
+  CommentDialog(album::ImageList& list, const album::Settings& settings, const QString& outputFolder,
                 std::function<void()> mainThumbView, QWidget* parent = nullptr);
   ~CommentDialog() override;
 
@@ -61,8 +61,8 @@ class CommentDialog : public FramedDialog {
   QScrollBar* m_pictureScrollBar;
   QPlainTextEdit* m_commentEdit;
 
-  ImageList& m_list;
-  const Settings& m_settings;
+  album::ImageList& m_list;
+  const album::Settings& m_settings;
   QString m_outputFolder;
   std::function<void()> m_mainThumbView;
   ThumbnailLoader* m_loader;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+using namespace album;
+
 void FramedDialog::keyPressEvent(QKeyEvent* event) {
   // QDialog would reject on Escape; here no button answers it by itself.
   if (event->key() == Qt::Key_Escape) {

@@ -16,6 +16,8 @@
 #include "platform/text_file.h"
 #include "settings/template_folder.h"
 
+using namespace album;
+
 const QString kRowWidthMessage =
     QStringLiteral("サムネイルの列数には1から9までの整数を指定してください。");
 

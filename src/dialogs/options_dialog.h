@@ -25,8 +25,8 @@ class OptionsDialog : public FramedDialog {
   // settings and list outlive the dialog; appFolder ends in "/" and holds the template folders
   // and "temp-folder.txt"; mainTopLeftTwips is the main window's top-left corner (left, top) in
   // twips; messages go through prompt. The controls are filled at once (the Load of the dialog).
-  OptionsDialog(Settings& settings, ImageList& list, const QString& appFolder,
-                QPoint mainTopLeftTwips, Prompt& prompt, QWidget* parent = nullptr);
+  OptionsDialog(album::Settings& settings, album::ImageList& list, const QString& appFolder,
+                QPoint mainTopLeftTwips, album::Prompt& prompt, QWidget* parent = nullptr);
 
   // Appends the lines of strfile to the template folder's drop-down list when its name is
   // "temp-folder.txt" (lines ended by CR LF or LF alone, read to the end); no file, nothing.
@@ -53,8 +53,8 @@ class OptionsDialog : public FramedDialog {
   QCheckBox* m_hvByNameCheck;
   QCheckBox* m_alwaysRefreshCheck;
 
-  Settings& m_settings;
-  ImageList& m_list;
+  album::Settings& m_settings;
+  album::ImageList& m_list;
   QString m_appFolder;
-  Prompt& m_prompt;
+  album::Prompt& m_prompt;
 };

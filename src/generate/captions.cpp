@@ -2,6 +2,8 @@
 
 #include "platform/path_names.h"
 
+namespace album {
+
 const QString kTitle = QStringLiteral("Fernlightpage0.4.1");
 
 namespace {
@@ -24,3 +26,5 @@ QString finishedCaption(const QString& current, const QString& startTime,
   return titlePart(current) + QStringLiteral("…始") + startTime + QStringLiteral("停") + endTime +
          u' ' + GetFileName(templatePath);
 }
+
+}  // namespace album

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace album {
+
 // The title, 18 characters; every caption starts with it.
 extern const QString kTitle;
 
@@ -16,3 +18,5 @@ QString runningCaption(const QString& current, const QString& startTime);
 // last component of the template path.
 QString finishedCaption(const QString& current, const QString& startTime,
                         const QString& endTime, const QString& templatePath);
+
+}  // namespace album

@@ -4,6 +4,8 @@
 
 #include "platform/cp932.h"
 
+namespace album {
+
 namespace {
 
 bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
@@ -205,3 +207,5 @@ QByteArray CompiledTemplate::renderBytes(const std::vector<Replacement>& steps) 
   }
   return out;
 }
+
+}  // namespace album

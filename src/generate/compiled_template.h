@@ -13,6 +13,8 @@
 
 #include "generate/substitution.h"
 
+namespace album {
+
 class CompiledTemplate {
  public:
   explicit CompiledTemplate(QString text);
@@ -39,3 +41,5 @@ class CompiledTemplate {
   std::vector<qsizetype> m_byteAt;    // byte offset of each character, and of the end
   mutable QHash<QString, std::vector<qsizetype>> m_occurrences;
 };
+
+}  // namespace album

@@ -16,6 +16,8 @@
 #include "platform/path_names.h"
 #include "settings/template_folder.h"
 
+namespace album {
+
 const QString kNoFilePathMessage = QStringLiteral("File Pathが指定されていません");
 const QString kNoHeaderMessage = QStringLiteral("Headerが指定されていません");
 const QString kHeaderNotPlainMessage = QStringLiteral(
@@ -182,3 +184,5 @@ QString failureMessage(const RunReport& report) {
   if (all.size() > kShown) lines << QStringLiteral("ほか %1 件").arg(all.size() - kShown);
   return lines.join(u'\r');
 }
+
+}  // namespace album

@@ -15,6 +15,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
+namespace album {
+
 // The time of day for the captions.
 class Clock {
  public:
@@ -88,3 +90,5 @@ extern const QString kNoFilePathMessage;    // "File Pathが指定されてい�
 extern const QString kNoHeaderMessage;      // "Headerが指定されていません"
 extern const QString kHeaderNotPlainMessage;
 extern const QString kHeaderTooLongMessage;
+
+}  // namespace album

@@ -5,6 +5,8 @@
 #include "generate/page_names.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 // The steps of an image page: its own tokens, then the page-wide ones with the comment.
@@ -61,3 +63,5 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
   return writePageBytes(path, pageName, templ->renderBytes(steps));
 }
+
+}  // namespace album

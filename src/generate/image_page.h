@@ -6,6 +6,8 @@
 
 #include "platform/status.h"
 
+namespace album {
+
 struct PageContext;
 
 // Writes path + "/" + base name of picture + ".html" from "temp-image.html". previousPage and
@@ -26,3 +28,5 @@ struct ImagePageText {
 ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
                              const QString& nextPage, const QString& picture, int index,
                              int pageCount, const QString& comment);
+
+}  // namespace album

@@ -6,6 +6,8 @@
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 Status MakeIndex(PageContext& context, const QString& outputFolder, const ImageList& list) {
   static const QString kTitleToken = QStringLiteral("TTTTTT");
   static const QString kImage = QStringLiteral("IIIIII");
@@ -22,3 +24,5 @@ Status MakeIndex(PageContext& context, const QString& outputFolder, const ImageL
   if (holdsMarkedNames(text)) text = placeNames(text);
   return writePage(outputFolder, context.values.header + QStringLiteral("-index.html"), text);
 }
+
+}  // namespace album

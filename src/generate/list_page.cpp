@@ -7,6 +7,8 @@
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 const QString kThumbnail = QStringLiteral("THTHTH1");
@@ -90,3 +92,5 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
   return MakeList(context, outputFolderPath(appFolder, fields.txtFilePath), settings.rowWidth(),
                   list);
 }
+
+}  // namespace album

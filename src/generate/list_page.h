@@ -8,6 +8,8 @@
 #include "platform/status.h"
 #include "settings/settings_store.h"
 
+namespace album {
+
 struct PageContext;
 
 // Writes the list page of the list as it stands into the output folder fields.txtFilePath (a
@@ -32,3 +34,5 @@ struct ListPageText {
   Status error;
 };
 ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list);
+
+}  // namespace album

@@ -4,7 +4,11 @@
 #include "generate/substitution.h"
 #include "generate/template_set.h"
 
+namespace album {
+
 struct PageContext {
   TemplateSet templates;
   PageValues values;
 };
+
+}  // namespace album

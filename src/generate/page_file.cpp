@@ -4,6 +4,8 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 
+namespace album {
+
 Status writePage(const QString& outputFolder, const QString& fileName, const QString& text) {
   return writePageBytes(outputFolder, fileName, encodeCp932(text).bytes);
 }
@@ -17,3 +19,5 @@ Status writePageBytes(const QString& outputFolder, const QString& fileName, QByt
                          QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
   return writeFileAtomic(outputFilePath(outputFolder, fileName), bytes, WriteMode::SkipIfUnchanged);
 }
+
+}  // namespace album

@@ -5,6 +5,8 @@
 
 #include "platform/cp932.h"
 
+namespace album {
+
 namespace {
 
 constexpr char16_t kOpen = 0xFDD0;  // noncharacters: never in a template or a typed name
@@ -344,3 +346,5 @@ QString placeNames(QStringView text) {
   }
   return out;
 }
+
+}  // namespace album

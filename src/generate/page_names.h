@@ -11,6 +11,8 @@
 
 #include <QString>
 
+namespace album {
+
 // The value a token that yields a name takes: name itself, or name between marks when it needs
 // a form of its own in addresses or text.
 QString nameValue(const QString& name);
@@ -23,3 +25,5 @@ bool holdsMarkedNames(QStringView text);
 // and in a script or style element it is percent-encoded, elsewhere markup characters and
 // characters the page cannot carry become character references.
 QString placeNames(QStringView text);
+
+}  // namespace album

@@ -2,6 +2,8 @@
 
 #include "generate/page_names.h"
 
+namespace album {
+
 void replaceToken(QString& text, const QString& token, const QString& value) {
   // QString::replace finds every occurrence in the text as it stood before the call and
   // never rescans what it inserted, which is the rule. An empty token would insert the value
@@ -51,3 +53,5 @@ void applyPageWideTokens(QString& text, const PageValues& values, const QString*
   appendPageWideSteps(steps, values, comment);
   applySteps(text, steps);
 }
+
+}  // namespace album

@@ -7,6 +7,8 @@
 
 #include "settings/settings_store.h"
 
+namespace album {
+
 // Replaces every occurrence of token in text by value: scanned from the start, left to right,
 // without overlap, case-sensitively; what value inserts is not scanned again by this same
 // replacement. Values go in verbatim. An empty token replaces nothing.
@@ -42,3 +44,5 @@ void applyPageWideTokens(QString& text, const PageValues& values,
 // The same as steps, appended to a page's own.
 void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& values,
                          const QString* comment = nullptr);
+
+}  // namespace album

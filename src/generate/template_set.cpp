@@ -4,6 +4,8 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 
+namespace album {
+
 TemplateSet::TemplateSet(QString folder) : m_folder(std::move(folder)) {}
 
 QString TemplateSet::pathOf(const QString& fileName) const {
@@ -33,3 +35,5 @@ const QString* TemplateSet::text(const QString& fileName, Status* error) {
   if (error) *error = it->error;
   return nullptr;
 }
+
+}  // namespace album

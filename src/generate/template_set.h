@@ -11,6 +11,8 @@
 #include "generate/compiled_template.h"
 #include "platform/status.h"
 
+namespace album {
+
 inline const QString kImageTemplate = QStringLiteral("temp-image.html");
 inline const QString kIndexTemplate = QStringLiteral("temp-index.html");
 inline const QString kListHeaderTemplate = QStringLiteral("temp-listheader.html");
@@ -43,3 +45,5 @@ class TemplateSet {
   QString m_folder;
   QHash<QString, Entry> m_entries;
 };
+
+}  // namespace album

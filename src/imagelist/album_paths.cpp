@@ -2,6 +2,8 @@
 
 #include "platform/path_names.h"
 
+namespace album {
+
 const QString kNoImagesFolderMessage = QStringLiteral("imagesフォルダがありません");
 
 QString outputFolderPath(const QString& appFolder, const QString& outputFolderText) {
@@ -55,3 +57,5 @@ std::optional<QString> AlbumPaths::picture(const QString& filePart) const {
 QString thumbnailFileName(QStringView pictureName) {
   return pictureName.toString() + u'.' + GetExtensionName(pictureName);
 }
+
+}  // namespace album

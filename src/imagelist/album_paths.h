@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace album {
+
 // The output folder as a full path. A relative one ("html", "./html", "../album/html") is taken
 // from the application folder, fixed at start-up, never from whatever the current folder is
 // later; an absolute one stays as it is, and "" stays "" (no folder chosen).
@@ -43,3 +45,5 @@ QString thumbnailFileName(QStringView pictureName);
 
 // The messages of the commands that need the images folder.
 extern const QString kNoImagesFolderMessage;  // "imagesフォルダがありません"
+
+}  // namespace album

@@ -9,6 +9,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 // The walk runs on a copy of the texts and marks, written back to the model in one piece: an
@@ -114,3 +116,5 @@ CommandOutcome autoDummyInsert(ImageList& list, const ListOptions& options,
   outcome.refresh = options.refreshAfterEdit;
   return outcome;
 }
+
+}  // namespace album

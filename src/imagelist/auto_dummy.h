@@ -9,6 +9,8 @@
 #include "imagelist/picture_probe.h"
 #include "platform/prompt.h"
 
+namespace album {
+
 inline const QString kAdiNeedsTwoColumns =
     QStringLiteral("A.D.I.はサムネイル列数が「２」のときのみ動作します");
 
@@ -44,3 +46,5 @@ void HVSize(ImageList& list, const QString& outputFolder, PictureProbe& probe);
 // Outcome: ThumbView, focus to the list, refresh after an edit.
 CommandOutcome autoDummyInsert(ImageList& list, const ListOptions& options,
                                const QString& outputFolder, PictureProbe& probe, Prompt& prompt);
+
+}  // namespace album

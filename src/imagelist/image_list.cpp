@@ -1,5 +1,7 @@
 #include "imagelist/image_list.h"
 
+namespace album {
+
 const QString ImageList::kSeparator = QString(50, u'-');
 const QString ImageList::kDummy = QStringLiteral("dummy---dummy");
 const QString ImageList::kSpacer = QStringLiteral("spacer.gif");
@@ -99,3 +101,5 @@ QVariant ImageList::data(const QModelIndex& index, int role) const {
   if (role == SelectedRole) return isSelected(index.row());
   return {};
 }
+
+}  // namespace album

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace album {
+
 class ImageList : public QAbstractListModel {
   Q_OBJECT
 
@@ -86,3 +88,5 @@ class ImageList : public QAbstractListModel {
   int m_current = -1;
   bool m_enabled = true;
 };
+
+}  // namespace album

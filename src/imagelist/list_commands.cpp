@@ -8,6 +8,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 enum class Direction { Up, Down };
@@ -185,3 +187,5 @@ OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const ListOptions&
   result.outcome.refresh = options.refreshAfterEdit;
   return result;
 }
+
+}  // namespace album

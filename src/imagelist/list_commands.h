@@ -11,6 +11,8 @@
 #include "imagelist/image_list.h"
 #include "imagelist/list_options.h"
 
+namespace album {
+
 // The texts of the page cursor: the page box shows `page`, the label beside it `total`.
 struct PageCursorText {
   QString page;   // the page number counted from 1, as decimal text ("2")
@@ -89,3 +91,5 @@ inline const QString kNoSuchFolder = QStringLiteral("フォルダが存在しま
 // "/" removed (the root "/" stays "/") and refreshes after an edit. No path at all leaves the
 // field alone.
 OutputFolderDrop dropOnOutputFolder(const QStringList& paths, const ListOptions& options);
+
+}  // namespace album

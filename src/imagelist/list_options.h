@@ -4,6 +4,8 @@
 
 #include "imagelist/list_procedures.h"
 
+namespace album {
+
 // How A.D.I. tells a landscape picture.
 enum class LandscapeTest {
   ByName,  // the base name of the file ends in "H"
@@ -23,3 +25,5 @@ struct ListOptions {
   LandscapeTest landscapeTest = LandscapeTest::ByName;
   bool operator==(const ListOptions&) const = default;
 };
+
+}  // namespace album

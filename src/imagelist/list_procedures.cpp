@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace album {
+
 QString GetFN(QStringView entry) {
   const qsizetype slash = entry.indexOf(u'/');
   return (slash < 0 ? entry : entry.left(slash)).toString();
@@ -94,3 +96,5 @@ void LineUnselected(ImageList& list) {
 void UnSelect(ImageList& list) {
   for (int i = 0; i < list.count(); ++i) list.setSelected(i, false);
 }
+
+}  // namespace album

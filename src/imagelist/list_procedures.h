@@ -8,6 +8,8 @@
 
 #include "imagelist/image_list.h"
 
+namespace album {
+
 // The row width of a first start, and the one taken where a row width below 1 is met.
 constexpr int kDefaultRowWidth = 2;
 // T itself when it is at least 1, otherwise kDefaultRowWidth.
@@ -47,3 +49,5 @@ void SpacerInsert(ImageList& list, int number);
 void DummyClear(ImageList& list);
 void LineUnselected(ImageList& list);
 void UnSelect(ImageList& list);
+
+}  // namespace album

@@ -6,6 +6,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
   // Only regular files are opened: a pipe or a device under a picture's name would block the
   // reader, and a folder holds no picture.
@@ -21,3 +23,5 @@ std::optional<QSize> HeaderPictureProbe::size(const QString& path) {
   if (reader.transformation() & QImageIOHandler::TransformationRotate90) return stored.transposed();
   return stored;
 }
+
+}  // namespace album

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace album {
+
 // The size of a picture as it is shown, width by height.
 class PictureProbe {
  public:
@@ -23,3 +25,5 @@ class HeaderPictureProbe : public PictureProbe {
  public:
   std::optional<QSize> size(const QString& path) override;
 };
+
+}  // namespace album

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+using namespace album;
+
 ColourButton::ColourButton(QWidget* parent) : QPushButton(parent) {}
 
 void ColourButton::setColour(ColourNumber colour) {

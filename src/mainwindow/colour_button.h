@@ -11,16 +11,16 @@ class ColourButton : public QPushButton {
  public:
   explicit ColourButton(QWidget* parent = nullptr);
   // The face colour as a colour number (red in the lowest byte); white until set.
-  ColourNumber colour() const { return m_colour; }
-  void setColour(ColourNumber colour);
+  album::ColourNumber colour() const { return m_colour; }
+  void setColour(album::ColourNumber colour);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ColourNumber m_colour = kWhite;
+  album::ColourNumber m_colour = album::kWhite;
 };
 
 // A colour number as a QColor and back.
-QColor toQColor(ColourNumber colour);
-ColourNumber toColourNumber(const QColor& colour);
+QColor toQColor(album::ColourNumber colour);
+album::ColourNumber toColourNumber(const QColor& colour);

@@ -9,6 +9,8 @@
 #include "mainwindow/colour_button.h"
 #include "mainwindow/designed_controls.h"
 
+using namespace album;
+
 namespace {
 
 // The caption and the field stand at fixed offsets from the button, in twips.

@@ -45,9 +45,9 @@ class ColourField : public QWidget {
   // Where the row starts (its button's left edge), in twips.
   void setLeftTwips(double left);
 
-  ColourNumber buttonColour() const;
+  album::ColourNumber buttonColour() const;
   // The button shows colour; nothing changes for no colour.
-  void showOnButton(std::optional<ColourNumber> colour);
+  void showOnButton(std::optional<album::ColourNumber> colour);
   // Drop-down entries as the list files hold them.
   void addItems(const QStringList& items);
 

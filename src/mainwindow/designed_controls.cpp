@@ -6,6 +6,8 @@
 
 #include "mainwindow/caption_button.h"
 
+using namespace album;
+
 namespace designed {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align,

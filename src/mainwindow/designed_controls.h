@@ -17,7 +17,7 @@ namespace designed {
 // Places widget at a designed rectangle and returns it.
 template <typename W>
 W* place(W* widget, double left, double top, double width, double height) {
-  widget->setGeometry(pxRect(left, top, width, height));
+  widget->setGeometry(album::pxRect(left, top, width, height));
   return widget;
 }
 

@@ -6,6 +6,8 @@
 
 #include "imagelist/image_list.h"
 
+using namespace album;
+
 namespace {
 
 // Sets and resets a flag for the length of a scope.

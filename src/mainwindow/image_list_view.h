@@ -14,7 +14,7 @@
 
 #include <QListView>
 
-class ImageList;
+namespace album { class ImageList; }
 
 class ImageListView : public QListView {
   Q_OBJECT
@@ -22,8 +22,8 @@ class ImageListView : public QListView {
  public:
   explicit ImageListView(QWidget* parent = nullptr);
   // The view shows `list` from now on; the list outlives the view.
-  void setImageList(ImageList* list);
-  ImageList* imageList() const { return m_list; }
+  void setImageList(album::ImageList* list);
+  album::ImageList* imageList() const { return m_list; }
 
  signals:
   // The DblClick event: a double click on a row. Its first click has already made the row
@@ -46,7 +46,7 @@ class ImageListView : public QListView {
   void userEvent(Base base, bool clickAlways);
   void takeMarksFromView();
 
-  ImageList* m_list = nullptr;
+  album::ImageList* m_list = nullptr;
   bool m_applying = false;        // the view is being set from the model: nothing goes back
   int m_userEvents = 0;           // inside a user's event
   bool m_selectionMoved = false;  // the view's selection changed during it

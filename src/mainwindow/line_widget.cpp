@@ -4,6 +4,8 @@
 
 #include "platform/twips.h"
 
+using namespace album;
+
 LineWidget::LineWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -27,6 +27,8 @@
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/window_frame.h"
 
+using namespace album;
+
 namespace {
 
 // The window's icon: a fern frond over a photo mount, drawn so that no image plugin is needed.

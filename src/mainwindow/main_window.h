@@ -16,7 +16,7 @@
 #include "mainwindow/window_services.h"
 #include "settings/settings_store.h"
 
-struct CommandOutcome;
+namespace album { struct CommandOutcome; }
 class ColourField;
 class ImageListView;
 class LineWidget;
@@ -38,13 +38,13 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // --- The store ---------------------------------------------------------------------------
-  Settings& settings() { return m_settings; }
-  ImageList& imageList() { return m_list; }
+  album::Settings& settings() { return m_settings; }
+  album::ImageList& imageList() { return m_list; }
   // The application folder fixed at start-up, ending in "/".
   QString appFolder() const;
-  FormFields collectFields() const;
+  album::FormFields collectFields() const;
   // Sets the fields from the store without running the colour fields' change handling.
-  void applyFields(const FormFields& fields);
+  void applyFields(const album::FormFields& fields);
   // ReadFile, then what follows every read: fields applied, colour buttons set (ColorSet), the
   // thumbnail box cleared and the page cursor hidden.
   void readSettingsFile(const QString& path);
@@ -59,7 +59,7 @@ class MainWindow : public QMainWindow {
   void RevColorSet();
   void HexCheck();
   // Brings the preview up to date after a change (PreviewPanel::RefreshThumb).
-  void RefreshThumb(PreviewRefresh refresh);
+  void RefreshThumb(album::PreviewRefresh refresh);
   // A list page is being written or waits to be.
   bool listPageRefreshing() const;
   void ThumbView();
@@ -96,7 +96,7 @@ class MainWindow : public QMainWindow {
   void colourButtonClicked(ColourField* field);
 
   // Editing commands and drops (main_window_commands.cpp).
-  void applyOutcome(const CommandOutcome& outcome);
+  void applyOutcome(const album::CommandOutcome& outcome);
   void autoDummyClicked();
   void executeClicked();
   void moveUnusedImagesClicked();
@@ -112,8 +112,8 @@ class MainWindow : public QMainWindow {
   QString outputFolder() const;
   QString header() const;
 
-  Settings m_settings;
-  ImageList m_list;
+  album::Settings m_settings;
+  album::ImageList m_list;
   DefaultedServices m_services;
   QString m_lastFileName;  // the name chosen last in either file command
   bool m_shutDown = false;

@@ -18,6 +18,8 @@
 #include "mainwindow/thumbnail_progress.h"
 #include "tools/image_tidy.h"
 
+using namespace album;
+
 void MainWindow::applyOutcome(const CommandOutcome& outcome) {
   if (outcome.clearThumb) m_preview->clearThumbnail();
   if (outcome.hideCursor) m_preview->hidePageCursor();

@@ -17,6 +17,8 @@
 #include "mainwindow/preview_panel.h"
 #include "platform/twips.h"
 
+using namespace album;
+
 using namespace designed;
 
 void MainWindow::createControls() {

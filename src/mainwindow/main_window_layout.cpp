@@ -17,6 +17,8 @@
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/window_frame.h"
 
+using namespace album;
+
 namespace {
 
 constexpr double kPaneEdge = 6500;      // E

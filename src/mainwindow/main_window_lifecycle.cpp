@@ -23,6 +23,9 @@
 #include "settings/app_folder_seed.h"
 #include "settings/list_file.h"
 #include "settings/settings_file.h"
+#include "settings/template_folder.h"
+
+using namespace album;
 
 namespace {
 
@@ -43,7 +46,7 @@ QByteArray defaultSettingsFile() {
                              QStringLiteral("Height=5055"),
                              QStringLiteral("BGC=#ffffff"),
                              QStringLiteral("TxtC=#000000"),
-                             QStringLiteral("TemplatePath=tt1-デフォルト"),
+                             QStringLiteral("TemplatePath=") + kDefaultTemplateFolder,
                              QStringLiteral("ThumbnailCount=2"),
                              QStringLiteral("PartsLocation=../../parts/"),
                              QStringLiteral("ReturnURL=../index.html"),

@@ -18,6 +18,8 @@
 #include "preview/list_page_refresh.h"
 #include "preview/thumbnail_loader.h"
 
+using namespace album;
+
 using namespace designed;
 
 namespace {

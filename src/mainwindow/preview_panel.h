@@ -26,8 +26,8 @@ class PreviewPanel : public QObject {
   Q_OBJECT
 
  public:
-  PreviewPanel(ImageList& list, const Settings& settings, std::function<QString()> appFolder,
-               std::function<FormFields()> fields, QObject* parent);
+  PreviewPanel(album::ImageList& list, const album::Settings& settings, std::function<QString()> appFolder,
+               std::function<album::FormFields()> fields, QObject* parent);
 
   // The controls, made on the window's client area at their designed places; the window calls
   // these in its designed order, which the Tab key follows.
@@ -38,7 +38,7 @@ class PreviewPanel : public QObject {
 
   // The first page at start-up: the list page of the output folder, or the start page.
   void openFirstPage();
-  void RefreshThumb(PreviewRefresh refresh);
+  void RefreshThumb(album::PreviewRefresh refresh);
   // A list page is being written or waits to be.
   bool listPageRefreshing() const;
   void ThumbView();
@@ -63,10 +63,10 @@ class PreviewPanel : public QObject {
   QString outputFolder() const;
   QString listPageAddress() const;
 
-  ImageList& m_list;
-  const Settings& m_settings;
+  album::ImageList& m_list;
+  const album::Settings& m_settings;
   std::function<QString()> m_appFolder;
-  std::function<FormFields()> m_fields;
+  std::function<album::FormFields()> m_fields;
   ThumbnailLoader* m_thumbLoader = nullptr;
   ListPageRefresh* m_listRefresh = nullptr;  // made at the first refresh
 

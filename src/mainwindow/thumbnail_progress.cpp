@@ -10,6 +10,8 @@
 #include <atomic>
 #include <memory>
 
+using namespace album;
+
 ThumbnailReport makeThumbnailsWithProgress(QWidget* parent, const ThumbnailJob& job) {
   QProgressDialog dialog(QStringLiteral("サムネイルを作成しています…"),
                          QStringLiteral("キャンセル"), 0, 0, parent);

@@ -8,4 +8,4 @@ class QWidget;
 
 // Runs the job off the user-interface thread, shows its progress modally over parent (Cancel
 // stops it after the thumbnails under way), and returns the report once the job has ended.
-ThumbnailReport makeThumbnailsWithProgress(QWidget* parent, const ThumbnailJob& job);
+album::ThumbnailReport makeThumbnailsWithProgress(QWidget* parent, const album::ThumbnailJob& job);

@@ -6,6 +6,8 @@
 
 #include "mainwindow/colour_button.h"
 
+using namespace album;
+
 namespace {
 
 QString boxText(QString text) {

@@ -20,7 +20,7 @@ class ColourPicker {
  public:
   virtual ~ColourPicker() = default;
   // The colour the user chose, or nothing when the dialog was cancelled.
-  virtual std::optional<ColourNumber> pickColour(QWidget* parent) = 0;
+  virtual std::optional<album::ColourNumber> pickColour(QWidget* parent) = 0;
 };
 
 // The file dialog of the two file commands. filters are "description (pattern)" texts;
@@ -35,7 +35,7 @@ class FileDialogs {
 };
 
 // Modal QMessageBox with an OK button, or Yes and No; "\r" breaks a line.
-class MessageBoxPrompt : public Prompt {
+class MessageBoxPrompt : public album::Prompt {
  public:
   explicit MessageBoxPrompt(QWidget* parent) : m_parent(parent) {}
   void showMessage(const QString& text) override;
@@ -48,7 +48,7 @@ class MessageBoxPrompt : public Prompt {
 // QColorDialog, opened without a starting colour.
 class ColourDialogPicker : public ColourPicker {
  public:
-  std::optional<ColourNumber> pickColour(QWidget* parent) override;
+  std::optional<album::ColourNumber> pickColour(QWidget* parent) override;
 };
 
 // QFileDialog. The save dialog asks no question of its own: the settings writer asks before it
@@ -65,11 +65,11 @@ class QtFileDialogs : public FileDialogs {
 // file dialogs, the colour dialog, the system clock, the picture-header probe); tests hand in
 // fakes. The window does not own them.
 struct WindowServices {
-  Prompt* prompt = nullptr;
+  album::Prompt* prompt = nullptr;
   ColourPicker* colourPicker = nullptr;
   FileDialogs* fileDialogs = nullptr;
-  Clock* clock = nullptr;         // the time of day for the run's captions
-  PictureProbe* probe = nullptr;  // picture sizes for "A.D.I." by size
+  album::Clock* clock = nullptr;         // the time of day for the run's captions
+  album::PictureProbe* probe = nullptr;  // picture sizes for "A.D.I." by size
 };
 
 // The services given, with the real one standing in for each left empty; owns those it made.

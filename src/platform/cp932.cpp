@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace album {
+
 namespace {
 
 // iconv descriptors are costly to open and not shareable between threads.
@@ -178,3 +180,5 @@ bool roundTripsCp932(QStringView text, const Cp932Text& encoded) {
 bool roundTripsCp932(QStringView text) { return roundTripsCp932(text, encodeCp932(text)); }
 
 qsizetype LenMbcs(QStringView text) { return encodeCp932(text).bytes.size(); }
+
+}  // namespace album

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace album {
+
 QString decodeCp932(QByteArrayView bytes);
 
 struct Cp932Text {
@@ -30,3 +32,5 @@ bool roundTripsCp932(QStringView text, const Cp932Text& encoded);
 // The number of bytes the text takes in code page 932 (an unencodable character counts as the
 // bytes of its character reference).
 qsizetype LenMbcs(QStringView text);
+
+}  // namespace album

@@ -5,6 +5,8 @@
 
 #include "platform/file_system.h"
 
+namespace album {
+
 namespace {
 
 constexpr quint16 kTagOrientation = 0x0112;
@@ -179,3 +181,5 @@ QImage orientImage(const QImage& image, int orientation) {
 QSize orientedSize(QSize stored, int orientation) {
   return orientation >= 5 && orientation <= 8 ? stored.transposed() : stored;
 }
+
+}  // namespace album

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+namespace album {
+
 struct ExifThumbnail {
   // EXIF orientation 1..8 (1: as stored). 1 when the file has none or an invalid one.
   int orientation = 1;
@@ -36,3 +38,5 @@ ExifThumbnail parseExifThumbnail(QByteArrayView head);
 QImage orientImage(const QImage& image, int orientation);
 // A stored size as it stands once turned: width and height swap for orientations 5 to 8.
 QSize orientedSize(QSize stored, int orientation);
+
+}  // namespace album

@@ -1,5 +1,7 @@
 #include "platform/fault_hook.h"
 
+namespace album {
+
 namespace {
 FaultHook& hook() {
   static FaultHook h;
@@ -10,3 +12,5 @@ FaultHook& hook() {
 void setFaultHook(FaultHook h) { hook() = std::move(h); }
 
 bool faultInjected(FileOp op, const QString& path) { return hook() && hook()(op, path); }
+
+}  // namespace album

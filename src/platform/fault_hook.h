@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace album {
+
 enum class FileOp { Create, Write, Rename, Move, Delete, CreateFolder };
 
 using FaultHook = std::function<bool(FileOp, const QString& path)>;
@@ -13,3 +15,5 @@ using FaultHook = std::function<bool(FileOp, const QString& path)>;
 void setFaultHook(FaultHook hook);
 // True when the hook makes this operation fail.
 bool faultInjected(FileOp op, const QString& path);
+
+}  // namespace album

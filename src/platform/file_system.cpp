@@ -13,6 +13,8 @@
 #include "platform/fault_hook.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
@@ -154,3 +156,5 @@ QString ApplicationFolder() {
   if (!dir.endsWith(u'/')) dir += u'/';
   return dir;
 }
+
+}  // namespace album

@@ -8,6 +8,8 @@
 
 #include "platform/status.h"
 
+namespace album {
+
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 
@@ -49,3 +51,5 @@ QString systemError(int err);
 // superuser, whom the system would always let write.
 bool isWriteProtected(const QString& path);
 extern const QString kWriteProtected;  // the reason given for such a file
+
+}  // namespace album

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <algorithm>
 
+namespace album {
+
 namespace {
 
 // Enough for the segments a camera or an editor writes before the picture (EXIF, ICC profiles in
@@ -112,3 +114,5 @@ std::optional<JpegFrame> parseJpegFrame(QByteArrayView bytes) {
   buffer.open(QIODevice::ReadOnly);
   return readJpegFrame(buffer);
 }
+
+}  // namespace album

@@ -13,6 +13,8 @@
 #include <QList>
 #include <optional>
 
+namespace album {
+
 struct JpegComponent {
   int horizontal = 1;  // sampling factors, 1..4
   int vertical = 1;
@@ -36,3 +38,5 @@ struct JpegFrame {
 // at most a few bytes at a time. None when the device holds no JPEG or its headers are damaged.
 std::optional<JpegFrame> readJpegFrame(QIODevice& device);
 std::optional<JpegFrame> parseJpegFrame(QByteArrayView bytes);
+
+}  // namespace album

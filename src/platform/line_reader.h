@@ -8,6 +8,8 @@
 #include <optional>
 #include <type_traits>
 
+namespace album {
+
 // Reads lines one by one from a view it does not own; the text must outlive the reader.
 template <typename View>
 class LineReader {
@@ -32,3 +34,5 @@ class LineReader {
   View m_text;
   qsizetype m_pos = 0;
 };
+
+}  // namespace album

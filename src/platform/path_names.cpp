@@ -1,5 +1,7 @@
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
@@ -59,3 +61,5 @@ bool isPlainFileName(QStringView name) {
     if (isSeparator(c) || c == QChar(0)) return false;
   return true;
 }
+
+}  // namespace album

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace album {
+
 // Last component with its extension; a bare name gives itself, "" gives "". A trailing
 // separator is passed over ("a/b/" gives "b").
 QString GetFileName(QStringView path);
@@ -25,3 +27,5 @@ QString joinPath(QStringView folder, QStringView name);
 // not "." or "..". Entry names and headers come from files a user may not have written, so
 // every path built from one is checked with this first.
 bool isPlainFileName(QStringView name);
+
+}  // namespace album

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace album {
+
 class Prompt {
  public:
   virtual ~Prompt() = default;
@@ -12,3 +14,5 @@ class Prompt {
   // A question with Yes and No; true only for Yes.
   virtual bool askYesNo(const QString& text) = 0;
 };
+
+}  // namespace album

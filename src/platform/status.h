@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace album {
+
 struct Status {
   bool ok = true;
   QString path;    // the file or folder the failure concerns; empty on success
@@ -17,3 +19,5 @@ struct Status {
   // "path: reason", the form in which failures are listed to the user.
   QString message() const { return path.isEmpty() ? reason : path + QStringLiteral(": ") + reason; }
 };
+
+}  // namespace album

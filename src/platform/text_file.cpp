@@ -15,6 +15,8 @@
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
 
+namespace album {
+
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
   const QByteArray native = QFile::encodeName(path);
   auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
@@ -186,3 +188,5 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   if (::rename(tmp.constData(), target.constData()) != 0) return failure(path, errno, tmp);
   return Status::Ok();
 }
+
+}  // namespace album

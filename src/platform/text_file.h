@@ -9,6 +9,8 @@
 
 #include "platform/status.h"
 
+namespace album {
+
 // The whole file, or nothing (and *error says why) when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error = nullptr);
 
@@ -32,3 +34,5 @@ enum class Durability {
 Status writeFileAtomic(const QString& path, QByteArrayView bytes,
                        WriteMode mode = WriteMode::Always,
                        Durability durability = Durability::Cached);
+
+}  // namespace album

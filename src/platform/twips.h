@@ -6,6 +6,8 @@
 #include <QRect>
 #include <cmath>
 
+namespace album {
+
 constexpr double kTwipsPerPixel = 15.0;
 
 // A length in twips as whole pixels, rounded to the nearest.
@@ -16,3 +18,5 @@ inline double twips(int pixels) { return pixels * kTwipsPerPixel; }
 inline QRect pxRect(double left, double top, double width, double height) {
   return QRect(px(left), px(top), px(width), px(height));
 }
+
+}  // namespace album

@@ -1,5 +1,7 @@
 #include "platform/utf8_text.h"
 
+namespace album {
+
 namespace {
 
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -93,3 +95,5 @@ QByteArray encodeUtf8Escaped(QStringView text) {
   }
   return out;
 }
+
+}  // namespace album

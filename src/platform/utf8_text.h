@@ -9,8 +9,12 @@
 #include <QByteArray>
 #include <QString>
 
+namespace album {
+
 QString decodeUtf8Escaped(QByteArrayView bytes);
 QByteArray encodeUtf8Escaped(QStringView text);
 
 // The byte-order mark that tells a UTF-8 settings file from a code page 932 one.
 inline constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+}  // namespace album

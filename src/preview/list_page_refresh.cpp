@@ -6,6 +6,8 @@
 #include "generate/list_page.h"
 #include "imagelist/image_list.h"
 
+using namespace album;
+
 ListPageRefresh::ListPageRefresh(QObject* parent) : QObject(parent) { m_pool.setMaxThreadCount(1); }
 
 ListPageRefresh::~ListPageRefresh() { m_pool.waitForDone(); }

@@ -21,8 +21,8 @@ class ListPageRefresh : public QObject {
   // What the page is written from, copied at the click: the list may change meanwhile.
   struct Request {
     QString appFolder;
-    Settings settings;
-    FormFields fields;
+    album::Settings settings;
+    album::FormFields fields;
     QStringList entries;  // the list completed to its row form
     int pageCount = 0;
     QString address;          // what the preview opens afterwards

@@ -17,6 +17,8 @@
 #include "platform/file_system.h"
 #include "tools/decode_budget.h"
 
+using namespace album;
+
 namespace {
 
 // A file that reads nothing more once its load is no longer wanted: the decoder then fails at

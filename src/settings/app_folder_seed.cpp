@@ -9,6 +9,8 @@
 #include "platform/text_file.h"
 #include "settings/template_folder.h"
 
+namespace album {
+
 const QStringList kShippedFiles = {
     QStringLiteral("title.html"), QStringLiteral("temp-folder.txt"), QStringLiteral("bgc.txt"),
     QStringLiteral("tc.txt"),     QStringLiteral("free1.txt"),       QStringLiteral("free2.txt"),
@@ -103,3 +105,5 @@ SeedResult seedApplicationFolder(const QString& appFolder) {
   if (shipped.isEmpty()) return {};
   return seedApplicationFolderFrom(appFolder, shipped);
 }
+
+}  // namespace album

@@ -8,6 +8,8 @@
 
 #include "platform/status.h"
 
+namespace album {
+
 // Besides the default template folder (template_folder.h), copied whole: the single files, in
 // the order they are copied.
 extern const QStringList kShippedFiles;  // "title.html", "temp-folder.txt", "bgc.txt", …
@@ -32,3 +34,5 @@ SeedResult seedApplicationFolderFrom(const QString& appFolder, const QString& sh
 
 // The same from findShippedDataFolder(); nothing copied when no shipped folder is found.
 SeedResult seedApplicationFolder(const QString& appFolder);
+
+}  // namespace album

@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 #include "platform/text_file.h"
 
+namespace album {
+
 QStringList readListFile(const QString& path) {
   QStringList lines;
   const std::optional<QByteArray> bytes = readFileBytes(path);
@@ -10,3 +12,5 @@ QStringList readListFile(const QString& path) {
   for (const QByteArray& line : splitLines(*bytes)) lines << decodeCp932(line);
   return lines;
 }
+
+}  // namespace album

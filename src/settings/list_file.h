@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace album {
+
 // Every line of the file to its end, empty lines included, whether lines end in CR LF or in LF
 // alone (a file edited on this system loses no entry); a last line without a line ending counts.
 // A missing or unreadable file gives no line.
 QStringList readListFile(const QString& path);
+
+}  // namespace album

@@ -10,6 +10,8 @@
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
 
+namespace album {
+
 const QString kOverwriteQuestion =
     QStringLiteral("同名のFRN設定ファイルがあります。\rファイルを上書きしますか？");
 
@@ -218,3 +220,5 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
   if (!result.error.ok) result.outcome = SaveResult::Failed;
   return result;
 }
+
+}  // namespace album

@@ -20,6 +20,8 @@
 #include "platform/status.h"
 #include "settings/settings_store.h"
 
+namespace album {
+
 struct ReadResult {
   bool accepted = false;  // the name was "frn.ini" or ended in the extension "frn"
   bool opened = false;    // the file could be opened and read
@@ -61,3 +63,5 @@ LandscapeTest HVCheckFromText(QStringView text);
 
 // A window number as the file keeps it: integral values without a decimal part.
 QString twipsText(float value);
+
+}  // namespace album

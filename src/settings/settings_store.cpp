@@ -5,6 +5,8 @@
 
 #include "settings/template_folder.h"
 
+namespace album {
+
 Settings Settings::defaults() {
   Settings s;
   s.TemplatePath = kDefaultTemplateFolder;
@@ -68,3 +70,5 @@ double leadingNumber(QStringView text) {
   const double v = s.left(i).toDouble();
   return std::isfinite(v) ? v : 0;  // "1e999" is no number a setting can hold
 }
+
+}  // namespace album

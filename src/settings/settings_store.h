@@ -6,6 +6,8 @@
 
 #include "imagelist/list_options.h"
 
+namespace album {
+
 // A flag or row width held as a number or as the text of a number: every use takes it as a
 // number. Text that is no number (or an infinity or NaN) counts as 0.
 double numericValue(QStringView text);
@@ -58,3 +60,5 @@ struct FormFields {
   QString cmbBGC = QStringLiteral("#0f00bf");
   QString cmbTC = QStringLiteral("#ffffff");
 };
+
+}  // namespace album

@@ -3,6 +3,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 const QString kDefaultTemplateFolder = QStringLiteral("tt1-デフォルト");
 const QString kFolderErrorMessage =
     QStringLiteral("指定されたテンプレートフォルダは「FRN」のフォルダ内にありません。");
@@ -27,3 +29,5 @@ QString templateFolderPath(const QString& appFolder, const QString& templatePath
   const QString name = FolderCheck(appFolder, templatePath);
   return name.isEmpty() ? QString() : withTrailingSlash(appFolder) + name;
 }
+
+}  // namespace album

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace album {
+
 // The template folder of a first start, which the program ships and copies into an empty
 // application folder.
 extern const QString kDefaultTemplateFolder;  // "tt1-デフォルト"
@@ -21,3 +23,5 @@ QString templateFolderPath(const QString& appFolder, const QString& templatePath
 
 // The message of a failed check, shown with an OK button only.
 extern const QString kFolderErrorMessage;
+
+}  // namespace album

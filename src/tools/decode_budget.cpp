@@ -9,6 +9,8 @@
 
 #include "platform/jpeg_frame.h"
 
+namespace album {
+
 namespace {
 
 constexpr int kBudgetMegabytes = int(kDecodeBudgetBytes >> 20);
@@ -128,3 +130,5 @@ QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* re
     *reason = QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString());
   return image;
 }
+
+}  // namespace album

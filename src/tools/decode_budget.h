@@ -15,6 +15,8 @@
 class QIODevice;
 class QImageReader;
 
+namespace album {
+
 // 768 MiB: every ordinary form of a 100-megapixel photo fits. A baseline JPEG (what cameras
 // write) streams and is read at an eighth of its size for a thumbnail; a progressive one needs
 // its coefficients whole, 300 MB in the usual 4:2:0 and 610 MB at full colour resolution; a PNG
@@ -37,3 +39,5 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader);
 // waiting) says the picture is no longer needed.
 QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* reason,
                         const std::function<bool()>& stillWanted = {});
+
+}  // namespace album

@@ -7,6 +7,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+namespace album {
+
 namespace {
 
 // One picture folder and its set-aside sibling: every file moves aside, then each used name
@@ -94,3 +96,5 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
   return report;
 }
+
+}  // namespace album

@@ -11,6 +11,8 @@
 #include "platform/prompt.h"
 #include "platform/status.h"
 
+namespace album {
+
 inline const QString kNoBaseFolder =
     QStringLiteral("出力フォルダが指定されていないため、画像ファイルを移動できません");
 inline const QString kSomeFilesNotMoved = QStringLiteral("移動できなかったファイルがあります");
@@ -44,3 +46,5 @@ struct ImageTidyReport {
 //   over; only files move, subfolders stay.
 // When the report is not empty its message() is shown through prompt as well.
 ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt& prompt);
+
+}  // namespace album

@@ -11,6 +11,8 @@
 #include "tools/decode_budget.h"
 #include "tools/thumbnail_size.h"
 
+namespace album {
+
 namespace {
 
 constexpr int kJpegQuality = 85;
@@ -89,3 +91,5 @@ Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPat
     return Status::Error(thumbnailPath, QStringLiteral("書き込めません (%1)").arg(written.reason));
   return written;
 }
+
+}  // namespace album

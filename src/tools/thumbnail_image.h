@@ -9,6 +9,8 @@
 
 #include "platform/status.h"
 
+namespace album {
+
 // The picture at path, turned upright by its EXIF orientation and scaled smoothly so that its
 // longer side is `side` pixels. Large JPEGs are decoded at a reduced size first (a power-of-two
 // shrink that stays above `side`), which is most of the saving. Nothing, and *error says why,
@@ -26,3 +28,5 @@ std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray&
 // failure or a crash at any point leaves the old thumbnail (or none) and never a part of a file.
 Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPath, int side,
                          const QByteArray& format);
+
+}  // namespace album

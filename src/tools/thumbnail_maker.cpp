@@ -17,6 +17,8 @@
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
 
+namespace album {
+
 const QString kNoOutputFolderMessage = QStringLiteral("出力フォルダが指定されていません");
 
 namespace {
@@ -202,3 +204,5 @@ QStringList ThumbnailReport::lines() const {
   for (const ThumbnailFailure& f : failed) out << f.name + QStringLiteral(": ") + f.reason;
   return out;
 }
+
+}  // namespace album

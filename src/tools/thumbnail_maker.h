@@ -14,6 +14,8 @@
 #include "imagelist/image_list.h"
 #include "settings/settings_store.h"
 
+namespace album {
+
 struct ThumbnailFailure {
   QString name;    // the file part of the page's entry
   QString reason;  // for the user, in Japanese
@@ -78,3 +80,5 @@ class ThumbnailJob {
 
 // The messages of the checks that stop a run.
 extern const QString kNoOutputFolderMessage;  // "出力フォルダが指定されていません"
+
+}  // namespace album

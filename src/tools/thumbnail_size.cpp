@@ -9,6 +9,8 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 
+namespace album {
+
 const QString kThumbnailSizeFile = QStringLiteral("thumbnail-size.txt");
 
 ThumbnailSide readThumbnailSide(const QString& templateFolder) {
@@ -56,3 +58,5 @@ QByteArray thumbnailWriteFormat(QStringView thumbnailName) {
   static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
   return writable.contains(suffix) ? suffix : QByteArray();
 }
+
+}  // namespace album

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+namespace album {
+
 inline constexpr int kDefaultThumbnailSide = 160;
 inline constexpr int kMinThumbnailSide = 16;
 inline constexpr int kMaxThumbnailSide = 1024;
@@ -26,7 +28,6 @@ struct ThumbnailSide {
 // name, gives the default without a note.
 ThumbnailSide readThumbnailSide(const QString& templateFolder);
 
-
 // The size of the upright picture scaled so that its longer side is `side` (smaller pictures are
 // scaled up); the shorter side is rounded and never below 1. An empty size gives an empty size.
 QSize thumbnailSize(QSize upright, int side);
@@ -35,3 +36,5 @@ QSize thumbnailSize(QSize upright, int side);
 // (case ignored), or empty when the image writers cannot write that format (a GIF, or no
 // extension at all).
 QByteArray thumbnailWriteFormat(QStringView thumbnailName);
+
+}  // namespace album

@@ -18,6 +18,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 const QStringList kNames = {u"plain.jpg"_qs,   u"space name.jpg"_qs, u"a#b.jpg"_qs,

@@ -14,6 +14,8 @@
 #include "support/qt_printers.h"
 #include "support/settings_text.h"
 
+using namespace album;
+
 namespace {
 
 struct Outcome {

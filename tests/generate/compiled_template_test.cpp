@@ -9,6 +9,8 @@
 #include "platform/cp932.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 QString plain(QString text, const std::vector<Replacement>& steps) {

@@ -15,9 +15,9 @@
 
 struct GenerateFixture {
   TempFolder temp;
-  Settings settings;
-  FormFields fields;
-  ImageList list;
+  album::Settings settings;
+  album::FormFields fields;
+  album::ImageList list;
 
   GenerateFixture() {
     temp.makeFolder(QStringLiteral("html"));
@@ -26,7 +26,7 @@ struct GenerateFixture {
     settings.PartsLocation = QStringLiteral("parts/");
     settings.ReturnURL = QStringLiteral("back.html");
     settings.SaveFlag = QStringLiteral("0");
-    settings.HVCheck = LandscapeTest::ByName;
+    settings.HVCheck = album::LandscapeTest::ByName;
     settings.RefreshFlag = QStringLiteral("1");
     fields.Text2 = QStringLiteral("hd");
     fields.txtFilePath = output();
@@ -39,7 +39,7 @@ struct GenerateFixture {
 
   // A template of the folder "tt", written in code page 932 exactly as given.
   void templ(const QString& name, const QString& text) const {
-    temp.write(QStringLiteral("tt/") + name, encodeCp932(text).bytes);
+    temp.write(QStringLiteral("tt/") + name, album::encodeCp932(text).bytes);
   }
   // The six list pieces in one go: head, row opening, image cell, row closing, spacer, foot.
   void listPieces(const QString& head, const QString& open, const QString& cell,
@@ -59,7 +59,7 @@ struct GenerateFixture {
   }
 
   QByteArray pageBytes(const QString& name) const { return temp.read(QStringLiteral("html/") + name); }
-  QString page(const QString& name) const { return decodeCp932(pageBytes(name)); }
+  QString page(const QString& name) const { return album::decodeCp932(pageBytes(name)); }
   bool exists(const QString& name) const {
     return temp.names(QStringLiteral("html")).contains(name);
   }
@@ -67,7 +67,7 @@ struct GenerateFixture {
 };
 
 // A clock that tells the times it was given, one per call.
-class ScriptedClock : public Clock {
+class ScriptedClock : public album::Clock {
  public:
   explicit ScriptedClock(QStringList times) : m_times(std::move(times)) {}
   QString timeOfDay() override { return m_times.value(m_calls++, QStringLiteral("99:99:99")); }

@@ -17,6 +17,8 @@
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 void writeTemplates(const GenerateFixture& f) {

@@ -11,6 +11,8 @@
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 // Every token of the image page once, in the reverse of their order, so that the order of the

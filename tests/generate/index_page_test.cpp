@@ -8,6 +8,8 @@
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 const QString kIndexTokens =

@@ -12,6 +12,8 @@
 #include "generate_fixture.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 void writePieces(const GenerateFixture& f) {

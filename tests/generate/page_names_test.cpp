@@ -7,6 +7,8 @@
 #include "generate/substitution.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 QString place(const char* templ, const char* name) {

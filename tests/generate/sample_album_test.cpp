@@ -19,6 +19,8 @@
 #include "support/temp_folder.h"
 #include "tools/thumbnail_size.h"
 
+using namespace album;
+
 namespace {
 
 const QString kRepo = QStringLiteral(FERN_TEST_DATA "/../..");

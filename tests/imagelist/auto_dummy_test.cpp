@@ -14,6 +14,8 @@
 #include "imagelist/list_procedures.h"
 #include "support/exif_jpeg.h"
 
+using namespace album;
+
 using exif_jpeg::withExifOrientation;
 using list_notation::fill;
 using list_notation::show;

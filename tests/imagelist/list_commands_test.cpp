@@ -10,6 +10,8 @@
 #include "imagelist/list_notation.h"
 #include "imagelist/list_procedures.h"
 
+using namespace album;
+
 using list_notation::fill;
 using list_notation::show;
 

@@ -12,22 +12,22 @@
 namespace list_notation {
 
 inline QString entryOf(const QString& token) {
-  if (token == u"|") return ImageList::kSeparator;
-  if (token == u"D") return ImageList::kDummy;
-  if (token == u"S") return ImageList::kSpacer;
+  if (token == u"|") return album::ImageList::kSeparator;
+  if (token == u"D") return album::ImageList::kDummy;
+  if (token == u"S") return album::ImageList::kSpacer;
   return token;
 }
 
 inline QString tokenOf(const QString& entry) {
-  if (entry == ImageList::kSeparator) return QStringLiteral("|");
-  if (entry == ImageList::kDummy) return QStringLiteral("D");
-  if (entry == ImageList::kSpacer) return QStringLiteral("S");
+  if (entry == album::ImageList::kSeparator) return QStringLiteral("|");
+  if (entry == album::ImageList::kDummy) return QStringLiteral("D");
+  if (entry == album::ImageList::kSpacer) return QStringLiteral("S");
   return entry;
 }
 
 // Fills the list from the notation: texts and marks, with `current` as the current entry
 // (-1: none). No click is raised.
-inline void fill(ImageList& list, const QString& notation, int current = -1) {
+inline void fill(album::ImageList& list, const QString& notation, int current = -1) {
   QStringList entries;
   std::vector<char> marks;
   for (QString token : notation.split(u' ', Qt::SkipEmptyParts)) {
@@ -41,7 +41,7 @@ inline void fill(ImageList& list, const QString& notation, int current = -1) {
 }
 
 // The list in the notation, marks included.
-inline QString show(const ImageList& list) {
+inline QString show(const album::ImageList& list) {
   QStringList tokens;
   for (int i = 0; i < list.count(); ++i)
     tokens << (list.isSelected(i) ? QStringLiteral("*") : QString()) + tokenOf(list.entry(i));

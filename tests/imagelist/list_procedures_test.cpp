@@ -8,6 +8,8 @@
 #include "imagelist/list_notation.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 using list_notation::fill;

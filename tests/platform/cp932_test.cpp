@@ -6,6 +6,8 @@
 
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 QByteArray hex(const char* pairs) { return QByteArray::fromHex(pairs); }

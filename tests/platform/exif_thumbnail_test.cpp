@@ -9,6 +9,8 @@
 
 #include "support/exif_jpeg.h"
 
+using namespace album;
+
 using namespace exif_jpeg;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 TEST(FileSystem, ExistenceTellsFilesFromFolders) {

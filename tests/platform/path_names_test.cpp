@@ -5,6 +5,8 @@
 
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 struct NameCase {

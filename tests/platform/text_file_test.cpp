@@ -13,6 +13,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 TEST(TextFile, ReadFileBytesGivesTheWholeFileOrSaysWhy) {

@@ -6,6 +6,8 @@
 
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 TEST(Utf8Escaped, DecodesAndEncodesBackByteForByte) {

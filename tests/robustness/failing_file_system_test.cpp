@@ -36,6 +36,8 @@
 #include "tools/image_tidy.h"
 #include "tools/thumbnail_maker.h"
 
+using namespace album;
+
 namespace {
 
 const char* opName(FileOp op) {

@@ -27,6 +27,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 const QString kTemplates = QStringLiteral("tt1-デフォルト");

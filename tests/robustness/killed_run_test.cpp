@@ -22,6 +22,8 @@
 #include "support/settings_text.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 const QString kTemplates = QStringLiteral("tt1-デフォルト");

@@ -14,6 +14,8 @@
 #include "support/temp_folder.h"
 #include "tools/image_tidy.h"
 
+using namespace album;
+
 namespace {
 
 // A name of `bytes` bytes in the file system's encoding: ASCII, or three-byte "あ" and ASCII.

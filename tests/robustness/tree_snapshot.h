@@ -20,7 +20,7 @@ inline std::string describe(const QString& path, const QByteArray& bytes) {
 inline bool movedWhole(const Tree& before, const Tree& after, const QString& path,
                        const QByteArray& content) {
   for (auto a = after.begin(); a != after.end(); ++a)
-    if (a.key() != path && a.value() == content && GetFileName(a.key()) == GetFileName(path) &&
+    if (a.key() != path && a.value() == content && album::GetFileName(a.key()) == album::GetFileName(path) &&
         !(before.contains(a.key()) && before.value(a.key()) == content))
       return true;
   return false;
@@ -39,7 +39,7 @@ inline ::testing::AssertionResult oldOrNew(const Tree& before, const Tree& compl
     if (wasOld || isNew || path.endsWith(u'/')) continue;
     bool cameFrom = false;
     for (auto b = before.begin(); b != before.end() && !cameFrom; ++b)
-      cameFrom = b.value() == it.value() && GetFileName(b.key()) == GetFileName(path) &&
+      cameFrom = b.value() == it.value() && album::GetFileName(b.key()) == album::GetFileName(path) &&
                  !(after.contains(b.key()) && after.value(b.key()) == b.value());
     if (cameFrom) continue;
     if (!before.contains(path) && !complete.contains(path))

@@ -9,6 +9,8 @@
 #include "platform/fault_hook.h"
 #include "settings/template_folder.h"
 
+using namespace album;
+
 namespace {
 
 void put(const QString& path, const QByteArray& bytes) {

@@ -10,6 +10,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 using namespace settings_fixture;

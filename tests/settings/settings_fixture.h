@@ -15,26 +15,26 @@ namespace settings_fixture {
 
 // The whole store the format keeps: the settings, the main window's fields and the list.
 struct Store {
-  Settings settings;
-  FormFields fields;
-  ImageList list;
+  album::Settings settings;
+  album::FormFields fields;
+  album::ImageList list;
 
-  ReadResult read(const QString& path) { return ReadFile(path, settings, fields, list); }
+  album::ReadResult read(const QString& path) { return ReadFile(path, settings, fields, list); }
 };
 
 // Every value of the store, one "name=value" per line, the list in list notation and the
 // numbering last: a failing comparison names exactly what differs.
 inline QStringList describe(const Store& s) {
-  const FormFields& f = s.fields;
-  const Settings& v = s.settings;
+  const album::FormFields& f = s.fields;
+  const album::Settings& v = s.settings;
   return {u"cmbFree1="_qs + f.cmbFree1,
           u"cmbFree2="_qs + f.cmbFree2,
           u"Text2="_qs + f.Text2,
           u"txtFilePath="_qs + f.txtFilePath,
-          u"Top="_qs + twipsText(f.Top),
-          u"Left="_qs + twipsText(f.Left),
-          u"Width="_qs + twipsText(f.Width),
-          u"Height="_qs + twipsText(f.Height),
+          u"Top="_qs + album::twipsText(f.Top),
+          u"Left="_qs + album::twipsText(f.Left),
+          u"Width="_qs + album::twipsText(f.Width),
+          u"Height="_qs + album::twipsText(f.Height),
           u"cmbBGC="_qs + f.cmbBGC,
           u"cmbTC="_qs + f.cmbTC,
           u"TemplatePath="_qs + v.TemplatePath,
@@ -66,7 +66,7 @@ inline void fillBefore(Store& s) {
   s.settings.PartsLocation = u"before-parts/"_qs;
   s.settings.ReturnURL = u"before-return"_qs;
   s.settings.SaveFlag = u"0"_qs;
-  s.settings.HVCheck = LandscapeTest::BySize;
+  s.settings.HVCheck = album::LandscapeTest::BySize;
   s.settings.RefreshFlag = u"2"_qs;
   list_notation::fill(s.list, u"x y z"_qs);
   s.list.PageCount = 77;
@@ -126,7 +126,7 @@ inline QStringList sampleStore() {
 // The lines in code page 932, each followed by `eol`.
 inline QByteArray fileBytes(const QStringList& lines, const char* eol = "\r\n") {
   QByteArray out;
-  for (const QString& line : lines) out += encodeCp932(line).bytes + eol;
+  for (const QString& line : lines) out += album::encodeCp932(line).bytes + eol;
   return out;
 }
 

@@ -7,6 +7,8 @@
 #include "settings/settings_file.h"
 #include "support/qt_printers.h"
 
+using namespace album;
+
 namespace {
 
 TEST(SettingsStore, LeadingNumberScan) {

@@ -6,6 +6,8 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
+using namespace album;
+
 namespace {
 
 TEST(FolderCheck, OnlyTheLastComponentCountsAndMustBeAFolderInsideTheApplicationFolder) {

@@ -9,7 +9,7 @@
 
 #include "platform/prompt.h"
 
-class FakePrompt : public Prompt {
+class FakePrompt : public album::Prompt {
  public:
   FakePrompt() = default;
   explicit FakePrompt(std::initializer_list<bool> answers) : m_answers(answers) {}

@@ -40,7 +40,7 @@ struct SettingsText {
     lines << QStringLiteral("--filelist") << entries << QStringLiteral("--filelistend")
           << "HVCheck=" + hvCheck << "Refresh=" + refresh;
     QByteArray out;
-    for (const QString& line : lines) out += encodeCp932(line).bytes + "\r\n";
+    for (const QString& line : lines) out += album::encodeCp932(line).bytes + "\r\n";
     return out;
   }
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace album;
+
 TempFolder::TempFolder() { m_dir.setAutoRemove(true); }
 
 QString TempFolder::file(const QString& relative) const { return m_dir.filePath(relative); }

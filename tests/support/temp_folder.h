@@ -40,8 +40,8 @@ class TempFolder {
 // cannot leave the hook set for the next one.
 class ScopedFaultHook {
  public:
-  explicit ScopedFaultHook(FaultHook hook) { setFaultHook(std::move(hook)); }
-  ~ScopedFaultHook() { setFaultHook({}); }
+  explicit ScopedFaultHook(album::FaultHook hook) { album::setFaultHook(std::move(hook)); }
+  ~ScopedFaultHook() { album::setFaultHook({}); }
   ScopedFaultHook(const ScopedFaultHook&) = delete;
   ScopedFaultHook& operator=(const ScopedFaultHook&) = delete;
 };

@@ -23,6 +23,8 @@
 #include "tools/thumbnail_maker.h"
 #include "tools/thumbnail_size.h"
 
+using namespace album;
+
 namespace {
 
 using namespace hostile_pictures;

@@ -16,6 +16,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
+using namespace album;
+
 namespace {
 
 std::string str(const QString& s) { return s.toStdString(); }

@@ -27,6 +27,8 @@
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
 
+using namespace album;
+
 using exif_jpeg::withExifOrientation;
 
 namespace {

@@ -16,6 +16,8 @@
 #include "support/fake_prompt.h"
 #include "web_view_driver.h"
 
+using namespace album;
+
 namespace {
 
 const QStringList kNames = {

@@ -28,6 +28,8 @@
 #include "support/settings_text.h"
 #include "web_view_driver.h"
 
+using namespace album;
+
 namespace {
 
 const QString kSample = QStringLiteral(FERN_TEST_DATA "/../../examples/sample-album");

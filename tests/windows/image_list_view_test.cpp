@@ -8,6 +8,8 @@
 #include "imagelist/image_list.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 namespace {
 
 QString viewMarks(ImageListView& view) {

@@ -10,6 +10,8 @@
 #include "mainwindow/colour_button.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 namespace {
 
 // What the user does: replaces the whole text by pasting.

@@ -14,6 +14,8 @@
 #include "offscreen_test_main.h"
 #include "platform/fault_hook.h"
 
+using namespace album;
+
 namespace {
 
 // The album of the tests: output folder html/, header "t", one picture per image entry.

@@ -12,6 +12,8 @@
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 namespace {
 
 enum class Drag { ProjectFile, Picture, Folder, WebAddress, Text };

@@ -13,6 +13,8 @@
 #include "mainwindow/line_widget.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 namespace {
 
 // A widget's place in twips, in the client area.

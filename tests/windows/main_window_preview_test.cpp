@@ -12,8 +12,9 @@
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 
-namespace {
+using namespace album;
 
+namespace {
 
 QString bodyText(BrowserPane* pane) {
   QString text;

@@ -11,6 +11,8 @@
 #include "offscreen_test_main.h"
 #include "platform/fault_hook.h"
 
+using namespace album;
+
 namespace {
 
 QStringList itemsOf(QComboBox* box) {

@@ -29,14 +29,14 @@
 
 class FakeColourPicker : public ColourPicker {
  public:
-  std::optional<ColourNumber> pickColour(QWidget*) override {
+  std::optional<album::ColourNumber> pickColour(QWidget*) override {
     ++calls;
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  std::deque<std::optional<ColourNumber>> answers;  // nullopt: the user cancels
+  std::deque<std::optional<album::ColourNumber>> answers;  // nullopt: the user cancels
   int calls = 0;
 };
 
@@ -69,7 +69,7 @@ class FakeFileDialogs : public FileDialogs {
   }
 };
 
-class FixedClock : public Clock {
+class FixedClock : public album::Clock {
  public:
   QString timeOfDay() override {
     return times.isEmpty() ? QStringLiteral("12:00:00") : times.takeFirst();
@@ -121,7 +121,7 @@ class AppFolder {
 
 // The lines of a code page 932 file with CR LF line ends.
 inline QStringList cp932Lines(const QByteArray& bytes) {
-  QStringList lines = decodeCp932(bytes).split(QStringLiteral("\r\n"));
+  QStringList lines = album::decodeCp932(bytes).split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
 }
@@ -219,8 +219,8 @@ inline bool dropOn(QWidget* target, QMimeData* data) {
 inline QString entriesOf(MainWindow& w) {
   QStringList out;
   for (const QString& e : w.imageList().entries())
-    out << (e == ImageList::kSeparator ? QStringLiteral("|")
-            : e == ImageList::kDummy   ? QStringLiteral("D")
+    out << (e == album::ImageList::kSeparator ? QStringLiteral("|")
+            : e == album::ImageList::kDummy   ? QStringLiteral("D")
                                        : e);
   return out.join(u' ');
 }

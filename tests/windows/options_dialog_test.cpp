@@ -16,6 +16,8 @@
 #include "settings/settings_file.h"
 #include "settings/template_folder.h"
 
+using namespace album;
+
 namespace {
 
 class FakePrompt : public Prompt {

@@ -11,6 +11,8 @@
 #include "imagelist/list_procedures.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 class OutputFolderFormsTest : public QObject {
   Q_OBJECT
 

@@ -14,6 +14,8 @@
 #include "support/peak_memory.h"
 #include "tools/decode_budget.h"
 
+using namespace album;
+
 using namespace exif_jpeg;
 
 namespace {

@@ -7,6 +7,8 @@
 #include "main_window_support.h"
 #include "offscreen_test_main.h"
 
+using namespace album;
+
 class ThumbnailMenuTest : public QObject {
   Q_OBJECT
 
