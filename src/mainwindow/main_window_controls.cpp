@@ -61,23 +61,26 @@ void MainWindow::createControls() {
   m_imageListView->setToolTip(QStringLiteral("ここに画像ファイルをDrag&Dropします"));
   m_imageListView->setImageList(&m_list);
 
-  m_moveUpButton =
-      button(client, "cmdUp", QStringLiteral("up"),
-             QStringLiteral("選択したファイルをひとつ上に移動します"), 4440, 1320, 975, 495);
-  m_moveDownButton =
-      button(client, "cmdDown", QStringLiteral("down"),
-             QStringLiteral("選択したファイルをひとつ下に移動します"), 4440, 1920, 975, 495);
-  m_insertDummyButton =
-      button(client, "cmdDummyInsert", QStringLiteral("Dummy Insert"),
-             QStringLiteral("選択したファイルの下にdummyを挿入します"), 4440, 2640, 975, 495);
-  m_clearDummiesButton =
-      button(client, "cmdDummyC", QStringLiteral("Dummy Clear"),
-             QStringLiteral("すべてのdummyをクリアします"), 4440, 3240, 975, 495);
-  m_insertSpacerButton =
-      button(client, "cmdSpacer", QStringLiteral("Spacer Insert"),
-             QStringLiteral("選択したファイルの下にspacer.gifを挿入します"), 4440, 3960, 975, 495);
-  m_deleteButton = button(client, "cmdDelete", QStringLiteral("delete"),
-                          QStringLiteral("選択したファイルを削除します"), 4440, 4680, 975, 495);
+  // The editing buttons beside the list, one below the other.
+  const struct {
+    QPushButton** member;
+    const char* name;
+    const char* caption;
+    const char* tip;
+    double top;
+  } editButtons[] = {
+      {&m_moveUpButton, "cmdUp", "up", "選択したファイルをひとつ上に移動します", 1320},
+      {&m_moveDownButton, "cmdDown", "down", "選択したファイルをひとつ下に移動します", 1920},
+      {&m_insertDummyButton, "cmdDummyInsert", "Dummy Insert",
+       "選択したファイルの下にdummyを挿入します", 2640},
+      {&m_clearDummiesButton, "cmdDummyC", "Dummy Clear", "すべてのdummyをクリアします", 3240},
+      {&m_insertSpacerButton, "cmdSpacer", "Spacer Insert",
+       "選択したファイルの下にspacer.gifを挿入します", 3960},
+      {&m_deleteButton, "cmdDelete", "delete", "選択したファイルを削除します", 4680},
+  };
+  for (const auto& b : editButtons)
+    *b.member = button(client, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.tip),
+                       4440, b.top, 975, 495);
 
   m_preview = new PreviewPanel(
       m_list, m_settings, [this] { return appFolder(); }, [this] { return collectFields(); }, this);

@@ -61,13 +61,13 @@ class MainWindowColoursTest : public QObject {
 
  private:
   std::unique_ptr<AppFolder> m_app;
-  std::unique_ptr<FrnHarness> m_h;
+  std::unique_ptr<WindowHarness> m_h;
   MainWindow* w = nullptr;
 };
 
 void MainWindowColoursTest::init() {
   m_app = std::make_unique<AppFolder>();
-  m_h = std::make_unique<FrnHarness>();
+  m_h = std::make_unique<WindowHarness>();
   w = &m_h->open();
   w->show();
   w->activateWindow();

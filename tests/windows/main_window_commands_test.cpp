@@ -21,7 +21,7 @@ namespace {
 // The album of the tests: output folder html/, header "t", one picture per image entry.
 struct Album {
   AppFolder app;
-  FrnHarness h;
+  WindowHarness h;
   MainWindow* w = nullptr;
 
   Album(const QStringList& entries, const QString& rowWidth = QStringLiteral("2"),

@@ -166,7 +166,7 @@ void MainWindowDropsTest::dropKinds() {
   trip.entries = QStringList{"c.jpg"};
   app.write("trip.frn", trip.bytes());
 
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   control<QLineEdit>(w, "txtPage")->setVisible(true);  // the page cursor as it stands beside a shown picture
   QWidget* at = target(w, controlName);

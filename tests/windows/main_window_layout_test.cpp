@@ -122,7 +122,7 @@ void MainWindowLayoutTest::controls() {
   QFETCH(QString, toolTip);
   QFETCH(QRectF, place);
   QFETCH(bool, visible);
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -144,7 +144,7 @@ void MainWindowLayoutTest::controls() {
 }
 
 void MainWindowLayoutTest::menus() {
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   QStringList titles;
   for (QAction* a : w.menuBar()->actions()) titles << a->text();
@@ -193,7 +193,7 @@ void MainWindowLayoutTest::resizeRules_data() {
 void MainWindowLayoutTest::resizeRules() {
   QFETCH(double, W);
   QFETCH(double, H);
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -241,7 +241,7 @@ void MainWindowLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
   settings.width = QStringLiteral("5655");
   settings.height = QStringLiteral("5055");
   app.write("frn.ini", settings.bytes());
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -259,7 +259,7 @@ void MainWindowLayoutTest::restoredSmallWindow_GrowsToTheMinimum() {
 }
 
 void MainWindowLayoutTest::minimiseAndRestore_ChangesNothing() {
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));

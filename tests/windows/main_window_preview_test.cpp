@@ -33,7 +33,7 @@ QString bodyText(BrowserPane* pane) {
 // An album of pictures in images/ beside the output folder html/, with header "trip".
 struct Album {
   AppFolder app;
-  FrnHarness h;
+  WindowHarness h;
   MainWindow* w = nullptr;
 
   explicit Album(const QStringList& entries, const QString& refresh = QStringLiteral("1"),

@@ -66,7 +66,7 @@ class MainWindowStartupTest : public QObject {
 
 void MainWindowStartupTest::firstStart_EmptyFolder_CreatesDefaultsAndShowsInitialFields() {
   AppFolder app;
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
 
   QCOMPARE(w.appFolder(), app.path());
@@ -109,7 +109,7 @@ void MainWindowStartupTest::firstStart_UnwritableFiles_UserTold() {
     return (op == FileOp::CreateFolder && path.contains(QStringLiteral("tt1-"))) ||
            (op == FileOp::Create && path.contains(QStringLiteral("frn.ini")));
   });
-  FrnHarness h;
+  WindowHarness h;
   h.open();
   setFaultHook({});
   QCOMPARE(h.prompt.messages.size(), 1);
@@ -126,7 +126,7 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
   AppFolder app;
   app.mkdir("html");
   {
-    FrnHarness h;
+    WindowHarness h;
     MainWindow& w = h.open();
     control<QComboBox>(w, "cmbFree1")->setEditText(QStringLiteral("検索"));
     control<QComboBox>(w, "cmbFree2")->setEditText(QStringLiteral("置換"));
@@ -147,7 +147,7 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
     h.close();
   }
   const QByteArray firstClose = app.read("frn.ini");
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   QCOMPARE(control<QComboBox>(w, "cmbFree1")->currentText(), QStringLiteral("検索"));
   QCOMPARE(control<QComboBox>(w, "cmbFree2")->currentText(), QStringLiteral("置換"));
@@ -204,7 +204,7 @@ void MainWindowStartupTest::startUp_StoredPlace_BroughtOntoTheScreen() {
   text.width = QString::number(stored.width());
   text.height = QString::number(stored.height());
   app.write("frn.ini", text.bytes());
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   QCOMPARE(w.windowTwips(), shown);
   w.show();
@@ -226,7 +226,7 @@ void MainWindowStartupTest::startUp_ExistingListPage_IsShownWithTheDotRule() {
   settings.header = QStringLiteral("trip");
   app.write("frn.ini", settings.bytes());
 
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), app.file("out/trip-list.html"));
   QCOMPARE(control<BrowserPane>(w, "wbThumbWin")->currentUrl(), QUrl::fromLocalFile(app.file("out/trip-list.html")));
@@ -254,7 +254,7 @@ void MainWindowStartupTest::addList() {
   app.write("bgc.txt", bytes);
   app.write("free2.txt", bytes);
   app.write("tc.txt", "");  // present, so that no shipped list is put in its place
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   QCOMPARE(itemsOf(control<QComboBox>(w, "cmbBGC")), expected);
   QCOMPARE(itemsOf(control<QComboBox>(w, "cmbFree2")), expected);
@@ -278,7 +278,7 @@ void MainWindowStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
   app.write("frn.ini", settings.bytes());
   const QByteArray before = app.read("frn.ini");
 
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   control<QLineEdit>(w, "Text2")->setText(QStringLiteral("new"));
   setFaultHook([](FileOp op, const QString& path) {
@@ -305,7 +305,7 @@ void MainWindowStartupTest::readCommand_ChoosesAndCancels() {
   project.bgc = QStringLiteral("#00ff00");
   app.write("trip.frn", project.bytes());
 
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   const QString caption = w.windowTitle();
   h.dialogs.answers = {app.file("trip.frn"), QString()};
@@ -331,7 +331,7 @@ void MainWindowStartupTest::readCommand_ChoosesAndCancels() {
 void MainWindowStartupTest::saveCommand_QuestionAndFailure() {
   AppFolder app;
   app.write("trip.frn", "old");
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   control<QLineEdit>(w, "Text2")->setText(QStringLiteral("trip"));
 
@@ -393,7 +393,7 @@ void MainWindowStartupTest::projectDrop() {
   other.header = QStringLiteral("other");
   app.write("other.frn", other.bytes());
 
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   // The window starts with the settings file "frn.ini" already read; start from an empty state.
   control<QLineEdit>(w, "Text2")->clear();

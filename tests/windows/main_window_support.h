@@ -127,7 +127,7 @@ inline QStringList cp932Lines(const QByteArray& bytes) {
 }
 
 // The window with fakes for every service.
-struct FrnHarness {
+struct WindowHarness {
   FakePrompt prompt;
   FakeColourPicker picker;
   FakeFileDialogs dialogs;

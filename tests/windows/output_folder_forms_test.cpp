@@ -44,7 +44,7 @@ void OutputFolderFormsTest::everyCommandFindsTheSameFolders() {
   settings.hvCheck = QStringLiteral("size");
   settings.refresh = QStringLiteral("0");
   app.write("frn.ini", settings.bytes());
-  FrnHarness h;
+  WindowHarness h;
   MainWindow& w = h.open();
   w.show();
 

@@ -26,7 +26,7 @@ class ThumbnailMenuTest : public QObject {
                         QStringLiteral("../escape.jpg")};
     app.write(QStringLiteral("frn.ini"), settings.bytes());
 
-    FrnHarness h;
+    WindowHarness h;
     MainWindow& w = h.open();
     QVERIFY(control<QAction>(w, "mnuMakeThumbnails"));
     QCOMPARE(control<QAction>(w, "mnuMakeThumbnails")->text(), QStringLiteral("サムネイルを作成する"));
