@@ -2,7 +2,7 @@
 // longest gap between two of its ticks is the longest the window could not answer the user.
 //   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
 //     the End key), the longest stall (goal: 50 ms or less), the time until the new list page is
-//     written and the preview opens it, and the time until the preview has loaded it;
+//     written and the preview opens it, and the time until the preview has parsed and shows it;
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog.
@@ -115,23 +115,24 @@ void refreshOnAHugeList(int rounds) {
   QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
-  // The window's part: the page written and the preview pointed at it. The engine's: the page
-  // loaded (a page of 100,000 cells whose thumbnails are missing takes it long).
+  // The window's part: the page written and the preview pointed at it. The engine's: the new
+  // page parsed and shown (its thumbnails, all requested on a file page, load long after).
+  ParsedWatch parsed(control<BrowserPane>(w, "wbThumbWin")->view());
   const auto written = [&] { return !w.listPageRefreshing(); };
-  const auto shown = [&] { return loaded && !w.listPageRefreshing(); };
+  const auto shown = [&] { return parsed.parsed() && !w.listPageRefreshing(); };
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
     const int row = 4 * (r * 9973 % 25000) + 1;
     control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(row));
     settleList(w);
-    loaded = false;
+    parsed.arm();
     clicks.push_back(measureStall([&] { clickRow(w, row); }, shown, written, 60000));
 
     control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(0));
+    parsed.arm();
     clickRow(w, 0);
-    loaded = false;
     waitFor(shown, 60000);
-    loaded = false;
+    parsed.arm();
     endKey.push_back(measureStall(
         [&] {
           QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
@@ -141,8 +142,10 @@ void refreshOnAHugeList(int rounds) {
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
-  printStalls("click", clicks, idle, "until the page is written and opened", "until loaded");
-  printStalls("End key", endKey, idle, "until the page is written and opened", "until loaded");
+  printStalls("click", clicks, idle, "until the page is written and opened",
+              "until the new page is parsed and shown");
+  printStalls("End key", endKey, idle, "until the page is written and opened",
+              "until the new page is parsed and shown");
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }

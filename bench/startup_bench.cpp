@@ -97,7 +97,8 @@ struct Album {
 struct Start {
   double constructed = 0;  // settings read, list laid out, controls filled
   double shown = 0;        // and the window shown
-  double loaded = 0;       // and the list page loaded in the preview
+  double parsed = 0;       // and the list page parsed and shown in the preview
+  double loaded = 0;       // and loaded there, every thumbnail with it
   long rss = 0;
 };
 
@@ -107,13 +108,19 @@ Start startWindow(const Album& album) {
   QElapsedTimer t;
   t.start();
   bool loaded = false;
+  const double since = double(QDateTime::currentMSecsSinceEpoch());
   {
     MainWindow w;
     s.constructed = msSince(t);
+    ParsedWatch parsed(control<BrowserPane>(w, "wbThumbWin")->view());
+    parsed.arm(since);
     QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
     w.show();
     waitFor([&] { return w.isVisible(); });
     s.shown = msSince(t);
+    if (!waitFor([&] { return parsed.parsed(); }, kPageLoadTimeoutMs))
+      std::fprintf(stderr, "the preview did not show the page within 120 s (counted as 120 s)\n");
+    s.parsed = msSince(t);
     if (!waitFor([&] { return loaded; }, kPageLoadTimeoutMs))
       std::fprintf(stderr, "the preview did not load within 120 s (counted as 120 s)\n");
     s.loaded = msSince(t);
@@ -151,12 +158,13 @@ int main(int argc, char** argv) {
   };
   std::printf("startup_bench: %d rounds (median), platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
-  std::printf("  %-12s %14s %14s %14s %10s\n", "entries", "constructed", "shown", "page loaded",
-              "RSS");
+  std::printf("  %-12s %14s %14s %14s %14s %10s\n", "entries", "constructed", "shown",
+              "page shown", "page loaded", "RSS");
   for (const auto& [count, starts] : {std::pair{100, &smallStarts}, std::pair{large, &bigStarts}})
-    std::printf("  %-12d %11.1f ms %11.1f ms %11.1f ms %7.1f MB\n", count,
+    std::printf("  %-12d %11.1f ms %11.1f ms %11.1f ms %11.1f ms %7.1f MB\n", count,
                 med(*starts, &Start::constructed), med(*starts, &Start::shown),
-                med(*starts, &Start::loaded), starts->back().rss / 1024.0);
+                med(*starts, &Start::parsed), med(*starts, &Start::loaded),
+                starts->back().rss / 1024.0);
   const double write = median(writes);
   const double smallLoaded = med(smallStarts, &Start::loaded);
   const double bigLoaded = med(bigStarts, &Start::loaded);
@@ -166,6 +174,9 @@ int main(int argc, char** argv) {
               large, bigLoaded / (1.5 * smallLoaded + write));
   std::printf("  start(%d) / start(100):                        %9.2f\n", large,
               bigLoaded / smallLoaded);
+  // Until the list page shows in the preview, its thumbnails perhaps still loading.
+  std::printf("  page shown(%d) / (1.5 x page shown(100) + list page written once): %6.2f\n",
+              large, med(bigStarts, &Start::parsed) / (1.5 * med(smallStarts, &Start::parsed) + write));
   // The window's own share: settings read, list laid out and shown, the page not yet loaded.
   const double bigShown = med(bigStarts, &Start::shown);
   std::printf("  shown(%d) / (1.5 x shown(100) + list page written once): %6.2f\n", large,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +17,9 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -118,3 +122,39 @@ inline void settleList(MainWindow& w) {
   QCoreApplication::processEvents();
   control<ImageListView>(w, "lstImages")->viewport()->repaint();
 }
+
+// Whether the view shows a document opened since arm() that the engine has parsed: laid out and
+// shown, its pictures perhaps still loading (a file page's thumbnails all load before the load
+// counts as finished, however many). The page is asked every 20 ms; a document still being
+// parsed answers once it is done.
+class ParsedWatch {
+ public:
+  explicit ParsedWatch(QWebEngineView* view) : m_view(view) {
+    m_poll.setInterval(20);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+      if (m_parsed || m_asking) return;
+      m_asking = true;
+      const QString script =
+          QStringLiteral("performance.timeOrigin >= %1 && document.readyState != 'loading'")
+              .arg(m_since, 0, 'f', 0);
+      m_view->page()->runJavaScript(script, [this](const QVariant& answer) {
+        m_asking = false;
+        if (answer.toBool()) m_parsed = true;
+      });
+    });
+  }
+  // sinceEpochMs: the moment from which a document counts as new (default: now).
+  void arm(double sinceEpochMs = double(QDateTime::currentMSecsSinceEpoch())) {
+    m_since = sinceEpochMs - 5;
+    m_parsed = false;
+    m_poll.start();
+  }
+  bool parsed() const { return m_parsed; }
+
+ private:
+  QWebEngineView* m_view;
+  QTimer m_poll;
+  double m_since = 0;
+  bool m_parsed = false;
+  bool m_asking = false;
+};
