@@ -26,6 +26,7 @@ CommentDialog::CommentDialog(ImageList& list, const Settings& settings, const QS
       m_outputFolder(outputFolder),
       m_mainThumbView(std::move(mainThumbView)),
       m_loader(new ThumbnailLoader(this)) {
+  setObjectName(QStringLiteral("frmComment"));
   dialog_frame::setUpDialog(this, QStringLiteral("FRNコメント設定"), 9570, 4740);
   createControls();
   connect(m_loader, &ThumbnailLoader::loaded, this, &CommentDialog::showPicture);

@@ -51,6 +51,7 @@ OptionsDialog::OptionsDialog(Settings& settings, ImageList& list, const QString&
       m_list(list),
       m_appFolder(appFolder),
       m_prompt(prompt) {
+  setObjectName(QStringLiteral("frmOptions"));
   dialog_frame::setUpDialog(this, QStringLiteral("FRN設定"), 5670, 3795);
   createControls();
   Load(mainTopLeftTwips);
