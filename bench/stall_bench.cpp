@@ -2,7 +2,7 @@
 // longest gap between two of its ticks is the longest the window could not answer the user.
 //   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
 //     the End key), the longest stall (goal: 50 ms or less), the time until the new list page is
-//     written and the preview opens it, and the time until the preview has parsed and shows it;
+//     written and the preview opens it, and the time until the preview first paints it;
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog.
@@ -10,6 +10,7 @@
 //
 // Usage: stall_bench [rounds]; rounds defaults to 5. Without a display it runs offscreen.
 #include <QApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,40 +113,53 @@ void refreshOnAHugeList(int rounds) {
   QDir::setCurrent(folder.path());
   MainWindow w;
   bool loaded = false;
-  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
+  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
+                   [&] { loaded = true; });
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
   // The window's part: the page written and the preview pointed at it. The engine's: the new
-  // page parsed and shown (its thumbnails, all requested on a file page, load long after).
-  ParsedWatch parsed(control<BrowserPane>(w, "wbThumbWin")->view());
+  // page first painted (its thumbnails, all requested on a file page, load long after). The
+  // engine tells the moment of that paint once it answers, which may be much later.
+  PaintedWatch painted(control<BrowserPane>(w, "wbThumbWin")->view());
   const auto written = [&] { return !w.listPageRefreshing(); };
-  const auto shown = [&] { return parsed.parsed() && !w.listPageRefreshing(); };
+  const auto shown = [&] { return painted.painted() && !w.listPageRefreshing(); };
+  double actedAt = 0;
+  const auto act = [&](const std::function<void()>& what) {
+    return [&, what] {
+      actedAt = double(QDateTime::currentMSecsSinceEpoch());
+      painted.arm(actedAt);
+      what();
+    };
+  };
+  const auto untilPainted = [&](Stall stall) {
+    stall.doneMs = painted.painted() ? painted.paintedAt() - actedAt : -1;
+    return stall;
+  };
+  constexpr int kAnswerTimeoutMs = 300000;
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
     const int row = 4 * (r * 9973 % 25000) + 1;
     control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(row));
     settleList(w);
-    parsed.arm();
-    clicks.push_back(measureStall([&] { clickRow(w, row); }, shown, written, 60000));
+    clicks.push_back(untilPainted(
+        measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs)));
 
     control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(0));
-    parsed.arm();
-    clickRow(w, 0);
-    waitFor(shown, 60000);
-    parsed.arm();
-    endKey.push_back(measureStall(
-        [&] {
-          QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-          QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages"), &end);
-        },
-        shown, written, 60000));
+    act([&] { clickRow(w, 0); })();
+    waitFor(shown, kAnswerTimeoutMs);
+    endKey.push_back(untilPainted(
+        measureStall(act([&] {
+                       QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+                       QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages"), &end);
+                     }),
+                     shown, written, kAnswerTimeoutMs)));
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
   printStalls("click", clicks, idle, "until the page is written and opened",
-              "until the new page is parsed and shown");
+              "until the new page is first painted");
   printStalls("End key", endKey, idle, "until the page is written and opened",
-              "until the new page is parsed and shown");
+              "until the new page is first painted");
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }
@@ -185,7 +199,8 @@ void doubleClickOnABigPng(int rounds) {
     watch.start();
     stalls.push_back(measureStall(
         [&] {
-          const QPoint at = control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(0)).center();
+          const QPoint at =
+              control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(0)).center();
           QWidget* viewport = control<ImageListView>(w, "lstImages")->viewport();
           const QPoint global = viewport->mapToGlobal(at);
           for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,

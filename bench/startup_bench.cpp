@@ -97,7 +97,7 @@ struct Album {
 struct Start {
   double constructed = 0;  // settings read, list laid out, controls filled
   double shown = 0;        // and the window shown
-  double parsed = 0;       // and the list page parsed and shown in the preview
+  double painted = 0;      // and the list page first painted in the preview
   double loaded = 0;       // and loaded there, every thumbnail with it
   long rss = 0;
 };
@@ -112,15 +112,20 @@ Start startWindow(const Album& album) {
   {
     MainWindow w;
     s.constructed = msSince(t);
-    ParsedWatch parsed(control<BrowserPane>(w, "wbThumbWin")->view());
-    parsed.arm(since);
-    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
+    PaintedWatch painted(control<BrowserPane>(w, "wbThumbWin")->view());
+    painted.arm(since);
+    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
+                     [&] { loaded = true; });
     w.show();
     waitFor([&] { return w.isVisible(); });
     s.shown = msSince(t);
-    if (!waitFor([&] { return parsed.parsed(); }, kPageLoadTimeoutMs))
-      std::fprintf(stderr, "the preview did not show the page within 120 s (counted as 120 s)\n");
-    s.parsed = msSince(t);
+    // The engine names the moment of its first paint once it answers, which may be later.
+    if (waitFor([&] { return painted.painted(); }, kPageLoadTimeoutMs)) {
+      s.painted = painted.paintedAt() - since;
+    } else {
+      std::fprintf(stderr, "the preview did not paint the page within 120 s (counted as 120 s)\n");
+      s.painted = kPageLoadTimeoutMs;
+    }
     if (!waitFor([&] { return loaded; }, kPageLoadTimeoutMs))
       std::fprintf(stderr, "the preview did not load within 120 s (counted as 120 s)\n");
     s.loaded = msSince(t);
@@ -159,11 +164,11 @@ int main(int argc, char** argv) {
   std::printf("startup_bench: %d rounds (median), platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
   std::printf("  %-12s %14s %14s %14s %14s %10s\n", "entries", "constructed", "shown",
-              "page shown", "page loaded", "RSS");
+              "page painted", "page loaded", "RSS");
   for (const auto& [count, starts] : {std::pair{100, &smallStarts}, std::pair{large, &bigStarts}})
     std::printf("  %-12d %11.1f ms %11.1f ms %11.1f ms %11.1f ms %7.1f MB\n", count,
                 med(*starts, &Start::constructed), med(*starts, &Start::shown),
-                med(*starts, &Start::parsed), med(*starts, &Start::loaded),
+                med(*starts, &Start::painted), med(*starts, &Start::loaded),
                 starts->back().rss / 1024.0);
   const double write = median(writes);
   const double smallLoaded = med(smallStarts, &Start::loaded);
@@ -175,8 +180,9 @@ int main(int argc, char** argv) {
   std::printf("  start(%d) / start(100):                        %9.2f\n", large,
               bigLoaded / smallLoaded);
   // Until the list page shows in the preview, its thumbnails perhaps still loading.
-  std::printf("  page shown(%d) / (1.5 x page shown(100) + list page written once): %6.2f\n",
-              large, med(bigStarts, &Start::parsed) / (1.5 * med(smallStarts, &Start::parsed) + write));
+  std::printf("  page painted(%d) / (1.5 x page painted(100) + list page written once): %6.2f\n",
+              large,
+              med(bigStarts, &Start::painted) / (1.5 * med(smallStarts, &Start::painted) + write));
   // The window's own share: settings read, list laid out and shown, the page not yet loaded.
   const double bigShown = med(bigStarts, &Start::shown);
   std::printf("  shown(%d) / (1.5 x shown(100) + list page written once): %6.2f\n", large,

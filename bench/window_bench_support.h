@@ -9,13 +9,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -25,10 +25,10 @@
 #include <functional>
 #include <vector>
 
-#include "mainwindow/main_window.h"
 #include "mainwindow/image_list_view.h"
-#include "windows/find_control.h"
+#include "mainwindow/main_window.h"
 #include "support/settings_text.h"
+#include "windows/find_control.h"
 
 // Without a display the window runs offscreen; as root the web engine runs without its sandbox;
 // its runtime and cache folders lie in `home`.
@@ -108,11 +108,14 @@ inline QByteArray settingsFile(const QString& filePath, const QString& header, i
 
 // A press and release on a row of the list box, as the user's click.
 inline void clickRow(MainWindow& w, int row) {
-  const QPoint at = control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(row)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
+  const QPoint at =
+      control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(row)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at,
+                    control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
+  QMouseEvent release(QEvent::MouseButtonRelease, at,
+                      control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &release);
 }
@@ -123,38 +126,45 @@ inline void settleList(MainWindow& w) {
   control<ImageListView>(w, "lstImages")->viewport()->repaint();
 }
 
-// Whether the view shows a document opened since arm() that the engine has parsed: laid out and
-// shown, its pictures perhaps still loading (a file page's thumbnails all load before the load
-// counts as finished, however many). The page is asked every 20 ms; a document still being
-// parsed answers once it is done.
-class ParsedWatch {
+// When the view first painted a document opened since arm(): the engine's own record of its
+// first contentful paint, as a time since the epoch in milliseconds. The page is asked every
+// 20 ms; while the engine is busy with the page (a file page's thumbnails are all requested as
+// it is parsed, however many) the answer comes late but still names the moment of the paint.
+class PaintedWatch {
  public:
-  explicit ParsedWatch(QWebEngineView* view) : m_view(view) {
+  explicit PaintedWatch(QWebEngineView* view) : m_view(view) {
     m_poll.setInterval(20);
     QObject::connect(&m_poll, &QTimer::timeout, [this] {
-      if (m_parsed || m_asking) return;
+      if (painted() || m_asking) return;
       m_asking = true;
       const QString script =
-          QStringLiteral("performance.timeOrigin >= %1 && document.readyState != 'loading'")
+          QStringLiteral(
+              "(function () {"
+              "  if (performance.timeOrigin < %1 || location.href == 'about:blank') return -1;"
+              "  const paint = performance.getEntriesByName('first-contentful-paint')[0];"
+              "  return paint ? performance.timeOrigin + paint.startTime : -1;"
+              "})()")
               .arg(m_since, 0, 'f', 0);
       m_view->page()->runJavaScript(script, [this](const QVariant& answer) {
         m_asking = false;
-        if (answer.toBool()) m_parsed = true;
+        m_paintedAt = answer.toDouble();
       });
     });
   }
   // sinceEpochMs: the moment from which a document counts as new (default: now).
   void arm(double sinceEpochMs = double(QDateTime::currentMSecsSinceEpoch())) {
     m_since = sinceEpochMs - 5;
-    m_parsed = false;
+    m_paintedAt = -1;
     m_poll.start();
   }
-  bool parsed() const { return m_parsed; }
+  bool painted() const { return m_paintedAt >= 0; }
+  // Milliseconds from the epoch to the first paint; -1 while unknown.
+  double paintedAt() const { return m_paintedAt; }
 
  private:
   QWebEngineView* m_view;
   QTimer m_poll;
   double m_since = 0;
-  bool m_parsed = false;
+  double m_paintedAt = -1;
   bool m_asking = false;
 };
