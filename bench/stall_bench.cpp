@@ -139,20 +139,20 @@ void refreshOnAHugeList(int rounds) {
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
     const int row = 4 * (r * 9973 % 25000) + 1;
-    control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(row));
+    listView(w)->scrollTo(w.imageList().index(row));
     settleList(w);
     clicks.push_back(untilPainted(
         measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs)));
 
-    control<ImageListView>(w, "lstImages")->scrollTo(w.imageList().index(0));
+    listView(w)->scrollTo(w.imageList().index(0));
     act([&] { clickRow(w, 0); })();
     waitFor(shown, kAnswerTimeoutMs);
-    endKey.push_back(untilPainted(
-        measureStall(act([&] {
-                       QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-                       QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages"), &end);
-                     }),
-                     shown, written, kAnswerTimeoutMs)));
+    endKey.push_back(untilPainted(measureStall(act([&] {
+                                                 QKeyEvent end(QEvent::KeyPress, Qt::Key_End,
+                                                               Qt::NoModifier);
+                                                 QCoreApplication::sendEvent(listView(w), &end);
+                                               }),
+                                               shown, written, kAnswerTimeoutMs)));
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
@@ -199,9 +199,8 @@ void doubleClickOnABigPng(int rounds) {
     watch.start();
     stalls.push_back(measureStall(
         [&] {
-          const QPoint at =
-              control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(0)).center();
-          QWidget* viewport = control<ImageListView>(w, "lstImages")->viewport();
+          const QPoint at = listView(w)->visualRect(w.imageList().index(0)).center();
+          QWidget* viewport = listView(w)->viewport();
           const QPoint global = viewport->mapToGlobal(at);
           for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                                     QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {

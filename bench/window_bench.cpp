@@ -36,8 +36,8 @@
 #include <vector>
 
 #include "imagelist/list_procedures.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/image_list_view.h"
+#include "mainwindow/main_window.h"
 #include "preview/browser_pane.h"
 #include "support/exif_jpeg.h"
 #include "support/sample_album.h"
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     t.start();
     bool loaded = false;
     MainWindow w;
-    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished, [&] { loaded = true; });
+    QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
+                     [&] { loaded = true; });
     w.show();
     if (!waitFor([&] { return loaded && w.isVisible(); })) {
       std::fprintf(stderr, "the preview did not load\n");
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
       UnSelect(list);
       list.setSelected(row, true);
       list.setEnabled(true);
-      control<ImageListView>(w, "lstImages")->scrollTo(list.index(row));
+      listView(w)->scrollTo(list.index(row));
       settleList(w);
     };
     std::vector<double> up, del, relayout, upRefreshed;

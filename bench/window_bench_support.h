@@ -106,24 +106,27 @@ inline QByteArray settingsFile(const QString& filePath, const QString& header, i
   return text.bytes();
 }
 
+// The main window's list box.
+inline ImageListView* listView(MainWindow& w) { return control<ImageListView>(w, "lstImages"); }
+
 // A press and release on a row of the list box, as the user's click.
 inline void clickRow(MainWindow& w, int row) {
-  const QPoint at =
-      control<ImageListView>(w, "lstImages")->visualRect(w.imageList().index(row)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at,
-                    control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at,
-                      control<ImageListView>(w, "lstImages")->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(control<ImageListView>(w, "lstImages")->viewport(), &release);
+  ImageListView* list = listView(w);
+  QWidget* viewport = list->viewport();
+  const QPoint at = list->visualRect(w.imageList().index(row)).center();
+  const QPoint global = viewport->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &release);
 }
 
 // The list box has taken every change and painted it.
 inline void settleList(MainWindow& w) {
   QCoreApplication::processEvents();
-  control<ImageListView>(w, "lstImages")->viewport()->repaint();
+  listView(w)->viewport()->repaint();
 }
 
 // When the view first painted a document opened since arm(): the engine's own record of its

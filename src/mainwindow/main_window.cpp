@@ -229,7 +229,7 @@ void MainWindow::RevColorSet() {
 
 void MainWindow::HexCheck() {
   for (ColourField* field : {m_backgroundColour, m_textColour})
-    field->setTextChanging(::HexCheck(field->text()));
+    field->setTextChanging(album::HexCheck(field->text()));
 }
 
 void MainWindow::colourTextChanged(ColourField* field) {

@@ -110,7 +110,9 @@ QString PreviewPanel::outputFolder() const {
 }
 
 QString PreviewPanel::listPageAddress() const {
-  return joinPath(outputFolder(), m_fields().Text2 + QStringLiteral("-list.html"));
+  const FormFields fields = m_fields();
+  return joinPath(outputFolderPath(m_appFolder(), fields.txtFilePath),
+                  fields.Text2 + QStringLiteral("-list.html"));
 }
 
 void PreviewPanel::navigate(const QString& address, bool noCache) {
