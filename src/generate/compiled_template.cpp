@@ -62,12 +62,13 @@ CompiledTemplate::CompiledTemplate(QString text) : m_text(std::move(text)) {
 }
 
 const std::vector<qsizetype>& CompiledTemplate::occurrences(const QString& token) const {
+  const std::lock_guard lock(m_occurrencesLock);
   auto it = m_occurrences.find(token);
-  if (it != m_occurrences.end()) return *it;
+  if (it != m_occurrences.end()) return it->second;
   std::vector<qsizetype> starts;
   for (qsizetype at = m_text.indexOf(token); at >= 0; at = m_text.indexOf(token, at + 1))
     starts.push_back(at);
-  return *m_occurrences.insert(token, std::move(starts));
+  return m_occurrences.emplace(token, std::move(starts)).first->second;
 }
 
 std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(

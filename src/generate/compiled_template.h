@@ -7,8 +7,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "generate/substitution.h"
@@ -23,6 +24,7 @@ class CompiledTemplate {
   // The page text after the steps.
   QString renderText(const std::vector<Replacement>& steps) const;
   // The page in code page 932; characters it cannot hold become character references.
+  // Both may be called from several threads at once.
   QByteArray renderBytes(const std::vector<Replacement>& steps) const;
 
  private:
@@ -37,9 +39,12 @@ class CompiledTemplate {
   const std::vector<qsizetype>& occurrences(const QString& token) const;
 
   QString m_text;
-  QByteArray m_bytes;                 // the template in code page 932
-  std::vector<qsizetype> m_byteAt;    // byte offset of each character, and of the end
-  mutable QHash<QString, std::vector<qsizetype>> m_occurrences;
+  QByteArray m_bytes;               // the template in code page 932
+  std::vector<qsizetype> m_byteAt;  // byte offset of each character, and of the end
+  // Filled as tokens are first asked for, by whichever thread renders a page: the map keeps
+  // its elements in place when it grows, so a reference handed out stays good.
+  mutable std::mutex m_occurrencesLock;
+  mutable std::unordered_map<QString, std::vector<qsizetype>> m_occurrences;
 };
 
 }  // namespace album

@@ -1,6 +1,7 @@
 #include "generate/generation_run.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTime>
 #include <climits>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "generate/page_file.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
+#include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
 #include "settings/template_folder.h"
 
@@ -87,33 +89,58 @@ std::vector<ImageRow> imageTable(const ImageList& list) {
   return rows;
 }
 
+// Two images with one base name (IMG.jpg, IMG.png) share a page, on a file system that
+// ignores case also IMG.jpg and img.png: the page written last must remain.
+bool pagesShareNames(const std::vector<ImageRow>& rows) {
+  QSet<QString> names;
+  names.reserve(qsizetype(rows.size()));
+  for (const ImageRow& row : rows) {
+    const QString name = GetBaseName(row.fileName).toCaseFolded();
+    if (names.contains(name)) return true;
+    names.insert(name);
+  }
+  return false;
+}
+
 // Step 8: rows 1 to N-2, then row 0, then row N-1, each with its neighbours wrapping around.
-// The order matters when two images share a base name: the page written last remains.
+// The order matters when two images share a base name: the page written last remains. The
+// pages are made and compared with the disk on every core, and written one by one in that
+// order; with shared names each is made only after the one before it is written.
 void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
                      const QString& outputFolder, RunReport& report) {
   const int N = int(rows.size());
   if (N == 0) return;
   Status templateError;
-  if (!context.templates.text(kImageTemplate, &templateError)) {
+  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &templateError);
+  if (!templ) {
     // Every image page would fail the same way: say it once, with what it cost.
     templateError.reason += QStringLiteral("（画像ページ %1 件を書き込めませんでした）").arg(N);
     report.failures << templateError;
     return;
   }
-  auto write = [&](int k) {
-    const ImageRow& row = rows[k];
-    const Status status =
-        MakeImage(context, rows[(k + N - 1) % N].fileName, rows[(k + 1) % N].fileName, row.fileName,
-                  k + 1, N, outputFolder, row.comment);
-    if (status.ok)
-      ++report.imagePages;
-    else
-      report.failures << status;
-  };
-  for (int k = 1; k <= N - 2; ++k) write(k);
-  write(0);
+  std::vector<int> order;
+  order.reserve(size_t(N));
+  for (int k = 1; k <= N - 2; ++k) order.push_back(k);
+  order.push_back(0);
   // With a single image, row N-1 is row 0 again, written just now with the same neighbours.
-  if (N >= 2) write(N - 1);
+  if (N >= 2) order.push_back(N - 1);
+  const PageValues& values = context.values;
+  makeAndCommitInOrder(
+      qsizetype(order.size()), !pagesShareNames(rows),
+      [&](qsizetype i) {
+        const int k = order[size_t(i)];
+        const ImageRow& row = rows[size_t(k)];
+        return prepareImage(templ, values, rows[size_t((k + N - 1) % N)].fileName,
+                            rows[size_t((k + 1) % N)].fileName, row.fileName, k + 1, N,
+                            outputFolder, row.comment);
+      },
+      [&](qsizetype, PreparedPage page) {
+        const Status status = writePrepared(page);
+        if (status.ok)
+          ++report.imagePages;
+        else
+          report.failures << status;
+      });
 }
 
 }  // namespace

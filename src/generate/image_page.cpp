@@ -3,6 +3,7 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
+#include "platform/cp932.h"
 #include "platform/path_names.h"
 
 namespace album {
@@ -10,7 +11,7 @@ namespace album {
 namespace {
 
 // The steps of an image page: its own tokens, then the page-wide ones with the comment.
-std::vector<Replacement> imageSteps(const PageContext& context, const QString& previousPage,
+std::vector<Replacement> imageSteps(const PageValues& values, const QString& previousPage,
                                     const QString& nextPage, const QString& picture, int index,
                                     int pageCount, const QString& comment) {
   static const QString kPrevious = QStringLiteral("PPPPPP");
@@ -23,7 +24,7 @@ std::vector<Replacement> imageSteps(const PageContext& context, const QString& p
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});
   steps.push_back({kPage, QString::number(index) + u'/' + QString::number(pageCount)});
-  appendPageWideSteps(steps, context.values, &comment);
+  appendPageWideSteps(steps, values, &comment);
   return steps;
 }
 
@@ -36,7 +37,7 @@ ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &page.error);
   if (!templ) return page;
   page.text = templ->renderText(
-      imageSteps(context, previousPage, nextPage, picture, index, pageCount, comment));
+      imageSteps(context.values, previousPage, nextPage, picture, index, pageCount, comment));
   if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
   return page;
 }
@@ -44,24 +45,37 @@ ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
 Status MakeImage(PageContext& context, const QString& previousPage, const QString& nextPage,
                  const QString& picture, int index, int pageCount, const QString& path,
                  const QString& comment) {
+  Status error;
+  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
+  // A name with a folder in it is refused for that, whatever the template.
+  if (!templ && isPlainFileName(picture)) return error;
+  return writePrepared(prepareImage(templ, context.values, previousPage, nextPage, picture, index,
+                                    pageCount, path, comment));
+}
+
+PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
+                          const QString& previousPage, const QString& nextPage,
+                          const QString& picture, int index, int pageCount, const QString& path,
+                          const QString& comment) {
   // The entry's name comes from a list the user may not have written: a name with a folder in
   // it would put its page outside the output folder.
-  if (!isPlainFileName(picture))
-    return Status::Error(
+  if (!isPlainFileName(picture)) {
+    PreparedPage refused;
+    refused.refusal = Status::Error(
         picture,
         QStringLiteral(
             "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
-  Status error;
-  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
-  if (!templ) return error;
+    return refused;
+  }
   const std::vector<Replacement> steps =
-      imageSteps(context, previousPage, nextPage, picture, index, pageCount, comment);
+      imageSteps(values, previousPage, nextPage, picture, index, pageCount, comment);
   const QString pageName = GetBaseName(picture) + QStringLiteral(".html");
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))
-      return writePage(path, pageName, placeNames(templ->renderText(steps)));
+      return preparePageBytes(path, pageName,
+                              encodeCp932(placeNames(templ->renderText(steps))).bytes);
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
-  return writePageBytes(path, pageName, templ->renderBytes(steps));
+  return preparePageBytes(path, pageName, templ->renderBytes(steps));
 }
 
 }  // namespace album

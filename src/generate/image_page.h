@@ -4,11 +4,14 @@
 
 #include <QString>
 
+#include "generate/page_file.h"
 #include "platform/status.h"
 
 namespace album {
 
+class CompiledTemplate;
 struct PageContext;
+struct PageValues;
 
 // Writes path + "/" + base name of picture + ".html" from "temp-image.html". previousPage and
 // nextPage are the file names of the neighbours' pictures (PPPPPP and NNNNNN of the template),
@@ -18,6 +21,13 @@ struct PageContext;
 Status MakeImage(PageContext& context, const QString& previousPage, const QString& nextPage,
                  const QString& picture, int index, int pageCount, const QString& path,
                  const QString& comment);
+
+// MakeImage up to the write, for pages prepared on many threads: templ is the compiled
+// "temp-image.html" (read and compiled before, on one thread); nothing here changes a file.
+PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
+                          const QString& previousPage, const QString& nextPage,
+                          const QString& picture, int index, int pageCount, const QString& path,
+                          const QString& comment);
 
 // The page text alone, before encoding; error is set (and text empty) when the template
 // cannot be read.

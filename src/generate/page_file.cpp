@@ -2,7 +2,6 @@
 
 #include "platform/cp932.h"
 #include "platform/path_names.h"
-#include "platform/text_file.h"
 
 namespace album {
 
@@ -10,14 +9,32 @@ Status writePage(const QString& outputFolder, const QString& fileName, const QSt
   return writePageBytes(outputFolder, fileName, encodeCp932(text).bytes);
 }
 
-Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArrayView bytes) {
+Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArray bytes) {
+  return writePrepared(preparePageBytes(outputFolder, fileName, std::move(bytes)));
+}
+
+PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
+                              QByteArray bytes) {
+  PreparedPage page;
   // An empty folder would join to "/name": the root, not the folder the user meant.
-  if (outputFolder.isEmpty())
-    return Status::Error(fileName, QStringLiteral("出力先のフォルダが指定されていません"));
-  if (!isPlainFileName(fileName))
-    return Status::Error(fileName,
-                         QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
-  return writeFileAtomic(outputFilePath(outputFolder, fileName), bytes, WriteMode::SkipIfUnchanged);
+  if (outputFolder.isEmpty()) {
+    page.refusal = Status::Error(fileName, QStringLiteral("出力先のフォルダが指定されていません"));
+    return page;
+  }
+  if (!isPlainFileName(fileName)) {
+    page.refusal = Status::Error(
+        fileName, QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
+    return page;
+  }
+  page.path = outputFilePath(outputFolder, fileName);
+  page.found = compareWithDisk(page.path, bytes);
+  if (page.found != OnDisk::Same) page.bytes = std::move(bytes);
+  return page;
+}
+
+Status writePrepared(const PreparedPage& page) {
+  if (!page.refusal.ok) return page.refusal;
+  return writeComparedFile(page.path, page.bytes, page.found);
 }
 
 }  // namespace album

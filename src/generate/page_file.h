@@ -1,10 +1,12 @@
 // Writing one page: code page 932, replaced atomically, left alone when unchanged.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "imagelist/album_paths.h"
 #include "platform/status.h"
+#include "platform/text_file.h"
 
 namespace album {
 
@@ -15,6 +17,19 @@ namespace album {
 // hold go out as HTML character references, which the browser shows as themselves.
 Status writePage(const QString& outputFolder, const QString& fileName, const QString& text);
 // The same for a page already in code page 932.
-Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArrayView bytes);
+Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArray bytes);
+
+// A page made and compared with what is on the disk, but not yet written: the making and the
+// comparing only read, so many pages can be prepared at once and then written in their order.
+struct PreparedPage {
+  Status refusal;  // why the page is not written at all; the rest is empty then
+  QString path;
+  QByteArray bytes;  // empty when the disk holds them already
+  OnDisk found = OnDisk::Absent;
+};
+PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
+                              QByteArray bytes);
+// Writes it, or returns its refusal; a page found the same is left untouched.
+Status writePrepared(const PreparedPage& page);
 
 }  // namespace album

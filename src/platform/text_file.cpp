@@ -78,9 +78,7 @@ mode_t modeFor(const QByteArray& target) {
 // differ, and reads into a buffer kept for the thread otherwise, stopping at the first block
 // that differs. Each read asks for one byte more than is left, so a file that grew since the
 // fstat never passes for the same, and a short read tells the end without one more call.
-enum class OnDisk { Absent, Same, Other };
-
-OnDisk compareWithDisk(const QByteArray& target, QByteArrayView bytes) {
+OnDisk compareNative(const QByteArray& target, QByteArrayView bytes) {
   // Opened without waiting: a named pipe standing where a page was would hold the run.
   const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
@@ -128,19 +126,11 @@ Status failure(const QString& path, int err, const QByteArray& tmp) {
   return Status::Error(path, systemError(err));
 }
 
-}  // namespace
-
-Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode,
-                       Durability durability) {
-  const QByteArray target = QFile::encodeName(path);
-  if (holdsNul(path)) return failure(path, EINVAL, {});
+// found is what stands at target now; Same never comes here.
+Status replaceNative(const QString& path, const QByteArray& target, QByteArrayView bytes,
+                     OnDisk found, Durability durability) {
   // A page found missing needs no look at the permissions of a file that is not there.
-  bool absent = false;
-  if (mode == WriteMode::SkipIfUnchanged) {
-    const OnDisk onDisk = compareWithDisk(target, bytes);
-    if (onDisk == OnDisk::Same) return Status::Ok();
-    absent = onDisk == OnDisk::Absent;
-  }
+  const bool absent = found == OnDisk::Absent;
   // The rename would replace a file the user protected from writing without a word.
   if (!absent && isWriteProtected(path)) return Status::Error(path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
@@ -187,6 +177,30 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   if (faultInjected(FileOp::Rename, path)) return failure(path, EIO, tmp);
   if (::rename(tmp.constData(), target.constData()) != 0) return failure(path, errno, tmp);
   return Status::Ok();
+}
+
+}  // namespace
+
+OnDisk compareWithDisk(const QString& path, QByteArrayView bytes) {
+  if (holdsNul(path)) return OnDisk::Other;
+  return compareNative(QFile::encodeName(path), bytes);
+}
+
+Status writeComparedFile(const QString& path, QByteArrayView bytes, OnDisk found,
+                         Durability durability) {
+  if (found == OnDisk::Same) return Status::Ok();
+  if (holdsNul(path)) return failure(path, EINVAL, {});
+  return replaceNative(path, QFile::encodeName(path), bytes, found, durability);
+}
+
+Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode,
+                       Durability durability) {
+  if (holdsNul(path)) return failure(path, EINVAL, {});
+  const QByteArray target = QFile::encodeName(path);
+  const OnDisk found =
+      mode == WriteMode::SkipIfUnchanged ? compareNative(target, bytes) : OnDisk::Other;
+  if (found == OnDisk::Same) return Status::Ok();
+  return replaceNative(path, target, bytes, found, durability);
 }
 
 }  // namespace album

@@ -27,6 +27,12 @@ enum class Durability {
   Synced,  // also flushed to the disk before the rename (settings and project files)
 };
 
+// What stands at a path against the bytes about to be written there: nothing, a regular file
+// holding exactly those bytes, or anything else. Only reads, so pages can be compared on many
+// threads while they are written on one.
+enum class OnDisk { Absent, Same, Other };
+OnDisk compareWithDisk(const QString& path, QByteArrayView bytes);
+
 // Replaces the file at path with bytes: a temporary file in the same folder, written whole,
 // then renamed over the old one. A failure at any step leaves the old file as it was (or no
 // file, when there was none) and removes the temporary file. A replaced file keeps its
@@ -34,5 +40,9 @@ enum class Durability {
 Status writeFileAtomic(const QString& path, QByteArrayView bytes,
                        WriteMode mode = WriteMode::Always,
                        Durability durability = Durability::Cached);
+// The same for a file already compared (found by compareWithDisk): left alone when Same, and
+// written without a look at permissions that cannot be there when Absent.
+Status writeComparedFile(const QString& path, QByteArrayView bytes, OnDisk found,
+                         Durability durability = Durability::Cached);
 
 }  // namespace album

@@ -157,6 +157,41 @@ TEST(GenerationRun, PagesSharingABaseNameKeepTheOneWrittenLast) {
   }
 }
 
+TEST(GenerationRun, ManyPagesComeOutAsWrittenOneByOne) {
+  // Enough pages that they are made on several threads in many batches; in the second album
+  // two far-apart images share a base name, and the one written last must still remain.
+  constexpr int kImages = 1500;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "with a shared base name" : "every name its own");
+    QStringList entries;
+    QStringList names;
+    for (int i = 0; i < kImages; ++i) {
+      names << QStringLiteral("p%1.jpg").arg(i);
+      if (shared && i == 900) names.last() = QStringLiteral("p3.png");
+      entries << names.last() + QStringLiteral("/c%1").arg(i);
+    }
+    GenerateFixture f;
+    writeTemplates(f);
+    f.entries(entries);
+    Generation run;
+    run.go(f);
+    ASSERT_TRUE(run.report.complete());
+    EXPECT_EQ(run.report.imagePages, kImages);
+    auto expected = [&](int k) {
+      return QStringLiteral("%1<%2|%3>%4/%5:c%6")
+          .arg(names[k], GetBaseName(names[(k + kImages - 1) % kImages]),
+               GetBaseName(names[(k + 1) % kImages]), QString::number(k + 1),
+               QString::number(kImages), QString::number(k));
+    };
+    for (int k = 0; k < kImages; ++k) {
+      // Row 3 is written before row 900, which takes its page.
+      if (shared && k == 3) continue;
+      ASSERT_EQ(f.page(GetBaseName(names[k]) + ".html"), expected(k)) << k;
+    }
+    EXPECT_EQ(int(f.outputNames().size()), kImages + 2 - (shared ? 1 : 0));
+  }
+}
+
 TEST(GenerationRun, CaptionsCompletedRowsAndReport) {
   GenerateFixture f;
   writeTemplates(f);

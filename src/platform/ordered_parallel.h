@@ -1,0 +1,98 @@
+// Work made on every core and taken in its order on the calling thread: the making of each
+// item must only read, the taking may change files, so what a run changes, and in which order,
+// is the same as one thread doing both.
+#pragma once
+
+#include <QThread>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace album {
+
+// Calls commit(i, make(i)) for every i in [0, count), in that order, on the calling thread.
+// With inParallel, helper threads make items ahead, at most a window of them, while the
+// calling thread takes them in order and makes items itself whenever the next one is not
+// ready. Without it each item is made and taken in turn (for items whose making depends on
+// what the taking of an earlier one leaves behind).
+template <class Make, class Commit>
+void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit commit) {
+  using Result = decltype(make(qsizetype(0)));
+  const int helpers = inParallel ? std::clamp(QThread::idealThreadCount(), 1, 4) - 1 : 0;
+  if (helpers == 0 || count < 2) {
+    for (qsizetype i = 0; i < count; ++i) commit(i, make(i));
+    return;
+  }
+  // Items are claimed a batch at a time to keep the lock out of the way of short items.
+  constexpr qsizetype kBatch = 8;
+  constexpr qsizetype kWindow = 512;
+  auto ring = std::vector<std::optional<Result>>(size_t(kWindow));
+  static_assert(kWindow % kBatch == 0);
+  std::mutex lock;
+  std::condition_variable changed;
+  qsizetype claimed = 0;    // items [0, claimed) are taken by some thread to make
+  qsizetype committed = 0;  // items [0, committed) are taken by commit
+
+  // Under the lock: the first and end of the next batch that may be made now, or an empty range.
+  // Only whole batches (but the last) are claimed, so that a maker held back by the window
+  // wakes once per batch taken, not once per item.
+  auto claim = [&]() -> std::pair<qsizetype, qsizetype> {
+    const qsizetype end = std::min(claimed + kBatch, count);
+    if (end > committed + kWindow) return {0, 0};
+    const qsizetype first = claimed;
+    claimed = end;
+    return {first, end};
+  };
+  // Not under the lock: makes a batch and files its results.
+  auto makeBatch = [&](std::unique_lock<std::mutex>& held, qsizetype first, qsizetype end) {
+    held.unlock();
+    std::vector<Result> made;
+    made.reserve(size_t(end - first));
+    for (qsizetype i = first; i < end; ++i) made.push_back(make(i));
+    held.lock();
+    for (qsizetype i = first; i < end; ++i)
+      ring[size_t(i % kWindow)].emplace(std::move(made[size_t(i - first)]));
+    changed.notify_all();
+  };
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < helpers; ++t)
+    threads.emplace_back([&] {
+      std::unique_lock held(lock);
+      while (claimed < count) {
+        const auto [first, end] = claim();
+        if (first == end) {
+          changed.wait(held);
+          continue;
+        }
+        makeBatch(held, first, end);
+      }
+    });
+
+  std::unique_lock held(lock);
+  while (committed < count) {
+    std::optional<Result>& slot = ring[size_t(committed % kWindow)];
+    if (slot) {
+      Result item = std::move(*slot);
+      slot.reset();
+      held.unlock();
+      commit(committed, std::move(item));
+      held.lock();
+      ++committed;
+      if (committed % kBatch == 0) changed.notify_all();
+      continue;
+    }
+    const auto [first, end] = claim();
+    if (first == end)
+      changed.wait(held);
+    else
+      makeBatch(held, first, end);
+  }
+  held.unlock();
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace album
