@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTime>
+#include <atomic>
 #include <climits>
 #include <vector>
 
@@ -105,7 +106,10 @@ bool pagesShareNames(const std::vector<ImageRow>& rows) {
 // Step 8: rows 1 to N-2, then row 0, then row N-1, each with its neighbours wrapping around.
 // The order matters when two images share a base name: the page written last remains. The
 // pages are made and compared with the disk on every core, and written one by one in that
-// order; with shared names each is made only after the one before it is written.
+// order; with shared names each is made only after the one before it is written. While pages
+// are being written (a first run), the comparing is left to the writing thread: a look-up of a
+// missing name waits on the folder that the writes are changing, and costs more on another
+// thread than on the one that holds it.
 void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
                      const QString& outputFolder, RunReport& report) {
   const int N = int(rows.size());
@@ -125,6 +129,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
   // With a single image, row N-1 is row 0 again, written just now with the same neighbours.
   if (N >= 2) order.push_back(N - 1);
   const PageValues& values = context.values;
+  std::atomic<bool> writing{false};
   makeAndCommitInOrder(
       qsizetype(order.size()), !pagesShareNames(rows),
       [&](qsizetype i) {
@@ -132,9 +137,10 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
         const ImageRow& row = rows[size_t(k)];
         return prepareImage(templ, values, rows[size_t((k + N - 1) % N)].fileName,
                             rows[size_t((k + 1) % N)].fileName, row.fileName, k + 1, N,
-                            outputFolder, row.comment);
+                            outputFolder, row.comment, !writing.load(std::memory_order_relaxed));
       },
       [&](qsizetype, PreparedPage page) {
+        writing.store(!page.compared || page.found != OnDisk::Same, std::memory_order_relaxed);
         const Status status = writePrepared(page);
         if (status.ok)
           ++report.imagePages;

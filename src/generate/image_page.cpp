@@ -56,7 +56,7 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
                           const QString& previousPage, const QString& nextPage,
                           const QString& picture, int index, int pageCount, const QString& path,
-                          const QString& comment) {
+                          const QString& comment, bool compare) {
   // The entry's name comes from a list the user may not have written: a name with a folder in
   // it would put its page outside the output folder.
   if (!isPlainFileName(picture)) {
@@ -73,9 +73,9 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))
       return preparePageBytes(path, pageName,
-                              encodeCp932(placeNames(templ->renderText(steps))).bytes);
+                              encodeCp932(placeNames(templ->renderText(steps))).bytes, compare);
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
-  return preparePageBytes(path, pageName, templ->renderBytes(steps));
+  return preparePageBytes(path, pageName, templ->renderBytes(steps), compare);
 }
 
 }  // namespace album

@@ -24,10 +24,11 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
 
 // MakeImage up to the write, for pages prepared on many threads: templ is the compiled
 // "temp-image.html" (read and compiled before, on one thread); nothing here changes a file.
+// With compare false the page is only made (preparePageBytes).
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
                           const QString& previousPage, const QString& nextPage,
                           const QString& picture, int index, int pageCount, const QString& path,
-                          const QString& comment);
+                          const QString& comment, bool compare = true);
 
 // The page text alone, before encoding; error is set (and text empty) when the template
 // cannot be read.

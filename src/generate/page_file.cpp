@@ -14,7 +14,7 @@ Status writePageBytes(const QString& outputFolder, const QString& fileName, QByt
 }
 
 PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
-                              QByteArray bytes) {
+                              QByteArray bytes, bool compare) {
   PreparedPage page;
   // An empty folder would join to "/name": the root, not the folder the user meant.
   if (outputFolder.isEmpty()) {
@@ -27,13 +27,15 @@ PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileNa
     return page;
   }
   page.path = outputFilePath(outputFolder, fileName);
-  page.found = compareWithDisk(page.path, bytes);
+  page.compared = compare;
+  if (compare) page.found = compareWithDisk(page.path, bytes);
   if (page.found != OnDisk::Same) page.bytes = std::move(bytes);
   return page;
 }
 
 Status writePrepared(const PreparedPage& page) {
   if (!page.refusal.ok) return page.refusal;
+  if (!page.compared) return writeFileAtomic(page.path, page.bytes, WriteMode::SkipIfUnchanged);
   return writeComparedFile(page.path, page.bytes, page.found);
 }
 

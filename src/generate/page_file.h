@@ -19,16 +19,18 @@ Status writePage(const QString& outputFolder, const QString& fileName, const QSt
 // The same for a page already in code page 932.
 Status writePageBytes(const QString& outputFolder, const QString& fileName, QByteArray bytes);
 
-// A page made and compared with what is on the disk, but not yet written: the making and the
+// A page made, and compared with what is on the disk, but not yet written: the making and the
 // comparing only read, so many pages can be prepared at once and then written in their order.
 struct PreparedPage {
   Status refusal;  // why the page is not written at all; the rest is empty then
   QString path;
-  QByteArray bytes;  // empty when the disk holds them already
+  QByteArray bytes;       // empty when the disk holds them already
+  bool compared = false;  // whether found is known; otherwise the write compares first
   OnDisk found = OnDisk::Absent;
 };
+// With compare false the disk is left for writePrepared to look at.
 PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
-                              QByteArray bytes);
+                              QByteArray bytes, bool compare = true);
 // Writes it, or returns its refusal; a page found the same is left untouched.
 Status writePrepared(const PreparedPage& page);
 
