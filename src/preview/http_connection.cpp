@@ -127,6 +127,9 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const QByteArray& host,
                                const AllowedFolders& folders, QObject* parent)
     : QObject(parent), m_socket(socket), m_host(host), m_folders(folders) {
   socket->setParent(this);
+  // A response's head and a small body go out at once, not held back until the engine
+  // acknowledges the head (which it delays).
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
   connect(socket, &QTcpSocket::bytesWritten, this, &HttpConnection::sendMore);
   connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
