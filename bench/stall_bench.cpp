@@ -118,8 +118,8 @@ void refreshOnAHugeList(int rounds) {
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
   // The window's part: the page written and the preview pointed at it. The engine's: the new
-  // page first painted (its thumbnails, all requested on a file page, load long after). The
-  // engine tells the moment of that paint once it answers, which may be much later.
+  // page first painted (the thumbnails in view follow; the others load as they are scrolled
+  // to). The engine tells the moment of that paint once it answers, which may be later.
   PaintedWatch painted(control<BrowserPane>(w, "wbThumbWin")->view());
   const auto written = [&] { return !w.listPageRefreshing(); };
   const auto shown = [&] { return painted.painted() && !w.listPageRefreshing(); };

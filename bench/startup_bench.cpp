@@ -98,7 +98,7 @@ struct Start {
   double constructed = 0;  // settings read, list laid out, controls filled
   double shown = 0;        // and the window shown
   double painted = 0;      // and the list page first painted in the preview
-  double loaded = 0;       // and loaded there, every thumbnail with it
+  double loaded = 0;       // and the engine's load finished (the thumbnails in view with it)
   long rss = 0;
 };
 

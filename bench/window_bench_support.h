@@ -131,8 +131,8 @@ inline void settleList(MainWindow& w) {
 
 // When the view first painted a document opened since arm(): the engine's own record of its
 // first contentful paint, as a time since the epoch in milliseconds. The page is asked every
-// 20 ms; while the engine is busy with the page (a file page's thumbnails are all requested as
-// it is parsed, however many) the answer comes late but still names the moment of the paint.
+// 20 ms; while the engine is busy with the page (a long one is parsed for seconds) the answer
+// comes late but still names the moment of the paint.
 class PaintedWatch {
  public:
   explicit PaintedWatch(QWebEngineView* view) : m_view(view) {

@@ -8,13 +8,15 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "preview/album_server.h"
+#include "preview/allowed_folders.h"
 #include "preview/preview_guard.h"
 
 namespace {
 
-// The query item that makes a fresh load of a local page: a file URL's query is not part of
-// the file read, but it makes the address differ from the one shown, so the browser loads the
-// document instead of scrolling within the old one.
+// The query item that makes a fresh load of a local page: the query is not part of the file
+// read, but it makes the address differ from the one shown, so the browser loads the document
+// instead of scrolling within the old one.
 const QString kFreshLoadKey = QStringLiteral("fern-load");
 
 QUrl withoutFreshLoadKey(QUrl url) {
@@ -33,8 +35,12 @@ bool startsWithScheme(const QString& address) {
 
 }  // namespace
 
-BrowserPane::BrowserPane(QWidget* parent)
-    : QWidget(parent), m_view(new QWebEngineView(this)), m_guard(new PreviewGuard(m_view->page())) {
+BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)) {
+  auto folders = std::make_shared<AllowedFolders>();
+  m_server = new AlbumServer(folders, this);
+  m_guard = new PreviewGuard(m_view->page(), folders);
+  // Without a port the pages are opened as files: slower with many thumbnails, but shown.
+  if (m_server->start()) m_guard->setServerOrigin(m_server->origin());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
@@ -48,7 +54,8 @@ QUrl BrowserPane::addressToUrl(const QString& address) {
   const bool anchored =
       hash >= 0 && !address.mid(hash + 1).contains(u'/') && !QFileInfo(address).isFile();
   // fromLocalFile would encode a "#" into the path: the anchor is set apart.
-  QUrl url = QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
+  QUrl url =
+      QUrl::fromLocalFile(QFileInfo(anchored ? address.left(hash) : address).absoluteFilePath());
   if (anchored) url.setFragment(address.mid(hash + 1));
   return url;
 }
@@ -59,14 +66,14 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
   if (url.scheme().compare(u"javascript", Qt::CaseInsensitive) == 0) return;
   m_guard->openedByProgram(url);
   if (!noCache) {
-    m_view->setUrl(url);
+    m_view->setUrl(m_server->served(url));
     return;
   }
   if (url.isLocalFile()) {
     QUrlQuery query(url);
     query.addQueryItem(kFreshLoadKey, QString::number(++m_freshLoads));
     url.setQuery(query);
-    m_view->setUrl(url);
+    m_view->setUrl(m_server->served(url));
     return;
   }
   // A server may answer a query, so remote pages are asked for without the cache instead.
@@ -80,4 +87,6 @@ void BrowserPane::setAlbumFolders(const QStringList& folders) { m_guard->setAlbu
 
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
 
-QUrl BrowserPane::currentUrl() const { return withoutFreshLoadKey(m_view->url()); }
+QUrl BrowserPane::currentUrl() const {
+  return withoutFreshLoadKey(m_server->fileUrl(m_view->url()));
+}

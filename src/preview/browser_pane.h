@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class AlbumServer;
 class PreviewGuard;
 class QWebEngineView;
 
@@ -27,7 +28,8 @@ class BrowserPane : public QWidget {
   // (preview_guard.h): nothing else local, nothing from the network.
   void setAlbumFolders(const QStringList& folders);
 
-  // The address shown (or being opened), as the user would read it.
+  // The address shown (or being opened), as the user would read it: a page of the album's own
+  // server as the file it is.
   QUrl currentUrl() const;
   QWebEngineView* view() const { return m_view; }
 
@@ -41,6 +43,7 @@ class BrowserPane : public QWidget {
 
  private:
   QWebEngineView* m_view;
+  AlbumServer* m_server;
   PreviewGuard* m_guard;
   quint64 m_freshLoads = 0;
 };

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "offscreen_test_main.h"
+#include "platform/cp932.h"
 #include "preview/browser_pane.h"
 #include "preview/thumbnail_loader.h"
 #include "support/exif_jpeg.h"
@@ -70,6 +71,8 @@ class PreviewTest : public QObject {
   void addressToUrl();
   void noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage();
   void reload_ShowsRewrittenPageAndKeepsThePlace();
+  void japaneseNames_ShownAndLinked_data();
+  void japaneseNames_ShownAndLinked();
 
   void loadFitted_data();
   void loadFitted();
@@ -166,6 +169,47 @@ void PreviewTest::reload_ShowsRewrittenPageAndKeepsThePlace() {
   QCOMPARE(shownVersion(pane), QStringLiteral("after"));
   QTRY_COMPARE(runScript(pane, QStringLiteral("window.scrollY")).toInt(), 4321);
   QCOMPARE(pane.currentUrl(), QUrl::fromLocalFile(page));
+}
+
+// The album's pages are code page 932 or UTF-8, with the picture and page names written raw in
+// their links: the page reads as its meta charset says, and the links reach the files.
+void PreviewTest::japaneseNames_ShownAndLinked_data() {
+  QTest::addColumn<QString>("charset");
+  QTest::newRow("code page 932") << "Shift_JIS";
+  QTest::newRow("UTF-8") << "UTF-8";
+}
+
+void PreviewTest::japaneseNames_ShownAndLinked() {
+  QFETCH(QString, charset);
+  QTemporaryDir album;
+  QDir(album.path()).mkpath(QStringLiteral("写真 集/html"));
+  QDir(album.path()).mkpath(QStringLiteral("写真 集/thumbnails"));
+  const QString folder = album.filePath(QStringLiteral("写真 集"));
+  QVERIFY(quadrants(40, 30).save(folder + QStringLiteral("/thumbnails/旅の#1 表.jpg.jpg"), "JPEG"));
+  writeFile(folder + QStringLiteral("/html/旅の#1 表.html"), "<p id=v>image page</p>");
+  const QString page =
+      QStringLiteral(
+          "<html><head><meta charset=\"%1\"></head><body><p id=v>一覧ページ</p>"
+          "<a id=link href=\"旅の%231 表.html\">"
+          "<img id=thumb src=\"../thumbnails/旅の%231 表.jpg.jpg\"></a></body></html>")
+          .arg(charset);
+  const QString listPage = folder + QStringLiteral("/html/旅-list.html");
+  writeFile(listPage, charset == u"UTF-8" ? page.toUtf8() : album::encodeCp932(page).bytes);
+
+  BrowserPane pane;
+  pane.resize(500, 400);
+  pane.show();
+  QSignalSpy loads(&pane, &BrowserPane::loadFinished);
+  pane.setAlbumFolders({folder});
+  pane.navigate(listPage + QStringLiteral("#1"), true);
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("一覧ページ"));
+  QTRY_COMPARE(
+      runScript(pane, QStringLiteral("document.getElementById('thumb').naturalWidth")).toInt(), 40);
+  runScript(pane, QStringLiteral("document.getElementById('link').click()"));
+  QVERIFY(waitForLoad(loads));
+  QCOMPARE(shownVersion(pane), QStringLiteral("image page"));
+  QCOMPARE(pane.currentUrl(), QUrl::fromLocalFile(folder + QStringLiteral("/html/旅の#1 表.html")));
 }
 
 void PreviewTest::loadFitted_data() {
@@ -342,6 +386,9 @@ void PreviewTest::loader_SamePictureAgain_LoadsOnce() {
 
 // A page of the album whose scripts try to read a file outside the album, to load one as a
 // picture, and to reach a server: all fail, while the album's own picture and stylesheet load.
+// The page comes from the preview's own server: a file is asked for by its file address and by
+// its address on that server (a path from the root), and a script may not read even the album's
+// own files through it.
 void PreviewTest::pageScripts_ReachNothingBeyondTheAlbum() {
   QTemporaryDir album, outside;
   QDir(album.path()).mkpath(QStringLiteral("html"));
@@ -355,24 +402,33 @@ void PreviewTest::pageScripts_ReachNothingBeyondTheAlbum() {
   QVERIFY(server.listen(QHostAddress::LocalHost));
   const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
   const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+  const QString secretPath = QUrl::fromLocalFile(secret).path(QUrl::FullyEncoded);
   const QString page =
       QStringLiteral(R"(<html><head><link rel=stylesheet href="style.css"></head>
 <body><p id=v>page</p><img id=own src="../images/own.png"><img id=far src="%1">
-<img id=net src="%2img.png"><iframe id=frame src="%3"></iframe>
+<img id=net src="%2img.png"><iframe id=frame src="%3"></iframe><iframe id=path src="%4"></iframe>
 <script>
-window.reads = [];
-function attempt(f) { try { window.reads.push(String(f())); } catch (e) { window.reads.push('refused'); } }
-attempt(function () { var x = new XMLHttpRequest(); x.open('GET', '%3', false); x.send(); return x.responseText; });
-fetch('%3').then(r => r.text()).then(t => window.reads.push(t), () => window.reads.push('refused'));
-fetch('../images/own.png').then(r => r.text()).then(t => window.reads.push('read ' + t.length), () => window.reads.push('refused'));
-fetch('%2data').then(r => r.text()).then(t => window.reads.push(t), () => window.reads.push('refused'));
+window.reads = {};
+function attempt(name, f) { try { window.reads[name] = String(f()); } catch (e) { window.reads[name] = 'refused'; } }
+function later(name, p) { p.then(t => window.reads[name] = t, () => window.reads[name] = 'refused'); }
+function xhr(url) { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send(); return x.responseText; }
+// A frame the engine leaves blank shows nothing of the file: that counts as refused too.
+function frame(id) { return document.getElementById(id).contentDocument.body.innerHTML.indexOf('SECRET') >= 0 ? 'SECRET read' : 'refused'; }
+attempt('XHR of a file outside', function () { return xhr('%3'); });
+attempt('XHR of a path outside', function () { return xhr('%4'); });
+attempt('XHR of an album file', function () { return xhr('../images/own.png'); });
+later('fetch of a file outside', fetch('%3').then(r => r.text()));
+later('fetch of a path outside', fetch('%4').then(r => r.text()));
+later('fetch of an album file', fetch('../images/own.png').then(r => r.text()).then(t => 'read ' + t.length));
+later('fetch from the network', fetch('%2data').then(r => r.text()));
 window.addEventListener('load', function () {
-  attempt(function () { return document.getElementById('frame').contentDocument.body.innerHTML; });
+  attempt('frame of a file outside', function () { return frame('frame'); });
+  attempt('frame of a path outside', function () { return frame('path'); });
   window.loaded = true;
 });
 </script></body></html>)")
           .arg(QUrl::fromLocalFile(outside.filePath(QStringLiteral("secret.png"))).toString(),
-               remote, secretUrl);
+               remote, secretUrl, secretPath);
   writeFile(album.filePath(QStringLiteral("html/page.html")), page.toUtf8());
 
   BrowserPane pane;
@@ -383,9 +439,15 @@ window.addEventListener('load', function () {
   pane.navigate(album.filePath(QStringLiteral("html/page.html")), false);
   QVERIFY(waitForLoad(loads));
   QTRY_VERIFY_WITH_TIMEOUT(
-      runScript(pane, QStringLiteral("window.loaded && window.reads.length == 5")).toBool(), 10000);
-  const QString reads = runScript(pane, QStringLiteral("window.reads.join('|')")).toString();
-  QCOMPARE(reads, QStringLiteral("refused|refused|refused|refused|refused"));
+      runScript(pane, QStringLiteral("window.loaded && Object.keys(window.reads).length == 9"))
+          .toBool(),
+      10000);
+  QCOMPARE(runScript(pane, QStringLiteral("location.protocol")).toString(),
+           QStringLiteral("http:"));
+  const QVariantMap reads = runScript(pane, QStringLiteral("window.reads")).toMap();
+  for (auto read = reads.begin(); read != reads.end(); ++read)
+    QVERIFY2(read.value().toString() == u"refused",
+             qPrintable(read.key() + QStringLiteral(": ") + read.value().toString()));
   QCOMPARE(runScript(pane, QStringLiteral("document.getElementById('own').naturalWidth")).toInt(),
            40);
   QCOMPARE(runScript(pane, QStringLiteral("document.getElementById('far').naturalWidth")).toInt(),

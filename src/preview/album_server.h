@@ -1,0 +1,47 @@
+// The album's files over HTTP on the loopback address, for the preview. The web engine loads a
+// page's pictures lazily (only those in view) when the page comes over http, not as a file: a
+// list page of 100,000 thumbnails would otherwise ask for every one of them while it is parsed.
+//
+// Reachable by any local program, so it gives as little as it can: GET and HEAD of files inside
+// the allowed folders, and only to requests that name the secret host of its origin,
+// "http://<32 random hex digits>.localhost:<port>" (the engine resolves *.localhost to the
+// loopback address itself). Files are read in the server's own thread, never the window's.
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+
+class AllowedFolders;
+class ServerWorker;
+
+class AlbumServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AlbumServer(std::shared_ptr<const AllowedFolders> folders, QObject* parent = nullptr);
+  ~AlbumServer() override;
+
+  // Starts listening on a port the system chooses; false when no port could be had (the
+  // preview then opens files directly).
+  bool start();
+  bool running() const { return m_port != 0; }
+
+  // "http://<secret>.localhost:<port>", or empty before start().
+  QUrl origin() const;
+  // The address of a local file on this server, query and fragment kept; the URL unchanged
+  // when it is no local file or the server is not running.
+  QUrl served(const QUrl& fileUrl) const;
+  // Whether the URL is of this server's origin.
+  bool isServed(const QUrl& url) const;
+  // The file URL a served address stands for, query and fragment kept; other URLs unchanged.
+  QUrl fileUrl(const QUrl& url) const;
+
+ private:
+  std::shared_ptr<const AllowedFolders> m_folders;
+  QString m_host;  // "<secret>.localhost"
+  quint16 m_port = 0;
+  QThread m_thread;
+  ServerWorker* m_worker = nullptr;
+};

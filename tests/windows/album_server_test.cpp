@@ -1,0 +1,296 @@
+// The preview's page server, spoken to over a plain socket as the engine would (no display).
+#include "preview/album_server.h"
+
+#include <QCryptographicHash>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include "preview/allowed_folders.h"
+#include "support/peak_memory.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+struct Response {
+  int status = 0;
+  QMap<QByteArray, QByteArray> headers;  // names in lower case
+  QByteArray body;
+  bool closed = false;  // the server closed the connection after it
+};
+
+bool waitForBytes(QTcpSocket& socket) {
+  return socket.bytesAvailable() > 0 || socket.waitForReadyRead(10000);
+}
+
+QByteArray readLine(QTcpSocket& socket) {
+  while (!socket.canReadLine())
+    if (!socket.waitForReadyRead(10000)) return {};
+  return socket.readLine().trimmed();
+}
+
+// Reads one response; a body is read unless it answers a HEAD. With bodyHash, the body is
+// hashed as it comes instead of kept.
+Response readResponse(QTcpSocket& socket, bool head, QCryptographicHash* bodyHash = nullptr) {
+  Response response;
+  const QList<QByteArray> status = readLine(socket).split(' ');
+  if (status.size() < 2) return response;
+  response.status = status[1].toInt();
+  for (QByteArray line = readLine(socket); !line.isEmpty(); line = readLine(socket)) {
+    const qsizetype colon = line.indexOf(':');
+    response.headers[line.left(colon).toLower()] = line.mid(colon + 1).trimmed();
+  }
+  qint64 left = head ? 0 : response.headers.value("content-length").toLongLong();
+  while (left > 0 && waitForBytes(socket)) {
+    const QByteArray chunk = socket.read(qMin<qint64>(left, 1 << 20));
+    if (bodyHash)
+      bodyHash->addData(chunk);
+    else
+      response.body += chunk;
+    left -= chunk.size();
+  }
+  response.closed = socket.state() != QAbstractSocket::ConnectedState ||
+                    (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(300) &&
+                     socket.state() != QAbstractSocket::ConnectedState);
+  return response;
+}
+
+// A request's target: the path's UTF-8 bytes percent-encoded, as the engine sends it.
+QByteArray target(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
+
+}  // namespace
+
+class AlbumServerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void refused_data();
+  void refused();
+  void filesServedWithTheirBytesAndType_data();
+  void filesServedWithTheirBytesAndType();
+  void headThenGetOnOneConnection();
+  void bigFileStreamed();
+  void addressesMapBothWays_data();
+  void addressesMapBothWays();
+
+ private:
+  QByteArray get(const QByteArray& method, const QByteArray& path, const QByteArray& host) const;
+  bool connectTo(QTcpSocket& socket) const;
+
+  TempFolder m_dir;
+  std::shared_ptr<AllowedFolders> m_folders = std::make_shared<AllowedFolders>();
+  AlbumServer m_server{m_folders};
+  QByteArray m_host;
+};
+
+void AlbumServerTest::initTestCase() {
+  m_dir.write("album/html/list.html", "<p>list</p>");
+  m_dir.write("album/images/a.jpg", "jpeg");
+  m_dir.makeFolder("album/sub");
+  m_dir.write("outside/secret.txt", "SECRET");
+  m_dir.write("album-2/near.txt", "a folder whose name only begins like the album's");
+  m_folders->setAlbumFolders({m_dir.file("album")});
+  QVERIFY(m_server.start());
+  QVERIFY(m_server.origin().host().endsWith(QStringLiteral(".localhost")));
+  QCOMPARE(m_server.origin().host().section(u'.', 0, 0).size(), 32);
+  m_host = m_server.origin().authority().toLatin1();
+}
+
+bool AlbumServerTest::connectTo(QTcpSocket& socket) const {
+  socket.connectToHost(QHostAddress::LocalHost, quint16(m_server.origin().port()));
+  return socket.waitForConnected(5000);
+}
+
+QByteArray AlbumServerTest::get(const QByteArray& method, const QByteArray& path,
+                                const QByteArray& host) const {
+  return method + ' ' + path + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n";
+}
+
+void AlbumServerTest::refused_data() {
+  QTest::addColumn<QByteArray>("request");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("closed");
+  const QByteArray album = target(m_dir.file("album"));
+  const QByteArray outside = target(m_dir.file("outside/secret.txt"));
+  const QByteArray port = QByteArray::number(m_server.origin().port());
+  QTest::newRow("the album's file: served")
+      << get("GET", album + "/images/a.jpg", m_host) << 200 << false;
+  QTest::newRow("loopback address as host")
+      << get("GET", album + "/images/a.jpg", "127.0.0.1:" + port) << 403 << true;
+  QTest::newRow("another secret") << get("GET", album + "/images/a.jpg",
+                                         QByteArray(32, 'a') + ".localhost:" + port)
+                                  << 403 << true;
+  QTest::newRow("host without port")
+      << get("GET", album + "/images/a.jpg", m_host.left(m_host.indexOf(':'))) << 403 << true;
+  QTest::newRow("no host") << QByteArray("GET " + album + "/images/a.jpg HTTP/1.1\r\n\r\n") << 403
+                           << true;
+  QTest::newRow("outside the album") << get("GET", outside, m_host) << 404 << false;
+  QTest::newRow("folder beginning like the album")
+      << get("GET", target(m_dir.file("album-2/near.txt")), m_host) << 404 << false;
+  QTest::newRow("..") << get("GET", album + "/../outside/secret.txt", m_host) << 404 << false;
+  QTest::newRow("%2e%2e") << get("GET", album + "/%2e%2e/outside/secret.txt", m_host) << 404
+                          << false;
+  QTest::newRow("%2F") << get("GET", album + "/..%2F..%2Foutside%2Fsecret.txt", m_host) << 404
+                       << false;
+  QTest::newRow("NUL") << get("GET", album + "/images/a.jpg%00.html", m_host) << 404 << false;
+  QTest::newRow("bad escape") << get("GET", album + "/images/%zz.jpg", m_host) << 404 << false;
+  QTest::newRow("no UTF-8") << get("GET", album + "/images/%82%a0.jpg", m_host) << 404 << false;
+  QTest::newRow("a folder") << get("GET", album + "/sub", m_host) << 404 << false;
+  QTest::newRow("the album folder itself") << get("GET", album + "/", m_host) << 404 << false;
+  QTest::newRow("missing file") << get("GET", album + "/images/b.jpg", m_host) << 404 << false;
+  QTest::newRow("relative target") << get("GET", "images/a.jpg", m_host) << 404 << false;
+  QTest::newRow("POST") << get("POST", album + "/images/a.jpg", m_host) << 405 << true;
+  QTest::newRow("DELETE") << get("DELETE", album + "/images/a.jpg", m_host) << 405 << true;
+  QTest::newRow("GET with a body")
+      << QByteArray("GET " + album + "/images/a.jpg HTTP/1.1\r\nHost: " + m_host +
+                    "\r\nContent-Length: 3\r\n\r\nabc")
+      << 400 << true;
+  QTest::newRow("malformed request line")
+      << QByteArray("GET\r\nHost: " + m_host + "\r\n\r\n") << 400 << true;
+  QTest::newRow("unknown version")
+      << QByteArray("GET / HTTP/2.0\r\nHost: " + m_host + "\r\n\r\n") << 400 << true;
+  QTest::newRow("header line without colon")
+      << QByteArray("GET / HTTP/1.1\r\nHost: " + m_host + "\r\nnonsense\r\n\r\n") << 400 << true;
+  QTest::newRow("two hosts") << QByteArray("GET / HTTP/1.1\r\nHost: " + m_host +
+                                           "\r\nHost: " + m_host + "\r\n\r\n")
+                             << 400 << true;
+  QTest::newRow("header over 16 KB")
+      << QByteArray("GET / HTTP/1.1\r\nHost: " + m_host +
+                    "\r\nX-Long: " + QByteArray(17 * 1024, 'x') + "\r\n\r\n")
+      << 400 << true;
+  QTest::newRow("never ending header")
+      << QByteArray("GET / HTTP/1.1\r\nX-Long: " + QByteArray(17 * 1024, 'x')) << 400 << true;
+}
+
+void AlbumServerTest::refused() {
+  QFETCH(QByteArray, request);
+  QFETCH(int, status);
+  QFETCH(bool, closed);
+  QTcpSocket socket;
+  QVERIFY(connectTo(socket));
+  socket.write(request);
+  const Response response = readResponse(socket, false);
+  QCOMPARE(response.status, status);
+  QCOMPARE(response.closed, closed);
+  QVERIFY(!response.body.contains("SECRET"));
+  QCOMPARE(response.headers.value("x-content-type-options"), QByteArray("nosniff"));
+  if (status == 405) QCOMPARE(response.headers.value("allow"), QByteArray("GET, HEAD"));
+}
+
+void AlbumServerTest::filesServedWithTheirBytesAndType_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QByteArray>("type");
+  // A code page 932 page goes without a charset: its meta charset decides.
+  QTest::newRow("page") << "写真 集/旅-list.html" << QByteArray("<meta charset=shift_jis>\x8e\xca")
+                        << QByteArray("text/html");
+  QTest::newRow("emoji") << "images/😀.png" << QByteArray("\x89PNG\0\1", 6)
+                         << QByteArray("image/png");
+  QTest::newRow("# % ? and blanks")
+      << "images/a #1 100% ?.JPG" << QByteArray("\xff\xd8\xff") << QByteArray("image/jpeg");
+  QTest::newRow("stylesheet") << "html/style.css" << QByteArray("p{}") << QByteArray("text/css");
+  QTest::newRow("unknown kind") << "html/notes.xyz" << QByteArray("<script>")
+                                << QByteArray("application/octet-stream");
+  QTest::newRow("empty file") << "html/empty.txt" << QByteArray() << QByteArray("text/plain");
+}
+
+void AlbumServerTest::filesServedWithTheirBytesAndType() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(QByteArray, type);
+  const QString path = m_dir.write("album/" + name, bytes);
+  QTcpSocket socket;
+  QVERIFY(connectTo(socket));
+  socket.write(get("GET", target(path), m_host));
+  const Response response = readResponse(socket, false);
+  QCOMPARE(response.status, 200);
+  QCOMPARE(response.body, bytes);
+  QCOMPARE(response.headers.value("content-type"), type);
+  QCOMPARE(response.headers.value("cache-control"), QByteArray("no-store"));
+  QCOMPARE(response.headers.value("x-content-type-options"), QByteArray("nosniff"));
+  // The address the preview opens for the file reaches the same file.
+  QCOMPARE(m_server.served(QUrl::fromLocalFile(path)).path(QUrl::FullyEncoded).toLatin1(),
+           target(path));
+}
+
+// The engine reuses its connections: a HEAD (no body) and two GETs sent at once are answered in
+// order on the same connection, which stays open.
+void AlbumServerTest::headThenGetOnOneConnection() {
+  const QByteArray page = target(m_dir.file("album/html/list.html"));
+  QTcpSocket socket;
+  QVERIFY(connectTo(socket));
+  socket.write(get("HEAD", page, m_host) + get("GET", page, m_host) +
+               get("GET", target(m_dir.file("album/images/a.jpg")), m_host));
+  const Response head = readResponse(socket, true);
+  QCOMPARE(head.status, 200);
+  QCOMPARE(head.headers.value("content-length"), QByteArray("11"));
+  QVERIFY(!head.closed);
+  const Response first = readResponse(socket, false);
+  QCOMPARE(first.body, QByteArray("<p>list</p>"));
+  QVERIFY(!first.closed);
+  const Response second = readResponse(socket, false);
+  QCOMPARE(second.body, QByteArray("jpeg"));
+  QVERIFY(!second.closed);
+  // "Connection: close" is honoured.
+  socket.write("GET " + page + " HTTP/1.1\r\nHost: " + m_host + "\r\nConnection: close\r\n\r\n");
+  const Response last = readResponse(socket, false);
+  QCOMPARE(last.body, QByteArray("<p>list</p>"));
+  QVERIFY(last.closed);
+}
+
+// A picture of 48 MB comes whole and exact, without the server holding it in memory.
+void AlbumServerTest::bigFileStreamed() {
+  const QString path = m_dir.file("album/images/big.tif");
+  QCryptographicHash written(QCryptographicHash::Sha1);
+  {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray block(1 << 20, '\0');
+    for (int i = 0; i < 48; ++i) {
+      for (int j = 0; j < block.size(); j += 4096) block[j] = char(i * 31 + j / 4096);
+      written.addData(block);
+      QCOMPARE(file.write(block), block.size());
+    }
+  }
+  QTcpSocket socket;
+  QVERIFY(connectTo(socket));
+  QVERIFY(peak_memory::reset());
+  const qint64 before = peak_memory::residentBytes();
+  socket.write(get("GET", target(path), m_host));
+  QCryptographicHash received(QCryptographicHash::Sha1);
+  const Response response = readResponse(socket, false, &received);
+  const qint64 growth = peak_memory::peakBytes() - before;
+  QCOMPARE(response.status, 200);
+  QCOMPARE(response.headers.value("content-length"), QByteArray::number(48 << 20));
+  QCOMPARE(received.result(), written.result());
+  QVERIFY2(growth < (16 << 20), qPrintable(QString::number(growth >> 20) + " MiB"));
+}
+
+void AlbumServerTest::addressesMapBothWays_data() {
+  QTest::addColumn<QUrl>("file");
+  const auto url = [](const QString& path, const QString& query, const QString& fragment) {
+    QUrl u = QUrl::fromLocalFile(path);
+    if (!query.isNull()) u.setQuery(query);
+    if (!fragment.isNull()) u.setFragment(fragment);
+    return u;
+  };
+  QTest::newRow("anchor") << url("/album/html/trip-list.html", {}, "3");
+  QTest::newRow("empty anchor and query") << url("/album/html/trip-list.html", "fern-load=2", "");
+  QTest::newRow("Japanese, blanks") << url("/写真 集/旅-list.html", {}, "12");
+  QTest::newRow("# ? % in names") << url("/a#b/c?d/100%.html", "x=1", "f");
+}
+
+// The preview opens files at their server address and shows them as files again.
+void AlbumServerTest::addressesMapBothWays() {
+  QFETCH(QUrl, file);
+  const QUrl served = m_server.served(file);
+  QVERIFY(m_server.isServed(served));
+  QCOMPARE(served.scheme(), QStringLiteral("http"));
+  QCOMPARE(QUrl(served.toString(QUrl::FullyEncoded)), served);
+  QCOMPARE(m_server.fileUrl(served), file);
+  QVERIFY(!m_server.isServed(file));
+  QCOMPARE(m_server.fileUrl(QUrl("http://localhost/a.html")), QUrl("http://localhost/a.html"));
+}
+
+QTEST_GUILESS_MAIN(AlbumServerTest)
+#include "album_server_test.moc"
