@@ -72,6 +72,34 @@ void ReForm(ImageList& list, int T, int index) {
 void DummyControl(ImageList& list, int T) {
   T = validRowWidth(T);
   if (list.isEmpty()) return;
+  // The dummies that close the last row are taken away and put back, which on a list of
+  // 100,000 entries costs the view a new layout for each of them, on every click. When the tail
+  // holds only dummies, as many as the row needs, the entries come out as they were: only what
+  // the taking away does besides is done (their marks go, and a current row among them moves
+  // to the row before them), without a click, and the rows stay.
+  int tail = 0;
+  bool dummiesOnly = true;
+  for (int i = list.count() - 1; i >= 0 && dummiesOnly; --i) {
+    const QString& entry = list.entry(i);
+    if (entry == ImageList::kDummy)
+      ++tail;
+    else if (entry == ImageList::kSeparator)
+      dummiesOnly = false;
+    else
+      break;
+  }
+  const int kept = list.count() - tail;
+  int needed = 0;
+  while ((kept + needed + 1) % (T + 1) != 0) ++needed;
+  if (dummiesOnly && needed == tail) {
+    const bool enabled = list.isEnabled();
+    list.setEnabled(false);
+    for (int i = kept; i < list.count(); ++i) list.setSelected(i, false);
+    if (list.currentIndex() >= kept) list.setCurrentIndex(kept - 1);
+    list.setEnabled(enabled);
+    GetFilelist(list);
+    return;
+  }
   while (!list.isEmpty() && (list.entry(list.count() - 1) == ImageList::kDummy ||
                              list.entry(list.count() - 1) == ImageList::kSeparator))
     list.removeItem(list.count() - 1);

@@ -29,16 +29,18 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
   // Items are claimed a batch at a time to keep the lock out of the way of short items.
   constexpr qsizetype kBatch = 8;
   constexpr qsizetype kWindow = 512;
+  // A helper held back by the window sleeps until this much of it is free again: while the
+  // taking is the slow side (pages being written), it wakes a few times per window instead of
+  // once per batch, and waking a thread costs more than making a batch.
+  constexpr qsizetype kWake = 128;
   auto ring = std::vector<std::optional<Result>>(size_t(kWindow));
-  static_assert(kWindow % kBatch == 0);
+  static_assert(kWindow % kWake == 0 && kWake % kBatch == 0);
   std::mutex lock;
   std::condition_variable changed;
   qsizetype claimed = 0;    // items [0, claimed) are taken by some thread to make
   qsizetype committed = 0;  // items [0, committed) are taken by commit
 
   // Under the lock: the first and end of the next batch that may be made now, or an empty range.
-  // Only whole batches (but the last) are claimed, so that a maker held back by the window
-  // wakes once per batch taken, not once per item.
   auto claim = [&]() -> std::pair<qsizetype, qsizetype> {
     const qsizetype end = std::min(claimed + kBatch, count);
     if (end > committed + kWindow) return {0, 0};
@@ -65,7 +67,8 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
       while (claimed < count) {
         const auto [first, end] = claim();
         if (first == end) {
-          changed.wait(held);
+          changed.wait(held,
+                       [&] { return claimed >= count || claimed + kWake <= committed + kWindow; });
           continue;
         }
         makeBatch(held, first, end);
@@ -82,7 +85,7 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
       commit(committed, std::move(item));
       held.lock();
       ++committed;
-      if (committed % kBatch == 0) changed.notify_all();
+      if (committed % kWake == 0) changed.notify_all();
       continue;
     }
     const auto [first, end] = claim();
@@ -92,6 +95,7 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
       makeBatch(held, first, end);
   }
   held.unlock();
+  changed.notify_all();
   for (std::thread& t : threads) t.join();
 }
 

@@ -221,6 +221,40 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// A tail of dummies that is already right keeps its rows (a list of 100,000 entries would be
+// laid out anew for each row taken away and put back), but ends as the taking away leaves it.
+TEST(DummyControl, ATailAlreadyRightKeepsItsRowsAndEndsAsIfPutBack) {
+  struct {
+    const char* before;
+    int T;
+    int current;
+    const char* after;
+    int currentAfter;
+  } const cases[] = {
+      {"a b c | d D D", 3, 5, "a b c | d D D", 4},      // current on a dummy moves before them
+      {"a b c | d D D", 3, 6, "a b c | d D D", 4},
+      {"a b c | d D D", 3, 2, "a b c | d D D", 2},      // elsewhere it stays
+      {"a b c | d *D *D", 3, 0, "a b c | d D D", 0},    // their marks go
+      {"a *b c | d D D", 3, 1, "a *b c | d D D", 1},    // other marks stay
+      {"D D D", 3, 1, "D D D", -1},                      // nothing left before them
+  };
+  for (const auto& c : cases) {
+    ImageList list;
+    fill(list, c.before);
+    list.setCurrentIndex(c.current);
+    int clicks = 0, rowChanges = 0;
+    QObject::connect(&list, &ImageList::clicked, [&] { ++clicks; });
+    QObject::connect(&list, &QAbstractItemModel::rowsInserted, [&] { ++rowChanges; });
+    QObject::connect(&list, &QAbstractItemModel::rowsRemoved, [&] { ++rowChanges; });
+    DummyControl(list, c.T);
+    EXPECT_EQ(show(list), c.after) << c.before << " current " << c.current;
+    EXPECT_EQ(list.currentIndex(), c.currentAfter) << c.before << " current " << c.current;
+    EXPECT_EQ(rowChanges, 0) << c.before;
+    EXPECT_EQ(clicks, 0) << c.before;
+    EXPECT_TRUE(list.isEnabled());
+  }
+}
+
 TEST(PageNumbering, GetFilelistNumbersImageEntriesInListOrder) {
   ImageList list;
   fill(list, "a D | S b");
