@@ -7,6 +7,21 @@
 
 namespace peak_memory {
 
+// Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB instead of being
+// reused, so the high-water mark also counts every buffer already given back: a bound well below
+// that says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kFreedMemoryIsReused = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kFreedMemoryIsReused = false;
+#else
+inline constexpr bool kFreedMemoryIsReused = true;
+#endif
+#else
+inline constexpr bool kFreedMemoryIsReused = true;
+#endif
+
 // Starts the high-water mark again from the memory in use now (Linux 4.0 and later).
 inline bool reset() {
   QFile refs(QStringLiteral("/proc/self/clear_refs"));

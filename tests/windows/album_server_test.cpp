@@ -263,7 +263,8 @@ void AlbumServerTest::bigFileStreamed() {
   QCOMPARE(response.status, 200);
   QCOMPARE(response.headers.value("content-length"), QByteArray::number(48 << 20));
   QCOMPARE(received.result(), written.result());
-  QVERIFY2(growth < (16 << 20), qPrintable(QString::number(growth >> 20) + " MiB"));
+  if (peak_memory::kFreedMemoryIsReused)
+    QVERIFY2(growth < (16 << 20), qPrintable(QString::number(growth >> 20) + " MiB"));
 }
 
 void AlbumServerTest::addressesMapBothWays_data() {
