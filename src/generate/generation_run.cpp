@@ -5,6 +5,7 @@
 #include <QTime>
 #include <atomic>
 #include <climits>
+#include <thread>
 #include <vector>
 
 #include "generate/captions.h"
@@ -14,6 +15,7 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "imagelist/list_procedures.h"
+#include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
@@ -178,9 +180,25 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
         outputFolder,
         QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
   } else {
+    // The list page depends on the list and the values alone, not on what is on the disk: it is
+    // built beside the image pages, from templates of its own, and compared and written in its
+    // turn after the index page, as before.
+    ListPageText listPage;
+    QByteArray listBytes;
+    std::thread listBuilder([&] {
+      PageContext own{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
+                      context.values};
+      listPage = buildListPage(own, settings.rowWidth(), list);
+      if (listPage.error.ok) listBytes = encodeCp932(listPage.text).bytes;
+    });
     writeImagePages(context, rows, outputFolder, report);
+    listBuilder.join();
     if (Status s = MakeIndex(context, outputFolder, list); !s.ok) report.failures << s;
-    if (Status s = MakeList(context, outputFolder, settings.rowWidth(), list); !s.ok)
+    if (!listPage.error.ok)
+      report.failures << listPage.error;
+    else if (Status s = writePageBytes(outputFolder, context.values.header + kListPageSuffix,
+                                       std::move(listBytes));
+             !s.ok)
       report.failures << s;
     if (settings.saveOnExecute())
       report.projectFile =

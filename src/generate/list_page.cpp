@@ -82,7 +82,7 @@ Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
                 const ImageList& list) {
   ListPageText page = buildListPage(context, rowWidth, list);
   if (!page.error.ok) return page.error;
-  return writePage(outputFolder, context.values.header + QStringLiteral("-list.html"), page.text);
+  return writePage(outputFolder, context.values.header + kListPageSuffix, page.text);
 }
 
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,

@@ -29,6 +29,9 @@ Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
 
 // The text of the list page before encoding, or an error when a piece cannot be read; for
 // tests and benchmarks that want the page without the file.
+// The list page's name is the header and this.
+inline const QString kListPageSuffix = QStringLiteral("-list.html");
+
 struct ListPageText {
   QString text;
   Status error;

@@ -192,6 +192,20 @@ TEST(GenerationRun, ManyPagesComeOutAsWrittenOneByOne) {
   }
 }
 
+TEST(GenerationRun, AnImagePageNamedLikeTheListPageGivesWayToIt) {
+  // The list page is made while the image pages are written, but it is compared and written
+  // after them: the page of "hd-list.jpg" is overwritten by the list, in every run.
+  GenerateFixture f;
+  writeTemplates(f);
+  f.entries({"a.jpg", "hd-list.jpg"});
+  for (int run = 0; run < 2; ++run) {
+    Generation generation;
+    generation.go(f);
+    EXPECT_TRUE(generation.report.complete()) << run;
+    EXPECT_EQ(f.page("hd-list.html"), "L:(1=a.jpg 2=hd-list.jpg ):E") << run;
+  }
+}
+
 TEST(GenerationRun, CaptionsCompletedRowsAndReport) {
   GenerateFixture f;
   writeTemplates(f);
