@@ -27,11 +27,11 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
 Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
                 const ImageList& list);
 
-// The text of the list page before encoding, or an error when a piece cannot be read; for
-// tests and benchmarks that want the page without the file.
 // The list page's name is the header and this.
 inline const QString kListPageSuffix = QStringLiteral("-list.html");
 
+// The text of the list page before encoding, or an error when a piece cannot be read; for
+// tests and benchmarks that want the page without the file.
 struct ListPageText {
   QString text;
   Status error;

@@ -112,7 +112,7 @@ QString PreviewPanel::outputFolder() const {
 QString PreviewPanel::listPageAddress() const {
   const FormFields fields = m_fields();
   return joinPath(outputFolderPath(m_appFolder(), fields.txtFilePath),
-                  fields.Text2 + QStringLiteral("-list.html"));
+                  fields.Text2 + kListPageSuffix);
 }
 
 void PreviewPanel::navigate(const QString& address, bool noCache) {
