@@ -27,6 +27,7 @@
 #include "generate/page_context.h"
 #include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
+#include "platform/disk_comparison.h"
 #include "platform/text_file.h"
 
 using namespace album;
@@ -281,6 +282,8 @@ int main(int argc, char** argv) {
   printRatio("one comment changed / fresh run:", c, f, "");
   std::printf("files replaced by that run:      %9d    (files whose bytes changed: %d)\n",
               change.replaced, change.differ);
+  std::printf("pages compared with the disk:    %s\n",
+              comparesInBatches() ? "many per call (io_uring)" : "one by one (no io_uring here)");
   std::printf(
       "MakeList alone, 10,000 entries: %.1f ms fresh page, %.1f ms unchanged page, "
       "%.1f ms building the text\n",

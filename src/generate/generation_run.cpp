@@ -107,11 +107,11 @@ bool pagesShareNames(const std::vector<ImageRow>& rows) {
 
 // Step 8: rows 1 to N-2, then row 0, then row N-1, each with its neighbours wrapping around.
 // The order matters when two images share a base name: the page written last remains. The
-// pages are made and compared with the disk on every core, and written one by one in that
-// order; with shared names each is made only after the one before it is written. While pages
-// are being written (a first run), the comparing is left to the writing thread: a look-up of a
-// missing name waits on the folder that the writes are changing, and costs more on another
-// thread than on the one that holds it.
+// pages are made and compared with the disk on every core, a batch at a time, and written one
+// by one in that order; with shared names each is made only after the one before it is
+// written. While pages are being written (a first run), the comparing is left to the writing
+// thread: a look-up of a missing name waits on the folder that the writes are changing, and
+// costs more on another thread than on the one that holds it.
 void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
                      const QString& outputFolder, RunReport& report) {
   const int N = int(rows.size());
@@ -139,10 +139,16 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
         const ImageRow& row = rows[size_t(k)];
         return prepareImage(templ, values, rows[size_t((k + N - 1) % N)].fileName,
                             rows[size_t((k + 1) % N)].fileName, row.fileName, k + 1, N,
-                            outputFolder, row.comment, !writing.load(std::memory_order_relaxed));
+                            outputFolder, row.comment, false);
+      },
+      [&](std::span<PreparedPage> made) {
+        if (!writing.load(std::memory_order_relaxed)) comparePrepared(made);
       },
       [&](qsizetype, PreparedPage page) {
-        writing.store(!page.compared || page.found != OnDisk::Same, std::memory_order_relaxed);
+        // Compared here when it was made while pages were being written; once the pages are
+        // found the same again, the making threads take the comparing back.
+        comparePrepared(std::span(&page, 1), false);
+        writing.store(page.refusal.ok && page.found != OnDisk::Same, std::memory_order_relaxed);
         const Status status = writePrepared(page);
         if (status.ok)
           ++report.imagePages;

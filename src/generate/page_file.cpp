@@ -1,5 +1,7 @@
 #include "generate/page_file.h"
 
+#include <vector>
+
 #include "platform/cp932.h"
 #include "platform/path_names.h"
 
@@ -31,6 +33,21 @@ PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileNa
   if (compare) page.found = compareWithDisk(page.path, bytes);
   if (page.found != OnDisk::Same) page.bytes = std::move(bytes);
   return page;
+}
+
+void comparePrepared(std::span<PreparedPage> pages, bool batched) {
+  std::vector<DiskComparison> files;
+  files.reserve(pages.size());
+  for (const PreparedPage& page : pages)
+    if (page.refusal.ok && !page.compared) files.push_back({page.path, page.bytes});
+  compareAllWithDisk(files, batched);
+  auto file = files.begin();
+  for (PreparedPage& page : pages) {
+    if (!page.refusal.ok || page.compared) continue;
+    page.compared = true;
+    page.found = (file++)->found;
+    if (page.found == OnDisk::Same) page.bytes.clear();
+  }
 }
 
 Status writePrepared(const PreparedPage& page) {

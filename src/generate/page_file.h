@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <span>
 
 #include "imagelist/album_paths.h"
 #include "platform/status.h"
@@ -28,9 +29,12 @@ struct PreparedPage {
   bool compared = false;  // whether found is known; otherwise the write compares first
   OnDisk found = OnDisk::Absent;
 };
-// With compare false the disk is left for writePrepared to look at.
+// With compare false the disk is left for comparePrepared, or for writePrepared, to look at.
 PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
                               QByteArray bytes, bool compare = true);
+// Compares the pages prepared without it, by default all at once, which costs the system far
+// less per page than one by one.
+void comparePrepared(std::span<PreparedPage> pages, bool batched = true);
 // Writes it, or returns its refusal; a page found the same is left untouched.
 Status writePrepared(const PreparedPage& page);
 

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -17,13 +18,20 @@ namespace album {
 // With inParallel, helper threads make items ahead, at most a window of them, while the
 // calling thread takes them in order and makes items itself whenever the next one is not
 // ready. Without it each item is made and taken in turn (for items whose making depends on
-// what the taking of an earlier one leaves behind).
-template <class Make, class Commit>
-void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit commit) {
+// what the taking of an earlier one leaves behind). Each batch of items made is handed to
+// settle(std::span<Result>) by the thread that made it, before any of them is taken: work
+// that costs less done for many items at once.
+template <class Make, class Settle, class Commit>
+void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Settle settle,
+                          Commit commit) {
   using Result = decltype(make(qsizetype(0)));
   const int helpers = inParallel ? std::clamp(QThread::idealThreadCount(), 1, 4) - 1 : 0;
   if (helpers == 0 || count < 2) {
-    for (qsizetype i = 0; i < count; ++i) commit(i, make(i));
+    for (qsizetype i = 0; i < count; ++i) {
+      Result item = make(i);
+      settle(std::span<Result>(&item, 1));
+      commit(i, std::move(item));
+    }
     return;
   }
   // Items are claimed a batch at a time to keep the lock out of the way of short items.
@@ -54,6 +62,7 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
     std::vector<Result> made;
     made.reserve(size_t(end - first));
     for (qsizetype i = first; i < end; ++i) made.push_back(make(i));
+    settle(std::span<Result>(made));
     held.lock();
     for (qsizetype i = first; i < end; ++i)
       ring[size_t(i % kWindow)].emplace(std::move(made[size_t(i - first)]));
@@ -97,6 +106,12 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit co
   held.unlock();
   changed.notify_all();
   for (std::thread& t : threads) t.join();
+}
+
+template <class Make, class Commit>
+void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit commit) {
+  using Result = decltype(make(qsizetype(0)));
+  makeAndCommitInOrder(count, inParallel, make, [](std::span<Result>) {}, commit);
 }
 
 }  // namespace album

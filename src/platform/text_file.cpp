@@ -5,11 +5,8 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
-#include <memory>
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
@@ -71,43 +68,6 @@ mode_t modeFor(const QByteArray& target) {
   struct stat st;
   if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   return newFileMode();
-}
-
-// What stands at the target against the bytes about to be written there. A rerun over an
-// unchanged album asks this of every page, so it costs an open and an fstat when the sizes
-// differ, and reads into a buffer kept for the thread otherwise, stopping at the first block
-// that differs. Each read asks for one byte more than is left, so a file that grew since the
-// fstat never passes for the same, and a short read tells the end without one more call.
-OnDisk compareNative(const QByteArray& target, QByteArrayView bytes) {
-  // Opened without waiting: a named pipe standing where a page was would hold the run.
-  const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
-  struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
-  constexpr qsizetype kBlock = 64 * 1024;
-  thread_local std::unique_ptr<char[]> buffer;
-  if (same && !buffer) buffer = std::make_unique<char[]>(kBlock);
-  const char* expected = bytes.data();
-  qsizetype left = bytes.size();
-  while (same) {
-    const qsizetype want = std::min(left + 1, kBlock);
-    const ssize_t n = ::read(fd, buffer.get(), size_t(want));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || n > left) {
-      same = false;
-    } else if (n == 0) {
-      same = left == 0;
-    } else {
-      same = std::memcmp(buffer.get(), expected, size_t(n)) == 0;
-      expected += n;
-      left -= n;
-      if (n < want && left == 0) break;
-      continue;
-    }
-    break;
-  }
-  ::close(fd);
-  return same ? OnDisk::Same : OnDisk::Other;
 }
 
 // The temporary file stands beside the target, so that the rename stays within one file
@@ -181,11 +141,6 @@ Status replaceNative(const QString& path, const QByteArray& target, QByteArrayVi
 
 }  // namespace
 
-OnDisk compareWithDisk(const QString& path, QByteArrayView bytes) {
-  if (holdsNul(path)) return OnDisk::Other;
-  return compareNative(QFile::encodeName(path), bytes);
-}
-
 Status writeComparedFile(const QString& path, QByteArrayView bytes, OnDisk found,
                          Durability durability) {
   if (found == OnDisk::Same) return Status::Ok();
@@ -198,7 +153,7 @@ Status writeFileAtomic(const QString& path, QByteArrayView bytes, WriteMode mode
   if (holdsNul(path)) return failure(path, EINVAL, {});
   const QByteArray target = QFile::encodeName(path);
   const OnDisk found =
-      mode == WriteMode::SkipIfUnchanged ? compareNative(target, bytes) : OnDisk::Other;
+      mode == WriteMode::SkipIfUnchanged ? compareNativeWithDisk(target, bytes) : OnDisk::Other;
   if (found == OnDisk::Same) return Status::Ok();
   return replaceNative(path, target, bytes, found, durability);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+#include "platform/disk_comparison.h"
 #include "platform/status.h"
 
 namespace album {
@@ -26,12 +27,6 @@ enum class Durability {
   Cached,  // the rename makes the new content visible; a crash of the program cannot cut it
   Synced,  // also flushed to the disk before the rename (settings and project files)
 };
-
-// What stands at a path against the bytes about to be written there: nothing, a regular file
-// holding exactly those bytes, or anything else. Only reads, so pages can be compared on many
-// threads while they are written on one.
-enum class OnDisk { Absent, Same, Other };
-OnDisk compareWithDisk(const QString& path, QByteArrayView bytes);
 
 // Replaces the file at path with bytes: a temporary file in the same folder, written whole,
 // then renamed over the old one. A failure at any step leaves the old file as it was (or no

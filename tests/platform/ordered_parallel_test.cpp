@@ -10,7 +10,7 @@
 
 using namespace album;
 
-TEST(OrderedParallel, EachItemIsMadeOnceAndTakenInOrder) {
+TEST(OrderedParallel, EachItemIsMadeAndSettledOnceAndTakenInOrder) {
   const qsizetype counts[] = {0, 1, 2, 9, 513, 3000};
   for (const bool inParallel : {true, false})
     for (const qsizetype count : counts) {
@@ -35,9 +35,14 @@ TEST(OrderedParallel, EachItemIsMadeOnceAndTakenInOrder) {
             // A result that cannot be copied, as a page's bytes need not be.
             return std::make_unique<qsizetype>(i * 3);
           },
+          // Settled once each, in batches, before it is taken.
+          [&](std::span<std::unique_ptr<qsizetype>> batch) {
+            EXPECT_FALSE(batch.empty());
+            for (std::unique_ptr<qsizetype>& result : batch) *result += 1;
+          },
           [&](qsizetype i, std::unique_ptr<qsizetype> result) {
             ASSERT_TRUE(result);
-            EXPECT_EQ(*result, i * 3);
+            EXPECT_EQ(*result, i * 3 + 1);
             taken.push_back(i);
             ++takenSoFar;
           });
@@ -48,7 +53,9 @@ TEST(OrderedParallel, EachItemIsMadeOnceAndTakenInOrder) {
       }
       // Without parallel making each item waits for the one before it to be taken; with it, the
       // making runs ahead only so far that a bounded number of results is held.
-      if (!inParallel) EXPECT_FALSE(madeBeforeTheOneBeforeWasTaken.load());
+      if (!inParallel) {
+        EXPECT_FALSE(madeBeforeTheOneBeforeWasTaken.load());
+      }
       EXPECT_LE(farthestAhead.load(), 1024);
     }
 }

@@ -1,0 +1,227 @@
+#include "platform/disk_comparison.h"
+
+#include <fcntl.h>
+#include <liburing.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace album {
+
+// One file at a time: an open and an fstat when the sizes differ, and reads into a buffer kept
+// for the thread otherwise, stopping at the first block that differs. Each read asks for one
+// byte more than is left, so a file that grew since the fstat never passes for the same, and a
+// short read tells the end without one more call.
+OnDisk compareNativeWithDisk(const QByteArray& target, QByteArrayView bytes) {
+  // Opened without waiting: a named pipe standing where a page was would hold the run.
+  const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size();
+  constexpr qsizetype kBlock = 64 * 1024;
+  thread_local std::unique_ptr<char[]> buffer;
+  if (same && !buffer) buffer = std::make_unique<char[]>(kBlock);
+  const char* expected = bytes.data();
+  qsizetype left = bytes.size();
+  while (same) {
+    const qsizetype want = std::min(left + 1, kBlock);
+    const ssize_t n = ::read(fd, buffer.get(), size_t(want));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || n > left) {
+      same = false;
+    } else if (n == 0) {
+      same = left == 0;
+    } else {
+      same = std::memcmp(buffer.get(), expected, size_t(n)) == 0;
+      expected += n;
+      left -= n;
+      if (n < want && left == 0) break;
+      continue;
+    }
+    break;
+  }
+  ::close(fd);
+  return same ? OnDisk::Same : OnDisk::Other;
+}
+
+OnDisk compareWithDisk(const QString& path, QByteArrayView bytes) {
+  if (holdsNul(path)) return OnDisk::Other;
+  return compareNativeWithDisk(QFile::encodeName(path), bytes);
+}
+
+namespace {
+
+// Files handed to the system in one submission, each as four requests run in turn: open into a
+// slot of the ring's own file table (no descriptor of the process is used, so threads do not
+// contend for its table), read one byte more than expected, read one byte from where the file
+// should end, close. A file is the same when the first read brings exactly the expected bytes
+// and the second finds the end: that is what the single-file form learns from its fstat, and it
+// holds for whatever stands at the path (a folder fails the read, a pipe or a device does not
+// end where a page does). The requests are hard-linked so that a failed one does not cancel
+// the close after it.
+constexpr unsigned kSlots = 8;
+constexpr unsigned kRequests = 4;
+// A larger page is compared on its own, in blocks, rather than read whole into memory.
+constexpr qsizetype kLargest = 16 << 20;
+
+std::atomic<bool> g_unavailable{false};
+
+class Batcher {
+ public:
+  // The calling thread's batcher, or nullptr where the system offers none (an old kernel, or a
+  // sandbox that forbids io_uring): the files are then compared one by one.
+  static Batcher* forThisThread() {
+    thread_local std::unique_ptr<Batcher> mine;
+    thread_local bool tried = false;
+    if (mine && mine->m_broken) mine.reset();
+    if (!mine && !tried && !g_unavailable.load(std::memory_order_relaxed)) {
+      tried = true;
+      auto made = std::make_unique<Batcher>();
+      if (made->m_ready)
+        mine = std::move(made);
+      else
+        g_unavailable.store(true, std::memory_order_relaxed);
+    }
+    return mine.get();
+  }
+
+  Batcher() {
+    io_uring_params params{};
+    params.flags = IORING_SETUP_SUBMIT_ALL;
+    if (io_uring_queue_init_params(kSlots * kRequests, &m_ring, &params) < 0) return;
+    m_ready = opcodesSupported() && io_uring_register_files_sparse(&m_ring, kSlots) == 0;
+    if (!m_ready) io_uring_queue_exit(&m_ring);
+  }
+  ~Batcher() {
+    if (m_ready) io_uring_queue_exit(&m_ring);
+  }
+  Batcher(const Batcher&) = delete;
+  Batcher& operator=(const Batcher&) = delete;
+
+  // Compares up to kSlots files, each a plain path of at most kLargest bytes expected. False
+  // when the ring failed; the caller then compares them one by one.
+  bool compare(DiskComparison* const* files, unsigned count) {
+    for (unsigned j = 0; j < count; ++j) queue(j, *files[j]);
+    const int queued = int(count * kRequests);
+    int submitted = -EINTR;
+    for (int tries = 0; submitted == -EINTR || submitted == -EAGAIN; ++tries) {
+      if (tries == 3) break;
+      submitted = io_uring_submit(&m_ring);
+    }
+    // Requests in flight write into the buffers: every one submitted is waited for, whatever
+    // else went wrong, before the ring may go.
+    if (submitted > 0 && !reap(unsigned(submitted))) submitted = -EIO;
+    if (submitted != queued) {
+      m_broken = true;
+      return false;
+    }
+    for (unsigned j = 0; j < count; ++j) files[j]->found = verdict(j, files[j]->bytes);
+    return true;
+  }
+
+ private:
+  bool opcodesSupported() {
+    io_uring_probe* probe = io_uring_get_probe_ring(&m_ring);
+    if (!probe) return false;
+    const bool ok = io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
+                    io_uring_opcode_supported(probe, IORING_OP_READ) &&
+                    io_uring_opcode_supported(probe, IORING_OP_CLOSE);
+    io_uring_free_probe(probe);
+    return ok;
+  }
+
+  void queue(unsigned j, const DiskComparison& file) {
+    m_targets[j] = QFile::encodeName(file.path);
+    const size_t expected = size_t(file.bytes.size());
+    if (m_buffers[j].size() < expected + 1) m_buffers[j].resize(expected + 1);
+    io_uring_sqe* open = io_uring_get_sqe(&m_ring);
+    // Opened without waiting: a named pipe standing where a page was would hold the run.
+    io_uring_prep_openat_direct(open, AT_FDCWD, m_targets[j].constData(), O_RDONLY | O_NONBLOCK,
+                                0, j);
+    io_uring_sqe* read = io_uring_get_sqe(&m_ring);
+    io_uring_prep_read(read, int(j), m_buffers[j].data(), unsigned(expected + 1), 0);
+    io_uring_sqe* beyond = io_uring_get_sqe(&m_ring);
+    io_uring_prep_read(beyond, int(j), &m_beyond[j], 1, expected);
+    io_uring_sqe* close = io_uring_get_sqe(&m_ring);
+    io_uring_prep_close_direct(close, j);
+    io_uring_sqe* requests[kRequests] = {open, read, beyond, close};
+    for (unsigned r = 0; r < kRequests; ++r) {
+      requests[r]->user_data = j * kRequests + r;
+      if (r + 1 < kRequests) requests[r]->flags |= IOSQE_IO_HARDLINK;
+      if (r == 1 || r == 2) requests[r]->flags |= IOSQE_FIXED_FILE;
+    }
+  }
+
+  bool reap(unsigned count) {
+    bool ok = true;
+    for (unsigned seen = 0; seen < count;) {
+      io_uring_cqe* cqe = nullptr;
+      const int waited = io_uring_wait_cqe(&m_ring, &cqe);
+      if (waited == -EINTR) continue;
+      if (waited < 0) return false;
+      const unsigned at = unsigned(cqe->user_data);
+      if (at < kSlots * kRequests)
+        m_results[at] = cqe->res;
+      else
+        ok = false;
+      io_uring_cqe_seen(&m_ring, cqe);
+      ++seen;
+    }
+    return ok;
+  }
+
+  OnDisk verdict(unsigned j, QByteArrayView bytes) const {
+    const int* result = &m_results[j * kRequests];
+    if (result[0] < 0) return result[0] == -ENOENT ? OnDisk::Absent : OnDisk::Other;
+    const bool same = result[1] == bytes.size() && result[2] == 0 &&
+                      std::memcmp(m_buffers[j].data(), bytes.data(), size_t(bytes.size())) == 0;
+    return same ? OnDisk::Same : OnDisk::Other;
+  }
+
+  io_uring m_ring{};
+  bool m_ready = false;
+  bool m_broken = false;
+  QByteArray m_targets[kSlots];
+  std::vector<char> m_buffers[kSlots];
+  char m_beyond[kSlots] = {};
+  int m_results[kSlots * kRequests] = {};
+};
+
+}  // namespace
+
+bool comparesInBatches() { return Batcher::forThisThread() != nullptr; }
+
+void compareAllWithDisk(std::span<DiskComparison> files, bool batched) {
+  DiskComparison* chunk[kSlots];
+  unsigned inChunk = 0;
+  auto flush = [&] {
+    Batcher* batcher = inChunk ? Batcher::forThisThread() : nullptr;
+    if (!batcher || !batcher->compare(chunk, inChunk))
+      for (unsigned j = 0; j < inChunk; ++j)
+        chunk[j]->found = compareWithDisk(chunk[j]->path, chunk[j]->bytes);
+    inChunk = 0;
+  };
+  for (DiskComparison& file : files) {
+    // An empty page would pass for the same over a device that gives nothing (/dev/null): it
+    // is left to the single-file form, which asks whether a plain file stands there.
+    if (!batched || holdsNul(file.path) || file.bytes.isEmpty() || file.bytes.size() > kLargest) {
+      file.found = compareWithDisk(file.path, file.bytes);
+      continue;
+    }
+    chunk[inChunk++] = &file;
+    if (inChunk == kSlots) flush();
+  }
+  flush();
+}
+
+}  // namespace album
