@@ -1,6 +1,7 @@
 #include "generate/compiled_template.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/cp932.h"
 
@@ -35,9 +36,12 @@ void appendEncoded(QByteArray& out, QStringView text) {
   }
 }
 
+std::atomic<quint64> g_serials{0};
+
 }  // namespace
 
-CompiledTemplate::CompiledTemplate(QString text) : m_text(std::move(text)) {
+CompiledTemplate::CompiledTemplate(QString text)
+    : m_serial(++g_serials), m_text(std::move(text)) {
   // Code page 932 encodes character by character, so the bytes of any run of characters are
   // the bytes of the whole between the offsets of its ends.
   const qsizetype n = m_text.size();
@@ -82,6 +86,15 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
   thread_local std::vector<qsizetype> chosen;
   thread_local std::vector<Piece> next;
   thread_local QString window;
+  // The occurrences of each step's token, as this thread last looked them up: the steps come
+  // in the same order page after page, and the shared table is behind a lock.
+  struct Remembered {
+    quint64 serial = 0;
+    QString token;
+    const std::vector<qsizetype>* starts = nullptr;
+  };
+  thread_local std::vector<Remembered> remembered;
+  if (remembered.size() < steps.size()) remembered.resize(steps.size());
 
   auto view = [&](const Piece& p) {
     const QString& source = p.value < 0 ? m_text : steps[size_t(p.value)].value;
@@ -109,7 +122,10 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
     // Every occurrence in the page: inside a piece of the template (known in advance), inside
     // a piece of a value, or across the border of two pieces.
     found.clear();
-    const std::vector<qsizetype>& inTemplate = occurrences(token);
+    Remembered& known = remembered[step];
+    if (known.serial != m_serial || known.token != token)
+      known = {m_serial, token, &occurrences(token)};
+    const std::vector<qsizetype>& inTemplate = *known.starts;
     for (size_t k = 0; k < current.size(); ++k) {
       const Piece& p = current[k];
       if (p.value < 0) {

@@ -38,6 +38,7 @@ class CompiledTemplate {
   // Every start of token in the template, overlapping ones included, ascending.
   const std::vector<qsizetype>& occurrences(const QString& token) const;
 
+  const quint64 m_serial;  // never shared by two templates, so a thread may remember its tokens
   QString m_text;
   QByteArray m_bytes;               // the template in code page 932
   std::vector<qsizetype> m_byteAt;  // byte offset of each character, and of the end
