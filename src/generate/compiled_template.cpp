@@ -13,6 +13,14 @@ bool isSurrogate(char16_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 // The escapes of stray bytes are single units of their own, never half of a pair.
 bool isStrayByte(char16_t u) { return u >= 0xDC80 && u <= 0xDCFF; }
 
+// The characters of a text by their low six bits: a text lacking a bit of the token's surely
+// does not hold the token.
+quint64 characterBits(QStringView text) {
+  quint64 bits = 0;
+  for (QChar c : text) bits |= quint64(1) << (c.unicode() & 63);
+  return bits;
+}
+
 bool hasPairHalf(QStringView text) {
   for (QChar c : text)
     if (isSurrogate(c.unicode()) && !isStrayByte(c.unicode())) return true;
@@ -95,6 +103,11 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
   };
   thread_local std::vector<Remembered> remembered;
   if (remembered.size() < steps.size()) remembered.resize(steps.size());
+  // A value is searched again by every later step; most of them cannot hold the token at all.
+  thread_local std::vector<quint64> valueBits;
+  valueBits.resize(steps.size());
+  for (size_t step = 0; step < steps.size(); ++step)
+    valueBits[step] = characterBits(steps[step].value);
 
   auto view = [&](const Piece& p) {
     const QString& source = p.value < 0 ? m_text : steps[size_t(p.value)].value;
@@ -107,8 +120,7 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
     if (L == 0 || current.empty()) continue;
     // Which characters the token holds, by their low six bits: a character whose bit is clear
     // is surely not in it, which settles most borders without searching the token.
-    quint64 inToken = 0;
-    for (QChar c : token) inToken |= quint64(1) << (c.unicode() & 63);
+    const quint64 inToken = characterBits(token);
     auto mayHold = [&](QChar c) {
       return (inToken >> (c.unicode() & 63) & 1) != 0 && token.contains(c);
     };
@@ -132,7 +144,7 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
         auto it = std::lower_bound(inTemplate.begin(), inTemplate.end(), p.begin);
         for (; it != inTemplate.end() && *it + L <= p.end; ++it)
           found.push_back(starts[k] + (*it - p.begin));
-      } else {
+      } else if ((inToken & ~valueBits[size_t(p.value)]) == 0) {
         const QStringView v = view(p);
         for (qsizetype at = v.indexOf(token); at >= 0; at = v.indexOf(token, at + 1))
           found.push_back(starts[k] + at);
