@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace album {
@@ -136,13 +137,37 @@ void encodeRun(const char16_t* units, qsizetype size, Cp932Text& result) {
       out += char(u - 0xDC00);
     } else {
       appendReference(out, cp);
-      const QString ch = QString::fromUcs4(&cp, 1);
+      // As the units stand: fromUcs4 would take U+FEFF for a byte-order mark and drop it.
+      const QString ch(reinterpret_cast<const QChar*>(units + pos), width);
       if (!result.unencodable.contains(ch)) result.unencodable << ch;
     }
     used = out.size();
     pos += width;
   }
   out.resize(used);
+}
+
+// The bytes of each character of the basic plane, learnt from iconv the first time it is met:
+// a page of thousands of cells repeats the same few characters, and iconv costs a call per
+// run. Zero is not learnt yet; one byte b is b, two bytes are (lead << 8) | trail. The code
+// page holds no character as a zero byte after ASCII, and maps each character on its own.
+constexpr quint32 kNotKnown = 0xFFFFFFFF;  // not learnt, or not in the code page
+std::atomic<quint32> g_learnt[0x10000];
+
+quint32 knownBytes(char16_t u) {
+  quint32 known = g_learnt[u].load(std::memory_order_relaxed);
+  if (known != 0) return known;
+  Cp932Text one;
+  encodeRun(&u, 1, one);
+  const QByteArray& b = one.bytes;
+  if (!one.complete() || b.isEmpty() || b.size() > 2 || b[0] == 0)
+    known = kNotKnown;
+  else if (b.size() == 1)
+    known = quint8(b[0]);
+  else
+    known = quint32(quint8(b[0])) << 8 | quint8(b[1]);
+  g_learnt[u].store(known, std::memory_order_relaxed);
+  return known;
 }
 
 }  // namespace
@@ -160,13 +185,33 @@ Cp932Text encodeCp932(QStringView text) {
   result.bytes.reserve(n * 2);
   qsizetype i = 0;
   while (i < n) {
-    if (units[i] < 0x80) {
-      result.bytes += char(units[i++]);
-      continue;
+    // A run of ASCII goes in at once: a page of megabytes is mostly ASCII, and a byte appended
+    // at a time costs a size check each.
+    qsizetype runStart = i;
+    while (i < n && units[i] < 0x80) ++i;
+    if (i > runStart) {
+      const qsizetype at = result.bytes.size();
+      result.bytes.resize(at + (i - runStart));
+      char* out = result.bytes.data() + at;
+      for (qsizetype k = runStart; k < i; ++k) *out++ = char(units[k]);
     }
-    const qsizetype runStart = i;
-    while (i < n && units[i] >= 0x80) ++i;
-    encodeRun(units + runStart, i - runStart, result);
+    for (; i < n && units[i] >= 0x80; ++i) {
+      const quint32 known = QChar::isSurrogate(units[i]) ? kNotKnown : knownBytes(units[i]);
+      if (known == kNotKnown) {
+        // Pairs, stray bytes and characters the code page lacks: iconv's way, one at a time.
+        const qsizetype width = QChar::isHighSurrogate(units[i]) && i + 1 < n &&
+                                        QChar::isLowSurrogate(units[i + 1])
+                                    ? 2
+                                    : 1;
+        encodeRun(units + i, width, result);
+        i += width - 1;
+      } else if (known >> 8) {
+        result.bytes += char(known >> 8);
+        result.bytes += char(known & 0xFF);
+      } else {
+        result.bytes += char(known);
+      }
+    }
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "support/qt_printers.h"
 
@@ -183,3 +184,37 @@ TEST(Cp932, RoundTripTellsTextsThatComeBackChanged) {
 }
 
 }  // namespace
+
+// Each character is encoded alike wherever it stands and however often it was met before: the
+// whole basic plane in one text, twice over, gives what iconv gives for each character alone
+// (a reference for those the code page lacks), and the same characters are reported, U+FEFF
+// among them.
+TEST(Cp932, EveryCharacterOfTheBasicPlaneEncodesAsIconvAloneDoes) {
+  iconv_t cd = iconv_open("CP932", "UTF-16LE");
+  ASSERT_NE(cd, iconv_t(-1));
+  QString text;
+  QByteArray expected;
+  QStringList lacking;
+  for (char32_t u = 0x80; u <= 0xFFFF; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const char16_t unit = char16_t(u);
+    char out[8];
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(&unit));
+    char* outp = out;
+    size_t inLeft = 2, outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    text += QChar(unit);
+    if (iconv(cd, &in, &inLeft, &outp, &outLeft) == size_t(-1)) {
+      expected += "&#x" + QByteArray::number(uint(u), 16).toUpper() + ';';
+      lacking << QString(QChar(unit));
+    } else {
+      expected += QByteArray(out, int(outp - out));
+    }
+  }
+  iconv_close(cd);
+  for (int round = 0; round < 2; ++round) {
+    const Cp932Text encoded = encodeCp932(QStringLiteral("a") + text + QStringLiteral("z"));
+    ASSERT_EQ(encoded.bytes, "a" + expected + "z") << "round " << round;
+    EXPECT_EQ(encoded.unencodable, lacking) << "round " << round;
+  }
+}
