@@ -71,8 +71,8 @@ namespace {
 // the close after it.
 constexpr unsigned kSlots = 8;
 constexpr unsigned kRequests = 4;
-// A larger page is compared on its own, in blocks, rather than read whole into memory.
-constexpr qsizetype kLargest = 16 << 20;
+// A larger page is compared on its own, in blocks: the ring's buffers stay with the thread.
+constexpr qsizetype kLargest = 1 << 20;
 
 std::atomic<bool> g_unavailable{false};
 
@@ -125,7 +125,15 @@ class Batcher {
       m_broken = true;
       return false;
     }
-    for (unsigned j = 0; j < count; ++j) files[j]->found = verdict(j, files[j]->bytes);
+    for (unsigned j = 0; j < count; ++j) {
+      const int* result = &m_results[j * kRequests];
+      // A file system that would have had the ring wait for its read says so instead: such a
+      // file is read the ordinary way.
+      if (result[0] == -EAGAIN || result[1] == -EAGAIN || result[2] == -EAGAIN)
+        files[j]->found = compareWithDisk(files[j]->path, files[j]->bytes);
+      else
+        files[j]->found = verdict(j, files[j]->bytes);
+    }
     return true;
   }
 

@@ -50,6 +50,7 @@ void layOut(const TempFolder& t) {
   QFile::link("/dev/zero", t.file("link to zero.html"));
   ::mkfifo(QFile::encodeName(t.file("pipe.html")).constData(), 0600);
   t.write("旅 😀 〜 ü #1.html", kPage);
+  t.write("large.html", QByteArray(900 << 10, 'l'));
   t.write("big.html", QByteArray(3 << 20, 'b'));
 }
 
@@ -70,6 +71,8 @@ const std::vector<Case> kCases = {
     {"link to zero.html", QByteArray(64, '\0'), OnDisk::Other},
     {"pipe.html", kPage, OnDisk::Other},
     {"旅 😀 〜 ü #1.html", kPage, OnDisk::Same},
+    {"large.html", QByteArray(900 << 10, 'l'), OnDisk::Same},
+    {"large.html", QByteArray(900 << 10, 'l').append('l'), OnDisk::Other},
     {"big.html", QByteArray(3 << 20, 'b'), OnDisk::Same},
     {"big.html", QByteArray(3 << 20, 'b').append('b'), OnDisk::Other},
 };
