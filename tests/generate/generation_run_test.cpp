@@ -3,11 +3,13 @@
 #include "generate/generation_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <map>
+#include <set>
 
 #include "generate/captions.h"
 #include "settings/template_folder.h"
@@ -190,6 +192,53 @@ TEST(GenerationRun, ManyPagesComeOutAsWrittenOneByOne) {
     }
     EXPECT_EQ(int(f.outputNames().size()), kImages + 2 - (shared ? 1 : 0));
   }
+}
+
+// A rerun of many pages, compared with the disk in batches on several threads, after the
+// pages were tampered with in every way a page can differ: exactly the pages whose bytes are
+// not the run's are replaced, and a link to the right bytes is left as it is.
+TEST(GenerationRun, ARerunOfManyPagesReplacesExactlyThePagesThatDiffer) {
+  constexpr int kImages = 1200;
+  QStringList entries;
+  for (int i = 0; i < kImages; ++i) entries << QStringLiteral("p%1.jpg/c%1").arg(i);
+  GenerateFixture f;
+  writeTemplates(f);
+  f.entries(entries);
+  Generation first;
+  first.go(f);
+  ASSERT_TRUE(first.report.complete());
+  const std::map<QString, QString> expected = pages(f);
+  auto html = [&](int k) { return f.temp.file(QStringLiteral("html/p%1.html").arg(k)); };
+  auto inode = [&](const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  std::map<int, ino_t> before;
+  for (int k = 0; k < kImages; ++k) before[k] = inode(html(k));
+
+  const QByteArray page10 = f.temp.read("html/p10.html");
+  f.temp.write("html/p10.html", QByteArray(page10).replace(':', ';'));  // one byte differs
+  f.temp.write("html/p500.html", f.temp.read("html/p500.html") + ' ');  // one byte longer
+  f.temp.write("html/p501.html", f.temp.read("html/p501.html").chopped(1));  // one shorter
+  const QString right = f.temp.write("elsewhere/right.html", f.temp.read("html/p800.html"));
+  QFile::remove(html(800));
+  ASSERT_TRUE(QFile::link(right, html(800)));
+  const QString wrong = f.temp.write("elsewhere/wrong.html", "wrong");
+  QFile::remove(html(900));
+  ASSERT_TRUE(QFile::link(wrong, html(900)));
+  QFile::remove(html(1100));
+  const std::set<int> tampered = {10, 500, 501, 900, 1100};
+  before[800] = inode(html(800));
+
+  Generation second;
+  second.go(f);
+  ASSERT_TRUE(second.report.complete()) << failureMessage(second.report).toStdString();
+  EXPECT_EQ(pages(f), expected);
+  for (int k = 0; k < kImages; ++k)
+    EXPECT_EQ(inode(html(k)) != before[k], tampered.count(k) == 1) << k;
+  EXPECT_TRUE(QFileInfo(html(800)).isSymLink());
+  EXPECT_FALSE(QFileInfo(html(900)).isSymLink());
+  EXPECT_EQ(f.temp.read("elsewhere/wrong.html"), "wrong");
 }
 
 TEST(GenerationRun, AnImagePageNamedLikeTheListPageGivesWayToIt) {
