@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The same album made by this program and by the gallery generators Debian ships (llgal, igal2),
-# in one run, on the same pictures:
+# The same album made by this program and by the gallery generators Debian ships (llgal, igal2,
+# lazygal), in one run, on the same pictures:
 #   whole   from nothing: thumbnails and pages
 #   pages   thumbnails present: the pages alone (ours: the pages removed first and written anew;
-#           a peer: its second run, which finds its thumbnails made)
-#   rerun   ours only: `--thumbnails` then `--generate` over the unchanged album
+#           llgal, igal2: their second run, which finds their thumbnails made)
+#   rerun   the whole run again over the unchanged album (ours: `--thumbnails` then
+#           `--generate`; lazygal: its second run, which skips what its time stamps call
+#           unchanged), with our rerun as a ratio of lazygal's (goal: 0.5 or less)
 # For each: the wall time and the peak resident memory (/usr/bin/time -v), the median of the
 # rounds, and our time as a ratio of each peer's. A peer that is not installed is named and
 # skipped; the test suite needs none of them.
@@ -111,7 +113,7 @@ pages[ours]=$(median "$work/ours.pages")
 rerun=$(median "$work/ours.rerun")
 
 peers=()
-for peer in llgal igal2; do
+for peer in llgal igal2 lazygal; do
   if ! command -v "$peer" >/dev/null; then
     echo "$peer is not installed: skipped (apt-get install $peer)"
     continue
@@ -121,9 +123,12 @@ for peer in llgal igal2; do
   case $peer in
     llgal) args=(llgal -d .) ;;
     igal2) args=(igal2 -d .) ;;
+    # Its pages go beside the pictures' folder, not into it, where they would be an album too.
+    lazygal) args=(lazygal --quiet -o "$work/lazygal.web" .) ;;
   esac
   for ((r = 0; r < rounds; r++)); do
     fresh_peer "$work/$peer"
+    rm -rf "$work/lazygal.web"
     measure "$work/$peer.whole" "$work/$peer" "${args[@]}"
     measure "$work/$peer.pages" "$work/$peer" "${args[@]}"
   done
@@ -146,5 +151,13 @@ row ours pages "${pages[ours]}" "${pages[ours]}"
 row ours rerun "$rerun" "$rerun"
 for peer in "${peers[@]}"; do
   row "$peer" whole "${whole[$peer]}" "${whole[ours]}"
-  row "$peer" pages "${pages[$peer]}" "${pages[ours]}"
+  if [ "$peer" = lazygal ]; then
+    row "$peer" rerun "${pages[$peer]}" "$rerun"
+  else
+    row "$peer" pages "${pages[$peer]}" "${pages[ours]}"
+  fi
 done
+if [ -n "${pages[lazygal]:-}" ]; then
+  awk -v o="$rerun" -v t="${pages[lazygal]}" 'BEGIN { split(o, a, " "); split(t, b, " ")
+    printf "our rerun / lazygal rerun: %.3f (goal <= 0.5)\n", a[1] / b[1] }'
+fi
