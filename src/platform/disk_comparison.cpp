@@ -83,7 +83,9 @@ class Batcher {
   static Batcher* forThisThread() {
     thread_local std::unique_ptr<Batcher> mine;
     thread_local bool tried = false;
-    if (mine && mine->m_broken) mine.reset();
+    // A ring that failed may still have reads under way into its buffers: it is let go without
+    // being freed, and the thread compares one by one from then on.
+    if (mine && mine->m_broken) (void)mine.release();
     if (!mine && !tried && !g_unavailable.load(std::memory_order_relaxed)) {
       tried = true;
       auto made = std::make_unique<Batcher>();
@@ -119,7 +121,7 @@ class Batcher {
       submitted = io_uring_submit(&m_ring);
     }
     // Requests in flight write into the buffers: every one submitted is waited for, whatever
-    // else went wrong, before the ring may go.
+    // else went wrong, before the results are read.
     if (submitted > 0 && !reap(unsigned(submitted))) submitted = -EIO;
     if (submitted != queued) {
       m_broken = true;
