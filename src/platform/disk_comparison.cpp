@@ -71,7 +71,8 @@ namespace {
 // the close after it.
 constexpr unsigned kSlots = 8;
 constexpr unsigned kRequests = 4;
-// A larger page is compared on its own, in blocks: the ring's buffers stay with the thread.
+// A larger page is compared on its own, in blocks, so that the ring's buffers, which stay with
+// the thread, stay small.
 constexpr qsizetype kLargest = 1 << 20;
 
 std::atomic<bool> g_unavailable{false};
