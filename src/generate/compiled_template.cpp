@@ -27,23 +27,6 @@ bool hasPairHalf(QStringView text) {
   return false;
 }
 
-void appendEncoded(QByteArray& out, QStringView text) {
-  bool ascii = true;
-  for (QChar c : text)
-    if (c.unicode() >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) {
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char* d = out.data() + at;
-    for (QChar c : text) *d++ = char(c.unicode());
-  } else {
-    out += encodeCp932(text).bytes;
-  }
-}
-
 std::atomic<quint64> g_serials{0};
 
 }  // namespace
@@ -232,7 +215,7 @@ QByteArray CompiledTemplate::renderBytes(const std::vector<Replacement>& steps) 
     if (p.value < 0)
       out.append(m_bytes.constData() + m_byteAt[p.begin], m_byteAt[p.end] - m_byteAt[p.begin]);
     else
-      appendEncoded(out, QStringView(steps[size_t(p.value)].value).mid(p.begin, p.end - p.begin));
+      appendCp932(out, QStringView(steps[size_t(p.value)].value).mid(p.begin, p.end - p.begin));
   }
   return out;
 }

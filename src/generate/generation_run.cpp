@@ -15,7 +15,6 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "imagelist/list_procedures.h"
-#include "platform/cp932.h"
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
@@ -189,13 +188,11 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
     // The list page depends on the list and the values alone, not on what is on the disk: it is
     // built beside the image pages, from templates of its own, and compared and written in its
     // turn after the index page, as before.
-    ListPageText listPage;
-    QByteArray listBytes;
+    ListPageBytes listPage;
     std::thread listBuilder([&] {
       PageContext own{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       context.values};
-      listPage = buildListPage(own, settings.rowWidth(), list);
-      if (listPage.error.ok) listBytes = encodeCp932(listPage.text).bytes;
+      listPage = listPageBytes(own, settings.rowWidth(), list);
     });
     writeImagePages(context, rows, outputFolder, report);
     listBuilder.join();
@@ -203,7 +200,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
     if (!listPage.error.ok)
       report.failures << listPage.error;
     else if (Status s = writePageBytes(outputFolder, context.values.header + kListPageSuffix,
-                                       std::move(listBytes));
+                                       std::move(listPage.bytes));
              !s.ok)
       report.failures << s;
     if (settings.saveOnExecute())

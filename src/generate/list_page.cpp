@@ -5,6 +5,7 @@
 #include "generate/page_names.h"
 #include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
+#include "platform/cp932.h"
 #include "platform/path_names.h"
 
 namespace album {
@@ -78,19 +79,20 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   return page;
 }
 
-Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
-                const ImageList& list) {
+ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ImageList& list) {
   ListPageText page = buildListPage(context, rowWidth, list);
-  if (!page.error.ok) return page.error;
-  return writePage(outputFolder, context.values.header + kListPageSuffix, page.text);
+  if (!page.error.ok) return {{}, page.error};
+  return {encodeCp932(page.text).bytes, {}};
 }
 
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
                 const ImageList& list) {
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
-  return MakeList(context, outputFolderPath(appFolder, fields.txtFilePath), settings.rowWidth(),
-                  list);
+  ListPageBytes page = listPageBytes(context, settings.rowWidth(), list);
+  if (!page.error.ok) return page.error;
+  return writePageBytes(outputFolderPath(appFolder, fields.txtFilePath),
+                        context.values.header + kListPageSuffix, std::move(page.bytes));
 }
 
 }  // namespace album

@@ -2,6 +2,7 @@
 // list, written from six template pieces as header + "-list.html" in the output folder.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "imagelist/image_list.h"
@@ -23,10 +24,6 @@ struct PageContext;
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
                 const ImageList& list);
 
-// The same within a run: the pieces come from the run's context (read once per run).
-Status MakeList(PageContext& context, const QString& outputFolder, int rowWidth,
-                const ImageList& list);
-
 // The list page's name is the header and this.
 inline const QString kListPageSuffix = QStringLiteral("-list.html");
 
@@ -37,5 +34,12 @@ struct ListPageText {
   Status error;
 };
 ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list);
+
+// The same in code page 932, as the page is written; a run builds it beside its image pages.
+struct ListPageBytes {
+  QByteArray bytes;
+  Status error;
+};
+ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ImageList& list);
 
 }  // namespace album

@@ -4,6 +4,14 @@
 
 namespace album {
 
+namespace {
+
+// How many dummies after the first `entries` entries close the last row: every row of T
+// entries ends with a separator line, the last with the list's end.
+int closingDummies(int entries, int T) { return (T + 1 - (entries + 1) % (T + 1)) % (T + 1); }
+
+}  // namespace
+
 QString GetFN(QStringView entry) {
   const qsizetype slash = entry.indexOf(u'/');
   return (slash < 0 ? entry : entry.left(slash)).toString();
@@ -89,9 +97,7 @@ void DummyControl(ImageList& list, int T) {
       break;
   }
   const int kept = list.count() - tail;
-  int needed = 0;
-  while ((kept + needed + 1) % (T + 1) != 0) ++needed;
-  if (dummiesOnly && needed == tail) {
+  if (dummiesOnly && closingDummies(kept, T) == tail) {
     const bool enabled = list.isEnabled();
     list.setEnabled(false);
     for (int i = kept; i < list.count(); ++i) list.setSelected(i, false);
@@ -103,7 +109,7 @@ void DummyControl(ImageList& list, int T) {
   while (!list.isEmpty() && (list.entry(list.count() - 1) == ImageList::kDummy ||
                              list.entry(list.count() - 1) == ImageList::kSeparator))
     list.removeItem(list.count() - 1);
-  while ((list.count() + 1) % (T + 1) != 0) DummyInsert(list, list.count());
+  for (int n = closingDummies(list.count(), T); n > 0; --n) DummyInsert(list, list.count());
   GetFilelist(list);
 }
 

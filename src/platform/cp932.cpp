@@ -170,19 +170,12 @@ quint32 knownBytes(char16_t u) {
   return known;
 }
 
-}  // namespace
-
-Cp932Text encodeCp932(QStringView text) {
-  Cp932Text result;
-  if (isAscii(text)) {
-    result.bytes = text.toLatin1();
-    return result;
-  }
+// Appends the bytes of text to result, characters the code page lacks reported.
+void encodeInto(QStringView text, Cp932Text& result) {
   // ASCII characters are their own bytes; only the runs between them go through iconv, which
   // is many times slower per character. No character of the code page spans an ASCII one.
   const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  result.bytes.reserve(n * 2);
   qsizetype i = 0;
   while (i < n) {
     // A run of ASCII goes in at once: a page of megabytes is mostly ASCII, and a byte appended
@@ -213,7 +206,26 @@ Cp932Text encodeCp932(QStringView text) {
       }
     }
   }
+}
+
+}  // namespace
+
+Cp932Text encodeCp932(QStringView text) {
+  Cp932Text result;
+  if (isAscii(text)) {
+    result.bytes = text.toLatin1();
+    return result;
+  }
+  result.bytes.reserve(text.size() * 2);
+  encodeInto(text, result);
   return result;
+}
+
+void appendCp932(QByteArray& out, QStringView text) {
+  Cp932Text appended;
+  appended.bytes = std::move(out);
+  encodeInto(text, appended);
+  out = std::move(appended.bytes);
 }
 
 bool roundTripsCp932(QStringView text, const Cp932Text& encoded) {

@@ -22,6 +22,8 @@ struct Cp932Text {
   bool complete() const { return unencodable.isEmpty(); }
 };
 Cp932Text encodeCp932(QStringView text);
+// The same bytes appended to out, for a page put together piece by piece.
+void appendCp932(QByteArray& out, QStringView text);
 
 // Whether the text comes back from code page 932 exactly as it is: every character encodable,
 // and none turned into another by the way there and back (〜 U+301C comes back as ～ U+FF5E).
