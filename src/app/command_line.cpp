@@ -5,17 +5,23 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT] [--help] "
-    "[--version]\n"
+    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
+    "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
     "  (no argument)        start the window\n"
     "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
     "                       the current directory is the application folder\n"
-    "  --yes                answer Yes when the project file would be overwritten\n"
+    "  --yes                answer Yes to the question of --generate or --add\n"
     "  --thumbnails PROJECT make the missing or outdated thumbnails of the project's pictures\n"
+    "  --add PROJECT FILE...  copy the picture files into the album's images folder and append\n"
+    "                       them to the project's list; a picture of the same name with other\n"
+    "                       bytes is never overwritten: with --yes the new one is added under a\n"
+    "                       free name (\"DSC0001 (2).JPG\"), without it the terminal asks, and\n"
+    "                       without a terminal it is left out\n"
     "  --help               print this text\n"
     "  --version            print the version\n"
     "The window also takes the toolkit's own options, such as -platform NAME or -style NAME.\n"
-    "Exit status: 0 every page written, 1 stopped at a check or a file not written,\n"
+    "Exit status: 0 every page written (every picture added), 1 stopped at a check or a file\n"
+    "not written (a picture not added),\n"
     "2 a bad command line or a project file that cannot be read.\n";
 
 // The toolkit's own options (QGuiApplication, QApplication and the X11 platform), which the
@@ -61,20 +67,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption generate(QStringLiteral("generate"), {}, QStringLiteral("PROJECT"));
   const QCommandLineOption thumbnails(QStringLiteral("thumbnails"), {}, QStringLiteral("PROJECT"));
+  const QCommandLineOption add(QStringLiteral("add"), {}, QStringLiteral("PROJECT"));
   const QCommandLineOption yes(QStringLiteral("yes"));
   const QCommandLineOption help(QStringLiteral("help"));
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({generate, thumbnails, yes, help, version});
+  parser.addOptions({generate, thumbnails, add, yes, help, version});
   for (const char* name : kToolkitValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
   if (!parser.parse(arguments)) {
     result.error = parser.errorText();
-    return result;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    result.error =
-        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
     return result;
   }
 
@@ -84,7 +86,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return given.count(o.names().first());
   };
   const qsizetype own =
-      count(generate) + count(thumbnails) + count(yes) + count(help) + count(version);
+      count(generate) + count(thumbnails) + count(add) + count(yes) + count(help) + count(version);
   const auto alone = [&](const QCommandLineOption& o) {
     return count(o) == 1 && given.size() == 1;
   };
@@ -104,13 +106,32 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.action = CommandLine::Action::Generate;
     result.project = parser.value(generate);
     result.yes = count(yes) == 1;
+  } else if (count(add) == 1 && count(yes) <= 1 && given.size() == 1 + count(yes)) {
+    result.action = CommandLine::Action::Add;
+    result.project = parser.value(add);
+    result.yes = count(yes) == 1;
+    result.files = parser.positionalArguments();
   } else if (given.size() > own) {
     result.error = QStringLiteral("The toolkit's options are for the window only.");
   } else {
     result.error = QStringLiteral("These options do not go together.");
   }
+  // Only --add takes files after its project.
+  if (result.action != CommandLine::Action::Add && result.action != CommandLine::Action::Bad &&
+      !parser.positionalArguments().isEmpty()) {
+    result.action = CommandLine::Action::Bad;
+    result.error =
+        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+    return result;
+  }
+  if (result.action == CommandLine::Action::Add && result.files.isEmpty()) {
+    result.action = CommandLine::Action::Bad;
+    result.error = QStringLiteral("No picture file to add.");
+    return result;
+  }
   const bool needsProject = result.action == CommandLine::Action::Generate ||
-                            result.action == CommandLine::Action::Thumbnails;
+                            result.action == CommandLine::Action::Thumbnails ||
+                            result.action == CommandLine::Action::Add;
   if (needsProject && result.project.isEmpty()) {
     result.action = CommandLine::Action::Bad;
     result.error = QStringLiteral("The project file is missing.");

@@ -1,5 +1,5 @@
-// The command line: --help, --version, --generate PROJECT [--yes], --thumbnails PROJECT, or the
-// window with the toolkit's own options (-platform NAME, -style NAME …). Scripts of our users
+// The command line: --help, --version, --generate PROJECT [--yes], --thumbnails PROJECT,
+// --add PROJECT FILE… [--yes], or the window with the toolkit's own options (-platform NAME, -style NAME …). Scripts of our users
 // rely on its arguments, its exit statuses and what it prints, so those are fixed here.
 //
 //   fernlightpage --generate PROJECT [--yes]
@@ -9,6 +9,9 @@
 //     error, one message a line, in UTF-8; the final caption goes to standard output. The
 //     overwrite question of the project file is answered No unless --yes is given. The window
 //     position and size read from PROJECT pass unchanged into the project file the run saves.
+//   fernlightpage --add PROJECT FILE… [--yes]
+//     Copies the files into the images folder of PROJECT's album and appends the names that
+//     arrived to its list as a drop on the list does, then saves PROJECT (add_command.h).
 //   fernlightpage --help
 //     The usage, on standard output.
 //   fernlightpage --version
@@ -22,10 +25,11 @@
 
 // What the arguments (the program's name first) ask for.
 struct CommandLine {
-  enum class Action { Window, Help, Version, Generate, Thumbnails, Bad };
+  enum class Action { Window, Help, Version, Generate, Thumbnails, Add, Bad };
   Action action = Action::Bad;
-  QString project;   // of --generate and --thumbnails
-  bool yes = false;  // --yes of --generate
+  QString project;    // of --generate, --thumbnails and --add
+  QStringList files;  // the pictures of --add, as given
+  bool yes = false;   // --yes of --generate and --add
   QString platform;  // the toolkit's -platform for the window, empty when not given
   QString error;     // why a bad command line is bad, one line
 };

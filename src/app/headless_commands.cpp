@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/add_command.h"
 #include "app/command_line.h"
 #include "app/thumbnails_command.h"
 #include "generate/captions.h"
@@ -76,5 +77,6 @@ int runCommandLine(const QStringList& arguments) {
   if (command.action == CommandLine::Action::Thumbnails)
     return runThumbnailsCommand(command.project);
   if (command.action == CommandLine::Action::Generate) return generate(command);
+  if (command.action == CommandLine::Action::Add) return runAddCommand(command);
   return answerCommandLine(command);
 }

@@ -1,5 +1,5 @@
-// The headless commands that work on an album, --generate and --thumbnails, and the rest of the
-// command line (command_line.h) for the executable that runs them.
+// The headless commands that work on an album, --generate, --thumbnails and --add, and the rest
+// of the command line (command_line.h) for the executable that runs them.
 #pragma once
 
 #include <QStringList>

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   switch (command.action) {
     case CommandLine::Action::Generate:
     case CommandLine::Action::Thumbnails:
+    case CommandLine::Action::Add:
       return handOver(QStringLiteral("fernlightpage-headless"), argv);
     case CommandLine::Action::Window:
 #ifdef FERN_WITH_WINDOWS

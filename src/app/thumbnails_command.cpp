@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "app/project_input.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
 #include "settings/settings_file.h"
@@ -22,21 +23,11 @@ void printLine(const QString& text) {
 
 int runThumbnailsCommand(const QString& projectPath) {
   const QString appFolder = ApplicationFolder();
-  Settings settings;
-  FormFields fields;
-  ImageList list;
-  const ReadResult read = ReadFile(projectPath, settings, fields, list);
-  if (!read.accepted) {
-    printLine(
-        QStringLiteral("%1: 設定ファイル (frn.ini または *.frn) ではありません").arg(projectPath));
-    return 2;
-  }
-  if (!read.opened) {
-    printLine(read.error.message());
-    return 2;
-  }
+  ProjectInput project(projectPath);
+  if (!project.loaded) return 2;
 
-  const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder, settings, fields, list);
+  const ThumbnailJob job =
+      ThumbnailJob::forAlbum(appFolder, project.settings, project.fields, project.list);
   const std::atomic<bool> cancel{false};
   bool progressShown = false;
   // One line, rewritten in place; calls never overlap (ThumbnailProgress).

@@ -104,6 +104,7 @@ class MainWindow : public QMainWindow {
   void optionsClicked();
   void listRowDoubleClicked();
   void listFilesDropped(const QStringList& paths);
+  void importDroppedPictures(const QStringList& paths);
   void outputFolderDropped(const QStringList& paths);
 
   QString caption() const;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 
 #include "dialogs/comment_dialog.h"
@@ -12,9 +13,11 @@
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
+#include "imagelist/picture_import.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
+#include "mainwindow/progress_run.h"
 #include "mainwindow/thumbnail_progress.h"
 #include "tools/image_tidy.h"
 
@@ -58,7 +61,32 @@ void MainWindow::makeThumbnailsClicked() {
 }
 
 void MainWindow::listFilesDropped(const QStringList& paths) {
-  applyOutcome(dropFilesOnList(m_list, paths, m_settings));
+  // The drop is answered at once (the program the files come from waits for that); the copies
+  // follow from the event loop.
+  QMetaObject::invokeMethod(
+      this, [this, paths] { importDroppedPictures(paths); }, Qt::QueuedConnection);
+}
+
+void MainWindow::importDroppedPictures(const QStringList& paths) {
+  const PictureImport import(AlbumPaths::ofOutputFolder(outputFolder()), paths);
+  ProgressRun dialog(this, QStringLiteral("画像を追加する"),
+                     QStringLiteral("画像をimagesフォルダにコピーしています…"));
+  UiThreadPrompt prompt(*m_services.prompt);
+  const auto show = dialog.progress();
+  const ImportProgress progress = [show](int done, int total, const QString& name) {
+    show(done, total,
+         name.isEmpty() ? QString()
+                        : QStringLiteral("画像をimagesフォルダにコピーしています (%1/%2)\n%3")
+                              .arg(done + 1)
+                              .arg(total)
+                              .arg(name));
+  };
+  const std::atomic<bool>& cancel = dialog.cancelFlag();
+  const ImportReport report = dialog.run(
+      [&import, &prompt, progress, &cancel] { return import.run(prompt, progress, cancel); });
+  applyOutcome(dropFilesOnList(m_list, report.names, m_settings));
+  const QString message = report.message();
+  if (!message.isEmpty()) m_services.prompt->showMessage(message);
 }
 
 void MainWindow::outputFolderDropped(const QStringList& paths) {

@@ -6,19 +6,19 @@
 
 #include <QFile>
 #include <cerrno>
-#include <climits>
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
 #include "platform/line_reader.h"
+#include "platform/temporary_file.h"
 
 namespace album {
 
-std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
+int openPlainFile(const QString& path, Status* error, struct stat* st) {
   const QByteArray native = QFile::encodeName(path);
-  auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+  auto fail = [&](const QString& reason) {
     if (error) *error = Status::Error(path, reason);
-    return std::nullopt;
+    return -1;
   };
   if (native.isEmpty() || holdsNul(path)) return fail(systemError(ENOENT));
   // Opened without waiting, and only a plain file is read: a named pipe would hold the reader
@@ -27,12 +27,23 @@ std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
   if (fd < 0 && (errno == EACCES || errno == EPERM) && FileExists(path))
     return fail(QStringLiteral("ファイルを読み取れません (アクセスが許可されていません)"));
   if (fd < 0) return fail(systemError(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat own;
+  if (!st) st = &own;
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     ::close(fd);
     return fail(QStringLiteral("通常のファイルではありません"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
+  auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
+    if (error) *error = Status::Error(path, reason);
+    return std::nullopt;
+  };
+  const int fd = openPlainFile(path, error, nullptr);
+  if (fd < 0) return std::nullopt;
   QFile f;
   if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
@@ -52,33 +63,12 @@ QByteArrayList splitLines(QByteArrayView bytes) {
 
 namespace {
 
-mode_t newFileMode() {
-  // The umask can only be read by setting it; do it once, before any thread may create files.
-  static const mode_t mode = [] {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mode_t(0666 & ~mask);
-  }();
-  return mode;
-}
-
 // A replaced file keeps its permissions (a settings file made private stays private); a new
 // one gets what the umask allows.
 mode_t modeFor(const QByteArray& target) {
   struct stat st;
   if (::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   return newFileMode();
-}
-
-// The temporary file stands beside the target, so that the rename stays within one file
-// system, under the target's name and ".fern-XXXXXX". A target name that leaves no room for
-// those 12 bytes within the longest name a folder holds gets the short name ".fern-XXXXXX", so
-// every name the system can hold can be written.
-QByteArray temporaryTemplate(const QByteArray& target) {
-  const qsizetype slash = target.lastIndexOf('/');
-  const qsizetype nameLength = target.size() - (slash + 1);
-  if (nameLength + 12 <= NAME_MAX) return target + ".fern-XXXXXX";
-  return target.left(slash + 1) + ".fern-XXXXXX";
 }
 
 Status failure(const QString& path, int err, const QByteArray& tmp) {
@@ -95,18 +85,9 @@ Status replaceNative(const QString& path, const QByteArray& target, QByteArrayVi
   if (!absent && isWriteProtected(path)) return Status::Error(path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    // The file itself may be writable; it is its folder that takes no new file.
-    const int err = errno;
-    const qsizetype slash = tmp.lastIndexOf('/');
-    const QString folder = slash < 0    ? QStringLiteral(".")
-                           : slash == 0 ? QStringLiteral("/")
-                                        : QFile::decodeName(tmp.left(slash));
-    return Status::Error(folder,
-                         QStringLiteral("フォルダに書き込めません (%1)").arg(systemError(err)));
-  }
-  if (fd < 0) return failure(path, errno, {});
+  Status created;
+  const int fd = createTemporaryFile(path, tmp, &created);
+  if (fd < 0) return created;
   ::fchmod(fd, absent ? newFileMode() : modeFor(target));
   const char* p = bytes.data();
   qsizetype left = bytes.size();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+struct stat;
+
 #include "platform/disk_comparison.h"
 #include "platform/status.h"
 
@@ -14,6 +16,11 @@ namespace album {
 
 // The whole file, or nothing (and *error says why) when it cannot be opened or read.
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error = nullptr);
+
+// Opens a plain file for reading and returns its descriptor, with what fstat says of it in *st
+// when st is given; -1 with *error set (when given) for a file that cannot be opened, and for
+// anything that is no plain file (a named pipe would hold the reader, a device never ends).
+int openPlainFile(const QString& path, Status* error, struct stat* st);
 
 // Splits into lines as LineReader (line_reader.h) reads them; an empty text gives no line.
 QByteArrayList splitLines(QByteArrayView bytes);

@@ -12,31 +12,14 @@
 #include "platform/file_system.h"
 #include "settings/settings_file.h"
 #include "support/qt_printers.h"
+#include "support/run_program.h"
 #include "support/settings_text.h"
 
 using namespace album;
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  QString out, err;
-};
-
-// The program with the application folder as its current directory.
-Outcome runProgram(const QString& folder, const QStringList& arguments) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.start(QStringLiteral(FERN_BINARY), arguments);
-  Outcome o;
-  if (!p.waitForStarted(30000) || !p.waitForFinished(120000)) return o;
-  o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-  o.out = QString::fromUtf8(p.readAllStandardOutput());
-  o.err = QString::fromUtf8(p.readAllStandardError());
-  return o;
-}
-
-bool haveProgram() { return QFileInfo(QStringLiteral(FERN_BINARY)).isExecutable(); }
+using Outcome = ProgramOutcome;
 
 // A project file of the 19 lines and the entries, with a window position and size of its own.
 QByteArray project(const QString& header, const QString& outputFolder, const QStringList& entries,
@@ -81,6 +64,9 @@ TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
       {"--help", "--generate", "a.frn"},
       {"--version", "--help"},
       {"--thumbnails", "a.frn", "--yes"},
+      {"--add", "a.frn"},
+      {"--add", "a.frn", "x.jpg", "--thumbnails", "a.frn"},
+      {"--generate", "a.frn", "x.jpg"},
       {"a.frn"},
       // The toolkit's options are the window's: no headless command takes them, and they need
       // their values.

@@ -206,9 +206,12 @@ void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
   MainWindow& w = *a.w;
   a.app.mkdir("photos/folder");
+  a.app.write("photos/x.jpg", "x");
+  a.app.write("photos/y.JPG", "y");
   dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
                                             a.app.file("photos/folder")}));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
+  QCOMPARE(a.app.read("images/y.JPG"), QByteArray("y"));
   QCOMPARE(w.imageList().PageCount, 6);
   QCOMPARE(selectedOf(w), QString());
   QVERIFY(!QFile::exists(a.listPage()));

@@ -212,6 +212,8 @@ inline bool dropOn(QWidget* target, QMimeData* data) {
   }
   QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(handle, &drop);
+  // What the window does after the drop has been answered (the list copies its pictures then).
+  QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
   return drop.isAccepted();
 }
 

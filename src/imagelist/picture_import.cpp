@@ -1,0 +1,195 @@
+#include "imagelist/picture_import.h"
+
+#include <QFileInfo>
+
+#include "platform/file_copy.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
+
+namespace album {
+
+QString numberedName(const QString& name, int n) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString number = QStringLiteral(" (%1)").arg(n);
+  if (dot <= 0) return name + number;
+  return name.left(dot) + number + name.mid(dot);
+}
+
+QString namesakeQuestion(const QString& name, const QString& freeName) {
+  return QStringLiteral(
+             "imagesフォルダには、内容の違う「%1」がすでにあります。\r"
+             "新しい画像を「%2」として追加しますか？（いいえ: この画像は追加しません）")
+      .arg(name, freeName);
+}
+
+QString ImportReport::message() const {
+  QStringList lines;
+  if (noAlbumFolder)
+    lines << QStringLiteral(
+        "出力フォルダが指定されていないため、画像をimagesフォルダにコピーしていません");
+  if (!failures.isEmpty()) {
+    lines << QStringLiteral("次のファイルを追加できませんでした:");
+    for (const Status& failure : failures) lines << failure.message();
+  }
+  if (cancelled()) {
+    lines << QStringLiteral("キャンセルしたため、次のファイルは追加していません:");
+    lines << notStarted;
+  }
+  return lines.join(u'\r');
+}
+
+PictureImport::PictureImport(AlbumPaths album, QStringList sources)
+    : m_album(std::move(album)), m_sources(std::move(sources)) {}
+
+namespace {
+
+bool isInside(const QString& path, const QString& folder) {
+  const QString parent = QFileInfo(GetParentFolderName(path)).canonicalFilePath();
+  return !parent.isEmpty() && parent == QFileInfo(folder).canonicalFilePath();
+}
+
+bool nameIsFree(const QString& path) { return !FileExists(path) && !FolderExists(path); }
+
+// One file's way into the images folder. Returns false when it was cancelled.
+class Arrival {
+ public:
+  Arrival(const QString& source, const QString& images, Prompt& prompt,
+          const std::atomic<bool>& cancel, ImportReport& report)
+      : m_source(source),
+        m_name(GetFileName(source)),
+        m_images(images),
+        m_prompt(prompt),
+        m_cancel(cancel),
+        m_report(report) {}
+
+  bool bringIn() {
+    bool asked = false;
+    for (int n = 1;; ++n) {
+      const QString candidate = n == 1 ? m_name : numberedName(m_name, n);
+      const QString target = joinPath(m_images, candidate);
+      if (nameIsFree(target)) {
+        const CopyResult copy = copyToFreeName(m_source, target, m_cancel);
+        if (copy.outcome == CopyResult::Cancelled) {
+          m_report.notStarted << m_name;
+          return false;
+        }
+        if (copy.outcome == CopyResult::Failed) {
+          m_report.failures << copy.error;
+          return true;
+        }
+        if (copy.outcome == CopyResult::Copied) {
+          ++m_report.copied;
+          arrived(candidate);
+          return true;
+        }
+        // Taken meanwhile: look at what stands there now.
+      }
+      switch (compareWith(target)) {
+        case Comparison::Same:
+          arrived(candidate);
+          return true;
+        case Comparison::Unreadable:
+          return true;  // the source: the failure is reported
+        case Comparison::Different:
+          break;
+      }
+      if (asked) continue;
+      asked = true;
+      const int free = firstFreeNumber();
+      if (free == 0) return true;  // the source could not be read
+      if (!m_prompt.askYesNo(namesakeQuestion(m_name, numberedName(m_name, free)))) {
+        m_report.leftOut << m_name;
+        return true;
+      }
+      n = free - 1;
+    }
+  }
+
+ private:
+  // Different for a target that is no plain file or cannot be read: it is never written over,
+  // so it is as good as another picture. Unreadable only for the source (reported).
+  Comparison compareWith(const QString& target) {
+    Status error;
+    const Comparison c = compareFiles(m_source, target, &error);
+    if (c != Comparison::Unreadable) return c;
+    if (error.path == target) return Comparison::Different;
+    m_report.failures << error;
+    return c;
+  }
+
+  // The first n from 2 whose numbered name is free or holds these bytes already; 0 when the
+  // source cannot be read.
+  int firstFreeNumber() {
+    for (int n = 2;; ++n) {
+      const QString target = joinPath(m_images, numberedName(m_name, n));
+      if (nameIsFree(target)) return n;
+      const Comparison c = compareWith(target);
+      if (c == Comparison::Same) return n;
+      if (c == Comparison::Unreadable) return 0;
+    }
+  }
+
+  void arrived(const QString& name) {
+    m_report.names << name;
+    if (name != m_name) m_report.renamed << m_name + QStringLiteral(" → ") + name;
+  }
+
+  const QString& m_source;
+  const QString m_name;
+  const QString& m_images;
+  Prompt& m_prompt;
+  const std::atomic<bool>& m_cancel;
+  ImportReport& m_report;
+};
+
+}  // namespace
+
+ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
+                                const std::atomic<bool>& cancel) const {
+  ImportReport report;
+  const int total = int(m_sources.size());
+  const auto tell = [&](int done) {
+    if (progress) progress(done, total, done < total ? GetFileName(m_sources[done]) : QString());
+  };
+  if (!m_album.hasAlbumFolder()) {
+    report.noAlbumFolder = !m_sources.isEmpty();
+    for (const QString& source : m_sources) report.names << GetFileName(source);
+    tell(total);
+    return report;
+  }
+  const QString images = m_album.images();
+  for (int i = 0; i < total; ++i) {
+    tell(i);
+    const QString& source = m_sources[i];
+    const QString name = GetFileName(source);
+    if (cancel.load()) {
+      for (int j = i; j < total; ++j) report.notStarted << GetFileName(m_sources[j]);
+      break;
+    }
+    // As the list always took them: a folder by its name; a picture already in place by its own.
+    if (FolderExists(source) || (FileExists(source) && isInside(source, images))) {
+      report.names << name;
+      continue;
+    }
+    if (!isPlainFileName(name)) {
+      report.failures << Status::Error(source, QStringLiteral("ファイル名がありません"));
+      continue;
+    }
+    if (!FolderExists(images)) {
+      const Status made = CreateFolder(images);
+      if (!made.ok) {
+        report.failures << Status::Error(
+            source, QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
+        continue;
+      }
+    }
+    if (!Arrival(source, images, prompt, cancel, report).bringIn()) {
+      for (int j = i + 1; j < total; ++j) report.notStarted << GetFileName(m_sources[j]);
+      break;
+    }
+  }
+  tell(total);
+  return report;
+}
+
+}  // namespace album

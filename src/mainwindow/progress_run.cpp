@@ -1,0 +1,68 @@
+#include "mainwindow/progress_run.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QThread>
+
+ProgressRun::ProgressRun(QWidget* parent, const QString& title, const QString& label)
+    : m_dialog(label, QStringLiteral("キャンセル"), 0, 0, parent) {
+  m_dialog.setWindowTitle(title);
+  m_dialog.setWindowModality(Qt::WindowModal);
+  m_dialog.setMinimumDuration(0);
+  m_dialog.setAutoClose(false);
+  m_dialog.setAutoReset(false);
+  QObject::connect(&m_dialog, &QProgressDialog::canceled, &m_dialog, [this] {
+    m_cancel->store(true);
+    m_dialog.setLabelText(QStringLiteral("キャンセルしています…"));
+  });
+}
+
+std::function<void(int, int, const QString&)> ProgressRun::progress() {
+  QPointer<QProgressDialog> guard(&m_dialog);
+  std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+  return [guard, cancel](int done, int total, const QString& label) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard, cancel, done, total, label] {
+          if (!guard) return;
+          guard->setMaximum(total);
+          guard->setValue(done);
+          // Once cancelled, the dialog keeps saying so.
+          if (!label.isEmpty() && !cancel->load()) guard->setLabelText(label);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+void ProgressRun::waitFor(QFutureWatcherBase& watcher) {
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+  m_dialog.show();
+  if (!watcher.isFinished()) loop.exec();
+}
+
+namespace {
+
+template <typename Call>
+auto onUiThread(Call call) -> decltype(call()) {
+  QObject* app = QCoreApplication::instance();
+  if (QThread::currentThread() == app->thread()) return call();
+  decltype(call()) result{};
+  QMetaObject::invokeMethod(
+      app, [&] { result = call(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+}  // namespace
+
+void UiThreadPrompt::showMessage(const QString& text) {
+  onUiThread([&] {
+    m_window.showMessage(text);
+    return true;
+  });
+}
+
+bool UiThreadPrompt::askYesNo(const QString& text) {
+  return onUiThread([&] { return m_window.askYesNo(text); });
+}
