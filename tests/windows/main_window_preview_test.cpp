@@ -195,7 +195,8 @@ void MainWindowPreviewTest::refresh_SameAddressOtherAnchor_ShowsRewrittenPage() 
   QVERIFY(!bodyText(control<BrowserPane>(w, "wbThumbWin")).contains(QStringLiteral("c.jpg")));
 
   loads.clear();
-  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({"/p/c.jpg"}));
+  a.app.picture("camera/c.jpg", 40, 30);
+  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("camera/c.jpg")}));
   control<QLineEdit>(w, "txtPage")->setText(QStringLiteral("2"));
   w.RefreshThumb(PreviewRefresh::ShowCurrentPage);
   QVERIFY(loads.wait(20000));
@@ -212,7 +213,8 @@ void MainWindowPreviewTest::refresh_ClicksWhileAPageIsWritten_NewestWins() {
     control<QLineEdit>(w, "txtPage")->setText(QLatin1String(page));
     w.RefreshThumb(PreviewRefresh::ShowCurrentPage);
   }
-  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({"/p/c.jpg"}));
+  a.app.picture("camera/c.jpg", 40, 30);
+  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("camera/c.jpg")}));
   control<QLineEdit>(w, "txtPage")->setText(QStringLiteral("3"));
   w.RefreshThumb(PreviewRefresh::ShowCurrentPage);
   QVERIFY(w.listPageRefreshing());

@@ -135,7 +135,10 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
     w.settings().RefreshFlag = QStringLiteral("0");
     w.settings().HVCheck = LandscapeTest::BySize;
     dropOn(control<QPlainTextEdit>(w, "txtFilePath")->viewport(), fileDrop({app.file("html")}));
-    dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}));
+    QStringList camera;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) camera << app.file("camera/") + name;
+    for (const QString& picture : camera) app.write(picture.mid(app.path().size()), "jpeg");
+    dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop(camera));
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
     control<QComboBox>(w, "cmbBGC")->setEditText(QStringLiteral("#123456"));
     control<QComboBox>(w, "cmbTC")->setEditText(QStringLiteral("#abcdef"));
