@@ -13,15 +13,21 @@
 //   - a run stopped at a check changes no file and no entry;
 //   - a run that reached its end leaves the list in complete rows, and when it reports no
 //     failure the list page on disk is exactly the page text built from the same list;
-//   - the project file it saved reads back to the same list and fields.
+//   - the project file it saved reads back to the same list and fields;
+//   - a name that needs marking stays in its place: the image page with the fuzzed names has
+//     the shape a browser's tokenizer sees with the plain marked name "%" in their stead (tags,
+//     attributes, comments, scheme addresses).
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 
 #include "fuzz_support.h"
 #include "generate/generation_run.h"
+#include "generate/image_page.h"
 #include "generate/list_page.h"
+#include "generate/markup_scanner.h"
 #include "generate/page_context.h"
+#include "generate/page_names.h"
 #include "generate/template_set.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
@@ -103,6 +109,29 @@ QSet<QString> expectedNames(const ImageList& list, const QString& header) {
   return names;
 }
 
+void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& settings,
+                              const FormFields& fields, const ImageList& list) {
+  PageValues values = PageValues::from(settings, fields);
+  values.freeSearch.clear();  // the user's own free text may hold markup on purpose
+  const QString plain = QStringLiteral("%");
+  auto marked = [&](const QString& name) { return nameValue(name) != name ? name : plain; };
+  QStringList names;
+  for (const QString& entry : list.entries())
+    if (entry != ImageList::kSeparator && names.size() < 3) names << marked(GetFN(entry));
+  if (names.isEmpty()) return;
+  while (names.size() < 3) names << plain;
+
+  PageContext hostile{TemplateSet(templateFolder), values};
+  hostile.values.header = marked(fields.Text2);
+  PageContext benign{TemplateSet(templateFolder), values};
+  benign.values.header = plain;
+  const ImagePageText page = buildImagePage(hostile, names[0], names[1], names[2], 1, 1, u"c"_qs);
+  const ImagePageText expected = buildImagePage(benign, plain, plain, plain, 1, 1, u"c"_qs);
+  if (!page.error.ok || !expected.error.ok) return;
+  FUZZ_CHECK(markupShape(page.text) == markupShape(expected.text),
+             names.join(u" | ") + u" in " + page.text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -147,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   list.assign(entries);
   if (!(flags & kNoReForm)) ReForm(list, settings.rowWidth());
   GetFilelist(list);
+
+  checkNamesKeepTheirPlace(app + QStringLiteral("tt"), settings, fields, list);
 
   const Tree before = snapshot(root);
   const QStringList entriesBefore = list.entries();

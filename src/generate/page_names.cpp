@@ -1,16 +1,22 @@
 #include "generate/page_names.h"
 
 #include <QHash>
-#include <QSet>
+#include <utility>
 
+#include "generate/markup_scanner.h"
 #include "platform/cp932.h"
 
 namespace album {
 
 namespace {
 
-constexpr char16_t kOpen = 0xFDD0;  // noncharacters: never in a template or a typed name
+// Noncharacters, which no template holds. A name may hold them all the same (a file name can
+// hold anything), so in a name each of the three is written as kEscape and a digit.
+constexpr char16_t kOpen = 0xFDD0;
 constexpr char16_t kClose = 0xFDD1;
+constexpr char16_t kEscape = 0xFDD2;
+
+bool isMarkCharacter(char16_t u) { return u >= kOpen && u <= kEscape; }
 
 // ASCII characters that end, cut or change an address, or break out of an attribute.
 bool isAddressSpecial(char32_t c) {
@@ -75,6 +81,9 @@ void forEachCodePoint(QStringView text, F f) {
 }
 
 bool needsOwnForm(QStringView name) {
+  // "=" lets a name that stands inside a tag add an attribute of its own; a scheme would make
+  // a link to the page something else.
+  if (name.contains(u'=') || startsWithScheme(name)) return true;
   bool needs = false;
   forEachCodePoint(name, [&](char32_t c) {
     if (isAddressSpecial(c) || !pageCarries(c)) needs = true;
@@ -89,9 +98,12 @@ void appendPercent(QString& out, unsigned char b) {
   out += QChar(kHex[b & 15]);
 }
 
-void appendAddressForm(QString& out, QStringView name) {
+// With colons, a colon is encoded too; with dashes (in a script), a dash, so that a name can
+// neither begin nor end the escapes of a script ("<!--", "-->").
+void appendAddressForm(QString& out, QStringView name, bool colons = false, bool dashes = false) {
   forEachCodePoint(name, [&](char32_t c) {
-    if (c < 0x80 ? isAddressSpecial(c) : !pageCarries(c)) {
+    const bool encoded = isAddressSpecial(c) || (colons && c == ':') || (dashes && c == '-');
+    if (c < 0x80 ? encoded : !pageCarries(c)) {
       for (char b : QString::fromUcs4(&c, 1).toUtf8())
         appendPercent(out, static_cast<unsigned char>(b));
     } else {
@@ -100,10 +112,57 @@ void appendAddressForm(QString& out, QStringView name) {
   });
 }
 
+// Inside a tag, outside any value, a name would be read as names of attributes: only letters,
+// digits and "-._~" stay, so that it can add nothing but one harmless name. Right after "<" not
+// even its first letter stays: a name never opens a tag.
+void appendTagForm(QString& out, QStringView name, bool afterOpening) {
+  bool first = true;
+  forEachCodePoint(name, [&](char32_t c) {
+    const bool opening = std::exchange(first, false) && afterOpening;
+    const bool plain = !opening && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                    (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                    c == '~');
+    if (plain || (c >= 0x80 && pageCarries(c))) {
+      out += QString::fromUcs4(&c, 1);
+    } else {
+      for (char b : QString::fromUcs4(&c, 1).toUtf8())
+        appendPercent(out, static_cast<unsigned char>(b));
+    }
+  });
+}
+
+// An address a name begins: one that starts with a scheme stays relative behind "./". Where
+// the name follows other characters of the address that are no "/", its colon is escaped,
+// since those characters and the name's could make a scheme together.
+void appendAddress(QString& out, QStringView name, const MarkupScanner& scanner) {
+  const bool dashes = scanner.inRawText();
+  if (!startsWithScheme(name) || scanner.previous() == u'/') {
+    appendAddressForm(out, name, false, dashes);
+  } else if (scanner.atAddressStart()) {
+    out += u"./";
+    appendAddressForm(out, name, false, dashes);
+  } else {
+    appendAddressForm(out, name, true, dashes);
+  }
+}
+
+// Whether text ends in the start of an end tag ("</" and letters), which a name's letters could
+// turn into the end of a script or a title.
+bool endsInEndTagStart(QStringView text) {
+  qsizetype i = text.size();
+  while (i > 0 && text[i - 1].isLetter() && text[i - 1].unicode() < 0x80) --i;
+  return i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<';
+}
+
 // In text and in attribute values other than addresses. An unquoted value ends at a blank, so
 // there the blanks become references too.
-void appendTextForm(QString& out, QStringView name, bool unquoted) {
+// In a comment the dashes go too, so that no name can end it.
+void appendTextForm(QString& out, QStringView name, bool unquoted, bool comment = false) {
   forEachCodePoint(name, [&](char32_t c) {
+    if (comment && c == '-') {
+      out += u"&#45;";
+      return;
+    }
     if (unquoted &&
         (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '=' || c == '`')) {
       out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
@@ -135,180 +194,55 @@ void appendTextForm(QString& out, QStringView name, bool unquoted) {
   });
 }
 
-bool isAddressAttribute(const QString& name) {
-  static const QSet<QString> kNames = {
-      u"href"_qs,       u"src"_qs,        u"srcset"_qs,     u"action"_qs,
-      u"formaction"_qs, u"poster"_qs,     u"background"_qs, u"cite"_qs,
-      u"data"_qs,       u"longdesc"_qs,   u"usemap"_qs,     u"manifest"_qs,
-      u"ping"_qs,       u"xlink:href"_qs, u"style"_qs,      u"imagesrcset"_qs};
-  return kNames.contains(name) || name.startsWith(u"on");
+void appendEscaped(QString& out, QStringView text) {
+  for (QChar c : text) {
+    if (isMarkCharacter(c.unicode())) {
+      out += QChar(kEscape);
+      out += QChar(u'0' + (c.unicode() - kOpen));
+    } else {
+      out += c;
+    }
+  }
 }
 
-bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool holdsMarkCharacter(QStringView text) {
+  for (QChar c : text)
+    if (isMarkCharacter(c.unicode())) return true;
+  return false;
+}
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
-// Just enough of an HTML tokenizer to tell, at any character, whether it stands in text, in an
-// attribute value (and which attribute), or in a script or style element.
-class PlaceTracker {
- public:
-  enum class Place { Text, Address, Attribute, UnquotedAttribute };
-
-  Place place() const {
-    switch (m_state) {
-      case State::QuotedValue:
-        return isAddressAttribute(m_attribute) ? Place::Address : Place::Attribute;
-      case State::UnquotedValue:
-      case State::BeforeValue:
-        return isAddressAttribute(m_attribute) ? Place::Address : Place::UnquotedAttribute;
-      case State::RawText:
-        return Place::Address;
-      default:
-        return Place::Text;
-    }
-  }
-
-  // A name that stands where a value would begin starts an unquoted value.
-  void enterValue() {
-    if (m_state == State::BeforeValue) m_state = State::UnquotedValue;
-  }
-
-  // Moves past text[i], or past the whole opening or closing of a comment.
-  void step(QStringView text, qsizetype& i) {
-    const QChar c = text[i];
-    switch (m_state) {
-      case State::Data:
-        if (c == u'<' && text.mid(i).startsWith(u"<!--")) {
-          m_state = State::Comment;
-          i += 4;
-          return;
-        }
-        if (c == u'<' && i + 1 < text.size() && isAsciiLetter(text[i + 1])) {
-          m_state = State::TagName;
-          m_tag.clear();
-        } else if (c == u'<' && i + 1 < text.size() && text[i + 1] == u'/') {
-          m_state = State::EndTag;
-        }
-        break;
-      case State::Comment:
-        if (text.mid(i).startsWith(u"-->")) {
-          m_state = State::Data;
-          i += 3;
-          return;
-        }
-        break;
-      case State::EndTag:
-        if (c == u'>') m_state = State::Data;
-        break;
-      case State::TagName:
-        if (isBlank(c) || c == u'/')
-          m_state = State::BeforeAttribute;
-        else if (c == u'>')
-          endTag();
-        else
-          m_tag += c.toLower();
-        break;
-      case State::BeforeAttribute:
-        if (c == u'>') {
-          endTag();
-        } else if (!isBlank(c) && c != u'/') {
-          m_state = State::AttributeName;
-          m_attribute = c.toLower();
-        }
-        break;
-      case State::AttributeName:
-        if (c == u'=')
-          m_state = State::BeforeValue;
-        else if (c == u'>')
-          endTag();
-        else if (isBlank(c) || c == u'/')
-          m_state = State::AfterAttributeName;
-        else
-          m_attribute += c.toLower();
-        break;
-      case State::AfterAttributeName:
-        if (c == u'=') {
-          m_state = State::BeforeValue;
-        } else if (c == u'>') {
-          endTag();
-        } else if (!isBlank(c) && c != u'/') {
-          m_state = State::AttributeName;
-          m_attribute = c.toLower();
-        }
-        break;
-      case State::BeforeValue:
-        if (c == u'"' || c == u'\'') {
-          m_quote = c;
-          m_state = State::QuotedValue;
-        } else if (c == u'>') {
-          endTag();
-        } else if (!isBlank(c)) {
-          m_state = State::UnquotedValue;
-        }
-        break;
-      case State::QuotedValue:
-        if (c == m_quote) m_state = State::BeforeAttribute;
-        break;
-      case State::UnquotedValue:
-        if (isBlank(c))
-          m_state = State::BeforeAttribute;
-        else if (c == u'>')
-          endTag();
-        break;
-      case State::RawText:
-        if (c == u'<' && text.mid(i + 2).startsWith(m_rawEnd, Qt::CaseInsensitive) &&
-            text.mid(i + 1).startsWith(u'/')) {
-          m_state = State::EndTag;
-        }
-        break;
-    }
-    ++i;
-  }
-
- private:
-  enum class State {
-    Data,
-    Comment,
-    EndTag,
-    TagName,
-    BeforeAttribute,
-    AttributeName,
-    AfterAttributeName,
-    BeforeValue,
-    QuotedValue,
-    UnquotedValue,
-    RawText
-  };
-
-  void endTag() {
-    if (m_tag == u"script" || m_tag == u"style") {
-      m_state = State::RawText;
-      m_rawEnd = m_tag;
-    } else {
-      m_state = State::Data;
-    }
-  }
-
-  State m_state = State::Data;
-  QString m_tag;
-  QString m_attribute;
-  QString m_rawEnd;
-  QChar m_quote;
-};
+// The mark character an escape at text[at] stands for, or 0 when there is none.
+char16_t escapedAt(QStringView text, qsizetype at) {
+  if (text[at].unicode() != kEscape || at + 1 >= text.size()) return 0;
+  const char16_t digit = text[at + 1].unicode();
+  return digit >= u'0' && digit <= u'2' ? char16_t(kOpen + (digit - u'0')) : 0;
+}
 
 }  // namespace
 
 QString nameValue(const QString& name) {
   if (!needsOwnForm(name)) return name;
-  return QChar(kOpen) + name + QChar(kClose);
+  QString value;
+  value.reserve(name.size() + 2);
+  value += QChar(kOpen);
+  appendEscaped(value, name);
+  value += QChar(kClose);
+  return value;
 }
 
-bool holdsMarkedNames(QStringView text) { return text.contains(QChar(kOpen)); }
+QString verbatimValue(const QString& text) {
+  if (!holdsMarkCharacter(text)) return text;
+  QString value;
+  appendEscaped(value, text);
+  return value;
+}
+
+bool holdsMarkedNames(QStringView text) { return holdsMarkCharacter(text); }
 
 QString placeNames(QStringView text) {
   QString out;
   out.reserve(text.size() + text.size() / 8);
-  PlaceTracker tracker;
+  MarkupScanner scanner;
   qsizetype i = 0;
   while (i < text.size()) {
     const char16_t u = text[i].unicode();
@@ -316,9 +250,15 @@ QString placeNames(QStringView text) {
       ++i;
       continue;
     }
+    if (const char16_t escaped = u == kEscape ? escapedAt(text, i) : 0) {
+      out += QChar(escaped);  // a verbatim text's own, as it was
+      scanner.pass(QStringView(out).last(1));
+      i += 2;
+      continue;
+    }
     if (u != kOpen) {
       const qsizetype from = i;
-      tracker.step(text, i);
+      scanner.step(text, i);
       out += text.mid(from, i - from);
       continue;
     }
@@ -329,19 +269,46 @@ QString placeNames(QStringView text) {
     QString name;
     for (; end < text.size() && depth > 0; ++end) {
       const char16_t e = text[end].unicode();
-      if (e == kOpen)
+      if (e == kOpen) {
         ++depth;
-      else if (e == kClose)
+      } else if (e == kClose) {
         --depth;
-      else
+      } else if (e == kEscape) {
+        // A name's own mark character; an escape cut in two by a later replacement is dropped.
+        if (const char16_t escaped = escapedAt(text, end)) {
+          name += QChar(escaped);
+          ++end;
+        }
+      } else {
         name += text[end];
+      }
     }
-    const PlaceTracker::Place place = tracker.place();
-    if (place == PlaceTracker::Place::Address)
-      appendAddressForm(out, name);
-    else
-      appendTextForm(out, name, place == PlaceTracker::Place::UnquotedAttribute);
-    tracker.enterValue();
+    const qsizetype placedFrom = out.size();
+    const bool afterEndTagStart = scanner.inRawText() && endsInEndTagStart(out);
+    switch (scanner.place()) {
+      case MarkupScanner::Place::Address:
+        appendAddress(out, name, scanner);
+        break;
+      case MarkupScanner::Place::Tag:
+        appendTagForm(out, name, scanner.atTagOpen());
+        break;
+      case MarkupScanner::Place::Comment:
+        appendTextForm(out, name, false, true);
+        break;
+      case MarkupScanner::Place::Text:
+      case MarkupScanner::Place::Attribute:
+      case MarkupScanner::Place::UnquotedAttribute:
+        appendTextForm(out, name, scanner.place() == MarkupScanner::Place::UnquotedAttribute);
+        break;
+    }
+    if (afterEndTagStart && placedFrom < out.size() && out[placedFrom].unicode() < 0x80 &&
+        out[placedFrom].isLetter()) {
+      const QString first = scanner.place() == MarkupScanner::Place::Address
+                                ? QStringLiteral("%%1").arg(out[placedFrom].unicode(), 2, 16)
+                                : QStringLiteral("&#%1;").arg(out[placedFrom].unicode());
+      out.replace(placedFrom, 1, first.toUpper());
+    }
+    scanner.pass(QStringView(out).mid(placedFrom));
     i = end;
   }
   return out;

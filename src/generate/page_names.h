@@ -6,6 +6,11 @@
 // address, a character reference in text. Which place a token stands in is known only once the
 // page is whole, so such a name goes in marked and the marks are resolved at the end.
 //
+// So does a name with "=" (inside a tag it could add an attribute) and one that starts with a
+// scheme ("javascript:", "data:"): where it begins an address it is written behind "./", so that
+// the link stays one to the page. The marks are characters no template holds; a name holding
+// them all the same has them escaped, so that no name can end, open or forge a mark.
+//
 // Every other name goes in verbatim and unmarked, and its pages keep the bytes they always had.
 #pragma once
 
@@ -17,13 +22,18 @@ namespace album {
 // a form of its own in addresses or text.
 QString nameValue(const QString& name);
 
-// Whether text holds any marked name.
+// A text that goes into the pages as it stands (a comment, a free text): itself, with the mark
+// characters it may hold escaped so that placeNames gives them back as they were.
+QString verbatimValue(const QString& text);
+
+// Whether text holds any marked name or escaped mark character.
 bool holdsMarkedNames(QStringView text);
 
 // Text with every marked name in its form for the place it stands in, and no marks left: in the
 // value of an address attribute (href, src, srcset and the like, style and the on... scripts)
-// and in a script or style element it is percent-encoded, elsewhere markup characters and
-// characters the page cannot carry become character references.
+// and in a script or style element it is percent-encoded; inside a tag but outside a value all
+// but letters, digits and "-._~" are; elsewhere markup characters and characters the page
+// cannot carry become character references (in a comment its dashes too).
 QString placeNames(QStringView text);
 
 }  // namespace album

@@ -38,13 +38,17 @@ void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& valu
   static const QString kReturn = QStringLiteral("RETURNRETURN");
 
   // Three of them run only when their field holds something; skipped, their token stays.
-  if (!values.freeSearch.isEmpty()) steps.push_back({values.freeSearch, values.freeReplacement});
-  if (!values.backgroundColour.isEmpty()) steps.push_back({kBgc, values.backgroundColour});
-  if (!values.textColour.isEmpty()) steps.push_back({kTc, values.textColour});
+  // The texts that go in as they stand are the user's own markup; only the characters that
+  // mark names are kept from being read as marks.
+  if (!values.freeSearch.isEmpty())
+    steps.push_back({values.freeSearch, verbatimValue(values.freeReplacement)});
+  if (!values.backgroundColour.isEmpty())
+    steps.push_back({kBgc, verbatimValue(values.backgroundColour)});
+  if (!values.textColour.isEmpty()) steps.push_back({kTc, verbatimValue(values.textColour)});
   steps.push_back({kHd, nameValue(values.header)});
-  if (comment) steps.push_back({kComment, *comment});
-  steps.push_back({kParts, values.partsLocation});
-  steps.push_back({kReturn, values.returnUrl});
+  if (comment) steps.push_back({kComment, verbatimValue(*comment)});
+  steps.push_back({kParts, verbatimValue(values.partsLocation)});
+  steps.push_back({kReturn, verbatimValue(values.returnUrl)});
 }
 
 void applyPageWideTokens(QString& text, const PageValues& values, const QString* comment) {

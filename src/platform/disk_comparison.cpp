@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -61,16 +63,14 @@ OnDisk compareWithDisk(const QString& path, QByteArrayView bytes) {
 
 namespace {
 
-// Files handed to the system in one submission, each as four requests run in turn: open into a
-// slot of the ring's own file table (no descriptor of the process is used, so threads do not
-// contend for its table), read one byte more than expected, read one byte from where the file
-// should end, close. A file is the same when the first read brings exactly the expected bytes
-// and the second finds the end: that is what the single-file form learns from its fstat, and it
-// holds for whatever stands at the path (a folder fails the read, a pipe or a device does not
-// end where a page does). The requests are hard-linked so that a failed one does not cancel
-// the close after it.
+// Files handed to the system in one submission, each as two reads run in turn: one byte more
+// than expected, and one byte from where the file should end. A file is the same when the first
+// read brings exactly the expected bytes and the second finds the end. Each file is opened here
+// first, without waiting, and looked at on its open descriptor: only a plain file of the
+// expected size reaches the ring, which would otherwise wait for ever on a named pipe someone
+// holds open or on a terminal (/dev/ptmx), and a file whose size differs needs no read at all.
 constexpr unsigned kSlots = 8;
-constexpr unsigned kRequests = 4;
+constexpr unsigned kRequests = 2;
 // A larger page is compared on its own, in blocks, so that the ring's buffers, which stay with
 // the thread, stay small.
 constexpr qsizetype kLargest = 1 << 20;
@@ -102,7 +102,7 @@ class Batcher {
     io_uring_params params{};
     params.flags = IORING_SETUP_SUBMIT_ALL;
     if (io_uring_queue_init_params(kSlots * kRequests, &m_ring, &params) < 0) return;
-    m_ready = opcodesSupported() && io_uring_register_files_sparse(&m_ring, kSlots) == 0;
+    m_ready = opcodesSupported();
     if (!m_ready) io_uring_queue_exit(&m_ring);
   }
   ~Batcher() {
@@ -114,9 +114,9 @@ class Batcher {
   // Compares up to kSlots files, each a plain path of at most kLargest bytes expected. False
   // when the ring failed; the caller then compares them one by one.
   bool compare(DiskComparison* const* files, unsigned count) {
-    for (unsigned j = 0; j < count; ++j) queue(j, *files[j]);
-    const int queued = int(count * kRequests);
-    int submitted = -EINTR;
+    int queued = 0;
+    for (unsigned j = 0; j < count; ++j) queued += queue(j, *files[j]);
+    int submitted = queued ? -EINTR : 0;
     for (int tries = 0; submitted == -EINTR || submitted == -EAGAIN; ++tries) {
       if (tries == 3) break;
       submitted = io_uring_submit(&m_ring);
@@ -124,6 +124,8 @@ class Batcher {
     // Requests in flight write into the buffers: every one submitted is waited for, whatever
     // else went wrong, before the results are read.
     if (submitted > 0 && !reap(unsigned(submitted))) submitted = -EIO;
+    for (unsigned j = 0; j < count; ++j)
+      if (m_fds[j] >= 0) ::close(std::exchange(m_fds[j], -1));
     if (submitted != queued) {
       m_broken = true;
       return false;
@@ -132,10 +134,10 @@ class Batcher {
       const int* result = &m_results[j * kRequests];
       // A file system that would have had the ring wait for its read says so instead: such a
       // file is read the ordinary way.
-      if (result[0] == -EAGAIN || result[1] == -EAGAIN || result[2] == -EAGAIN)
+      if (!m_known[j] && (result[0] == -EAGAIN || result[1] == -EAGAIN))
         files[j]->found = compareWithDisk(files[j]->path, files[j]->bytes);
       else
-        files[j]->found = verdict(j, files[j]->bytes);
+        files[j]->found = m_known[j] ? *m_known[j] : verdict(j, files[j]->bytes);
     }
     return true;
   }
@@ -144,33 +146,37 @@ class Batcher {
   bool opcodesSupported() {
     io_uring_probe* probe = io_uring_get_probe_ring(&m_ring);
     if (!probe) return false;
-    const bool ok = io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
-                    io_uring_opcode_supported(probe, IORING_OP_READ) &&
-                    io_uring_opcode_supported(probe, IORING_OP_CLOSE);
+    const bool ok = io_uring_opcode_supported(probe, IORING_OP_READ);
     io_uring_free_probe(probe);
     return ok;
   }
 
-  void queue(unsigned j, const DiskComparison& file) {
-    m_targets[j] = QFile::encodeName(file.path);
+  // Opens the file and queues its reads when it is a plain file of the expected size; the
+  // number of requests queued.
+  int queue(unsigned j, const DiskComparison& file) {
+    m_known[j].reset();
+    const QByteArray target = QFile::encodeName(file.path);
+    const int fd = ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      m_known[j] = errno == ENOENT ? OnDisk::Absent : OnDisk::Other;
+      return 0;
+    }
+    m_fds[j] = fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != file.bytes.size()) {
+      m_known[j] = OnDisk::Other;
+      return 0;
+    }
     const size_t expected = size_t(file.bytes.size());
     if (m_buffers[j].size() < expected + 1) m_buffers[j].resize(expected + 1);
-    io_uring_sqe* open = io_uring_get_sqe(&m_ring);
-    // Opened without waiting: a named pipe standing where a page was would hold the run.
-    io_uring_prep_openat_direct(open, AT_FDCWD, m_targets[j].constData(), O_RDONLY | O_NONBLOCK,
-                                0, j);
     io_uring_sqe* read = io_uring_get_sqe(&m_ring);
-    io_uring_prep_read(read, int(j), m_buffers[j].data(), unsigned(expected + 1), 0);
+    io_uring_prep_read(read, fd, m_buffers[j].data(), unsigned(expected + 1), 0);
     io_uring_sqe* beyond = io_uring_get_sqe(&m_ring);
-    io_uring_prep_read(beyond, int(j), &m_beyond[j], 1, expected);
-    io_uring_sqe* close = io_uring_get_sqe(&m_ring);
-    io_uring_prep_close_direct(close, j);
-    io_uring_sqe* requests[kRequests] = {open, read, beyond, close};
-    for (unsigned r = 0; r < kRequests; ++r) {
-      requests[r]->user_data = j * kRequests + r;
-      if (r + 1 < kRequests) requests[r]->flags |= IOSQE_IO_HARDLINK;
-      if (r == 1 || r == 2) requests[r]->flags |= IOSQE_FIXED_FILE;
-    }
+    io_uring_prep_read(beyond, fd, &m_beyond[j], 1, expected);
+    read->user_data = j * kRequests;
+    beyond->user_data = j * kRequests + 1;
+    read->flags |= IOSQE_IO_HARDLINK;
+    return int(kRequests);
   }
 
   bool reap(unsigned count) {
@@ -193,8 +199,7 @@ class Batcher {
 
   OnDisk verdict(unsigned j, QByteArrayView bytes) const {
     const int* result = &m_results[j * kRequests];
-    if (result[0] < 0) return result[0] == -ENOENT ? OnDisk::Absent : OnDisk::Other;
-    const bool same = result[1] == bytes.size() && result[2] == 0 &&
+    const bool same = result[0] == bytes.size() && result[1] == 0 &&
                       std::memcmp(m_buffers[j].data(), bytes.data(), size_t(bytes.size())) == 0;
     return same ? OnDisk::Same : OnDisk::Other;
   }
@@ -202,7 +207,8 @@ class Batcher {
   io_uring m_ring{};
   bool m_ready = false;
   bool m_broken = false;
-  QByteArray m_targets[kSlots];
+  int m_fds[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  std::optional<OnDisk> m_known[kSlots];  // settled without the ring
   std::vector<char> m_buffers[kSlots];
   char m_beyond[kSlots] = {};
   int m_results[kSlots * kRequests] = {};

@@ -1,6 +1,6 @@
 // What stands at a path against the bytes about to be written there. A rerun over an unchanged
-// album asks this of every page, so the many-file form hands the system a whole batch of opens,
-// reads and closes at once where it can (io_uring), instead of four calls per page.
+// album asks this of every page, so the many-file form hands the system a whole batch of reads
+// at once where it can (io_uring), after an open and an fstat of its own for each page.
 #pragma once
 
 #include <QByteArray>

@@ -51,6 +51,33 @@ TEST(PageNames, EachNameTakesTheFormOfItsPlace) {
       // A comment is no address; what follows it is read as before.
       {R"x(<!-- <a href="NAME"> --><a href="NAME">)x", "a b",
        R"x(<!-- <a href="a b"> --><a href="a%20b">)x"},
+      // Comments end where a browser ends them, and no name ends one.
+      {R"x(<!--><a title=NAME>)x", "a b", R"x(<!--><a title=a&#32;b>)x"},
+      {R"x(<!---><a title=NAME>)x", "a b", R"x(<!---><a title=a&#32;b>)x"},
+      {R"x(<!-- x --!><a title=NAME>)x", "a b", R"x(<!-- x --!><a title=a&#32;b>)x"},
+      {R"x(<!x><? y ></ z><a title=NAME>)x", "a b", R"x(<!x><? y ></ z><a title=a&#32;b>)x"},
+      {R"x(<!-- NAME -->)x", "a --!> b", R"x(<!-- a &#45;&#45;!&gt; b -->)x"},
+      // Inside a tag outside any value a name adds one harmless attribute name at most.
+      {R"x(<img NAME>)x", "a b onerror=alert(1)", R"x(<img a%20b%20onerror%3Dalert%281%29>)x"},
+      {R"x(<img alt="x"NAME>)x", "a=b", R"x(<img alt="x"a%3Db>)x"},
+      // Scripts end at their own end tag only, and not inside their escapes.
+      {R"x(<script>"</scripty>NAME"</script>)x", "a b", R"x(<script>"</scripty>a%20b"</script>)x"},
+      {R"x(<script><!--<script></script>NAME</script>-->)x", "a b",
+       R"x(<script><!--<script></script>a%20b</script>-->)x"},
+      {R"x(<title><a href=NAME></title>)x", "a b", R"x(<title><a href=a b></title>)x"},
+      // Nor does a name end a script or a title, or begin a script's escape.
+      {R"x(<title></titNAME</title>)x", "le x", R"x(<title></tit&#108;e x</title>)x"},
+      {R"x(<script></scrNAME</script>)x", "ipt x", R"x(<script></scr%69pt%20x</script>)x"},
+      {R"x(<script><!NAME</script>)x", "--a b", R"x(<script><!%2D%2Da%20b</script>)x"},
+      // A scheme would make the link something else: it stays relative.
+      {R"x(<a href="NAME.html">NAME</a>)x", "javascript:x", R"x(<a href="./javascript:x.html">javascript:x</a>)x"},
+      {R"x(<a href=NAME.html>)x", "Data:t,x", R"x(<a href=./Data:t,x.html>)x"},
+      {R"x(<a href="x-NAME">)x", "vbscript:x", R"x(<a href="x-vbscript%3Ax">)x"},
+      {R"x(<img src="../images/NAME">)x", "data:x", R"x(<img src="../images/data:x">)x"},
+      {R"x(<img srcset="a.jpg 1x, NAME 2x">)x", "data:x", R"x(<img srcset="a.jpg 1x, ./data:x 2x">)x"},
+      // The marks themselves are characters like any other in a name.
+      {R"x(<p title="NAME">NAME</p>)x", "\uFDD1\" x=\"", R"x(<p title="&#xFDD1;&quot; x=&quot;">&#xFDD1;&quot; x=&quot;</p>)x"},
+      {R"x(<a href="NAME">NAME</a>)x", "\uFDD0\uFDD2\uFDD1", R"x(<a href="%EF%B7%90%EF%B7%92%EF%B7%91">&#xFDD0;&#xFDD2;&#xFDD1;</a>)x"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(place(c.templ, c.name), QString::fromUtf8(c.page)) << c.templ << " / " << c.name;

@@ -3,7 +3,9 @@
 #include "platform/disk_comparison.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <cstdio>
@@ -48,7 +50,9 @@ void layOut(const TempFolder& t) {
   QFile::link(t.file("nowhere.html"), t.file("dangling link.html"));
   QFile::link("/dev/null", t.file("link to null.html"));
   QFile::link("/dev/zero", t.file("link to zero.html"));
+  QFile::link("/dev/ptmx", t.file("link to ptmx.html"));
   ::mkfifo(QFile::encodeName(t.file("pipe.html")).constData(), 0600);
+  ::mkfifo(QFile::encodeName(t.file("held pipe.html")).constData(), 0600);
   t.write("旅 😀 〜 ü #1.html", kPage);
   t.write("large.html", QByteArray(900 << 10, 'l'));
   t.write("big.html", QByteArray(3 << 20, 'b'));
@@ -69,7 +73,9 @@ const std::vector<Case> kCases = {
     {"dangling link.html", kPage, OnDisk::Absent},
     {"link to null.html", {}, OnDisk::Other},
     {"link to zero.html", QByteArray(64, '\0'), OnDisk::Other},
+    {"link to ptmx.html", kPage, OnDisk::Other},
     {"pipe.html", kPage, OnDisk::Other},
+    {"held pipe.html", kPage, OnDisk::Other},
     {"旅 😀 〜 ü #1.html", kPage, OnDisk::Same},
     {"large.html", QByteArray(900 << 10, 'l'), OnDisk::Same},
     {"large.html", QByteArray(900 << 10, 'l').append('l'), OnDisk::Other},
@@ -77,11 +83,22 @@ const std::vector<Case> kCases = {
     {"big.html", QByteArray(3 << 20, 'b').append('b'), OnDisk::Other},
 };
 
+// A named pipe that someone holds open for writing: a read of it would wait for ever.
+struct HeldPipe {
+  int fd;
+  ~HeldPipe() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 }  // namespace
 
 TEST(DiskComparison, OneByOneAndManyAtOnceAgreeOnEverythingThatCanStandAtAPath) {
   TempFolder t;
   layOut(t);
+  const HeldPipe held{::open(QFile::encodeName(t.file("held pipe.html")).constData(),
+                             O_RDWR | O_NONBLOCK | O_CLOEXEC)};
+  ASSERT_GE(held.fd, 0);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(compareWithDisk(t.file(QString::fromUtf8(c.name)), c.bytes), c.expected);
