@@ -129,7 +129,7 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
   const ImagePageText expected = buildImagePage(benign, plain, plain, plain, 1, 1, u"c"_qs);
   if (!page.error.ok || !expected.error.ok) return;
   FUZZ_CHECK(markupShape(page.text) == markupShape(expected.text),
-             names.join(u" | ") + u" in " + page.text);
+             names.join(u" | ") + QStringLiteral(" in ") + page.text);
 }
 
 }  // namespace
