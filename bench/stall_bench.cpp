@@ -5,10 +5,13 @@
 //     written and the preview opens it, and the time until the preview first paints it;
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
-//     in the dialog.
+//     in the dialog;
+//   - each list command (the buttons beside the list, A.D.I., the tidy-up) on a list of 100,000
+//     entries: the longest stall (goal: 50 ms or less) until its list page is written.
 // The baseline is the longest gap of the same timer while the window is idle, in the same run.
 //
-// Usage: stall_bench [rounds]; rounds defaults to 5. Without a display it runs offscreen.
+// Usage: stall_bench [rounds [commands|refresh|dialog]]; rounds defaults to 5. Without a display it
+// runs offscreen.
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
@@ -19,7 +22,9 @@
 #include <QTimer>
 
 #include "dialogs/comment_dialog.h"
+#include "list_command_stalls.h"
 #include "preview/browser_pane.h"
+#include "stall_measure.h"
 #include "support/sample_album.h"
 #include "window_bench_support.h"
 #include "windows/find_control.h"
@@ -27,78 +32,6 @@
 using namespace album;
 
 namespace {
-
-struct Stall {
-  double longestMs = 0;    // the longest gap between two ticks
-  double milestoneMs = 0;  // from the act to milestone() (-1: not reached)
-  double doneMs = 0;       // from the act to done() (-1: not within the time allowed)
-};
-
-// Runs act on the window's thread, then the event loop until done() holds (at most timeoutMs),
-// with a 1 ms timer ticking on that thread.
-Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done,
-                   const std::function<bool()>& milestone = {}, int timeoutMs = 120000) {
-  QElapsedTimer clock;
-  clock.start();
-  double last = 0, longest = 0;
-  QTimer tick;
-  tick.setInterval(1);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const double now = msSince(clock);
-    longest = std::max(longest, now - last);
-    last = now;
-  });
-  tick.start();
-  waitFor([] { return false; }, 50);  // the timer runs
-  longest = 0;
-  last = msSince(clock);
-  const double start = last;
-  Stall stall{0, -1, -1};
-  act();
-  const bool finished = waitFor(
-      [&] {
-        if (milestone && stall.milestoneMs < 0 && milestone())
-          stall.milestoneMs = msSince(clock) - start;
-        return done();
-      },
-      timeoutMs);
-  const double end = msSince(clock);
-  stall.longestMs = std::max(longest, end - last);
-  if (finished) stall.doneMs = end - start;
-  return stall;
-}
-
-double idleStall(int ms) {
-  QElapsedTimer t;
-  t.start();
-  return measureStall([] {}, [&] { return t.elapsed() >= ms; }).longestMs;
-}
-
-void printStalls(const char* what, const std::vector<Stall>& stalls, double idle,
-                 const char* milestone, const char* done) {
-  std::vector<double> longest;
-  for (const Stall& s : stalls) longest.push_back(s.longestMs);
-  const Timing l = summarise(longest);
-  const QString name = QLatin1String(what);
-  std::printf("  %-60s median %9.2f ms   worst %9.2f ms\n",
-              qPrintable(name + QStringLiteral(": longest stall")), l.median,
-              *std::max_element(longest.begin(), longest.end()));
-  printRatio(qPrintable(name + QStringLiteral(": longest stall / idle (median)")), l.median, idle);
-  const auto printTimes = [&](const char* label, double Stall::*field) {
-    if (!label) return;
-    std::vector<double> times;
-    for (const Stall& s : stalls)
-      if (s.*field >= 0) times.push_back(s.*field);
-    const QString line = name + QStringLiteral(": ") + QLatin1String(label);
-    if (times.size() == stalls.size())
-      printTiming(qPrintable(line), summarise(times));
-    else
-      std::printf("  %-60s not reached in %d of %d\n", qPrintable(line),
-                  int(stalls.size() - times.size()), int(stalls.size()));
-  };
-  printTimes(milestone, &Stall::milestoneMs);
-  printTimes(done, &Stall::doneMs);
-}
 
 void refreshOnAHugeList(int rounds) {
   std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
@@ -229,7 +162,10 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
   std::printf("stall_bench: %d rounds, platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
-  refreshOnAHugeList(rounds);
-  doubleClickOnABigPng(rounds);
+  // A second argument runs one part alone: "commands", "refresh" or "dialog".
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (only.isEmpty() || only == u"commands") listCommandsOnAHugeList(rounds);
+  if (only.isEmpty() || only == u"refresh") refreshOnAHugeList(rounds);
+  if (only.isEmpty() || only == u"dialog") doubleClickOnABigPng(rounds);
   return 0;
 }

@@ -86,13 +86,30 @@ CommandOutcome move(ImageList& list, const ListOptions& options, Direction direc
   return outcome;
 }
 
+// The entries come in one change of the model, then each selected entry is selected again from
+// the bottom up, at its new place: inserted one by one, a list of 100,000 entries would shift its
+// rows and have its view follow for every selected entry. The click each selection raises sees
+// the list with every entry inserted.
 CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
-                                   void (*insert)(ImageList&, int)) {
+                                   const QString& filler) {
   LineUnselected(list);
-  for (int i = list.count() - 1; i >= 0; --i) {
-    if (!list.isSelected(i)) continue;
-    insert(list, i + 1);
-    list.setSelected(i, true);
+  const QList<int> selected = list.selectedRows();
+  if (!selected.isEmpty()) {
+    QStringList texts;
+    std::vector<char> marks;
+    texts.reserve(list.count() + selected.size());
+    marks.reserve(list.count() + selected.size());
+    for (int i = 0; i < list.count(); ++i) {
+      texts << list.entry(i);
+      marks.push_back(list.isSelected(i));
+      if (!marks.back()) continue;
+      texts << filler;
+      marks.push_back(0);
+    }
+    list.assign(std::move(texts));
+    list.assignMarks(std::move(marks), -1);
+    for (qsizetype k = selected.size() - 1; k >= 0; --k)
+      list.setSelected(selected[k] + int(k), true);
   }
   ReForm(list, options.rowWidth);
   GetFilelist(list);
@@ -116,12 +133,19 @@ CommandOutcome deleteSelected(ImageList& list, const ListOptions& options) {
   CommandOutcome outcome;
   outcome.clearThumb = true;
   LineUnselected(list);
+  // Removed in one change of the model rather than row by row (see insertBelowSelected). No
+  // mark outlives the removal, so the layout that follows leaves no row current whatever the
+  // removals would have made current on their way.
   int p = -1;
-  for (int i = list.count() - 1; i >= 0; --i) {
-    if (!list.isSelected(i)) continue;
-    list.removeItem(i);
-    p = i;
+  QStringList kept;
+  kept.reserve(list.count());
+  for (int i = 0; i < list.count(); ++i) {
+    if (!list.isSelected(i))
+      kept << list.entry(i);
+    else if (p < 0)
+      p = i;
   }
+  if (p >= 0) list.assign(std::move(kept));
   ReForm(list, options.rowWidth);
   outcome.focusList = true;
   if (p > 0) {
@@ -149,11 +173,11 @@ CommandOutcome clearList(ImageList& list, const ListOptions& options) {
 }
 
 CommandOutcome insertDummies(ImageList& list, const ListOptions& options) {
-  return insertBelowSelected(list, options, &DummyInsert);
+  return insertBelowSelected(list, options, ImageList::kDummy);
 }
 
 CommandOutcome insertSpacers(ImageList& list, const ListOptions& options) {
-  return insertBelowSelected(list, options, &SpacerInsert);
+  return insertBelowSelected(list, options, ImageList::kSpacer);
 }
 
 CommandOutcome clearDummies(ImageList& list, const ListOptions& options) {

@@ -57,6 +57,9 @@ void MainWindow::moveUnusedImagesClicked() {
 void MainWindow::makeThumbnailsClicked() {
   const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder(), m_settings, collectFields(), m_list);
   const ThumbnailReport report = makeThumbnailsWithProgress(this, job);
+  // The page shown asked for thumbnails that may be there now: it shows them while the report
+  // is read.
+  m_preview->reloadShownPage();
   m_services.prompt->showMessage(report.lines().join(u'\r'));
 }
 

@@ -5,12 +5,16 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "preview/album_server.h"
 #include "preview/allowed_folders.h"
+#include "preview/drag_addresses.h"
+#include "preview/page_context_menu.h"
 #include "preview/preview_guard.h"
+#include "preview/problem_page.h"
 
 namespace {
 
@@ -45,6 +49,25 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
   connect(m_view, &QWebEngineView::loadFinished, this, &BrowserPane::loadFinished);
+  connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &BrowserPane::loadingChanged);
+  m_contextMenu = new PageContextMenu(
+      m_view, [this](const QUrl& url) { return withoutFreshLoadKey(m_server->fileUrl(url)); });
+  carryFileAddressesInDrags(m_view->page());
+}
+
+void BrowserPane::loadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+  // A page that is not there comes as the server's "404" or the engine's file error, both
+  // English and bare: the pane says which file is missing instead.
+  const QUrl file = withoutFreshLoadKey(m_server->fileUrl(info.url()));
+  if (!file.isLocalFile() || QFileInfo::exists(file.toLocalFile())) return;
+  m_view->setHtml(problemPage(kMissingPageTitle,
+                              {QStringLiteral("次のファイルがありません。"), file.toLocalFile()}),
+                  info.url());
+}
+
+void BrowserPane::showProblem(const QString& title, const QStringList& details) {
+  m_view->setHtml(problemPage(title, details), m_view->url());
 }
 
 QUrl BrowserPane::addressToUrl(const QString& address) {

@@ -1,13 +1,16 @@
 // The browser pane of the main window: a wrapper around the web view that takes the program's
 // addresses (a local path, optionally with "#anchor", or a URL) and knows how to show a page
-// that was rewritten on disk while it was shown.
+// that was rewritten on disk while it was shown. Its menu, its drags and its pages for a missing
+// file speak of files and in Japanese.
 #pragma once
 
 #include <QUrl>
 #include <QWidget>
 
 class AlbumServer;
+class PageContextMenu;
 class PreviewGuard;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 class BrowserPane : public QWidget {
@@ -28,10 +31,16 @@ class BrowserPane : public QWidget {
   // (preview_guard.h): nothing else local, nothing from the network.
   void setAlbumFolders(const QStringList& folders);
 
+  // Shows a page of the program's own in place of the one asked for (problem_page.h); the
+  // address stays the one that could not be shown.
+  void showProblem(const QString& title, const QStringList& details);
+
   // The address shown (or being opened), as the user would read it: a page of the album's own
   // server as the file it is.
   QUrl currentUrl() const;
   QWebEngineView* view() const { return m_view; }
+  // The pane's own right-click menu.
+  PageContextMenu* contextMenu() const { return m_contextMenu; }
 
   // The address text as a URL: a path becomes a file URL whose last "#" starts the anchor
   // (unless the text is the path of an existing file, or a "/" follows that "#").
@@ -42,7 +51,10 @@ class BrowserPane : public QWidget {
   void loadFinished(bool ok);
 
  private:
+  void loadingChanged(const QWebEngineLoadingInfo& info);
+
   QWebEngineView* m_view;
+  PageContextMenu* m_contextMenu;
   AlbumServer* m_server;
   PreviewGuard* m_guard;
   quint64 m_freshLoads = 0;

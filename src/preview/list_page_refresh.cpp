@@ -22,8 +22,8 @@ void ListPageRefresh::request(Request request) {
 
 void ListPageRefresh::start(Request request) {
   m_running = true;
-  auto* watcher = new QFutureWatcher<void>(this);
-  connect(watcher, &QFutureWatcher<void>::finished, this,
+  auto* watcher = new QFutureWatcher<Status>(this);
+  connect(watcher, &QFutureWatcher<Status>::finished, this,
           [this, watcher, address = request.address, reloadOnly = request.reloadOnly] {
             watcher->deleteLater();
             m_running = false;
@@ -34,12 +34,12 @@ void ListPageRefresh::start(Request request) {
               start(std::move(next));
               return;
             }
-            emit ready(address, reloadOnly);
+            emit ready(address, reloadOnly, watcher->result());
           });
   watcher->setFuture(QtConcurrent::run(&m_pool, [request = std::move(request)] {
     ImageList list;
     list.assign(request.entries);
     list.PageCount = request.pageCount;
-    MakeList(request.appFolder, request.settings, request.fields, list);
+    return MakeList(request.appFolder, request.settings, request.fields, list);
   }));
 }

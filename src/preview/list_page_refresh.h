@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <optional>
 
+#include "platform/status.h"
 #include "settings/settings_store.h"
 
 class ListPageRefresh : public QObject {
@@ -38,9 +39,9 @@ class ListPageRefresh : public QObject {
   bool busy() const { return m_running || m_pending.has_value(); }
 
  signals:
-  // The page of the newest request is written (or could not be: the preview shows what the
-  // browser shows for it, as for a page written at once).
-  void ready(const QString& address, bool reloadOnly);
+  // The page of the newest request is written, or could not be: error says why (a template
+  // missing, the output folder not writable), and the preview tells it instead of the page.
+  void ready(const QString& address, bool reloadOnly, const album::Status& error);
 
  private:
   void start(Request request);

@@ -2,10 +2,12 @@
 // report reaches the user when it is done.
 #include <QAction>
 #include <QImageReader>
+#include <QPushButton>
 #include <QtTest>
 
 #include "main_window_support.h"
 #include "offscreen_test_main.h"
+#include "web_view_driver.h"
 
 using namespace album;
 
@@ -41,6 +43,38 @@ class ThumbnailMenuTest : public QObject {
     QVERIFY2(h.prompt.messages[0].contains(QStringLiteral("作成 2")), qPrintable(h.prompt.messages[0]));
     // The entry "../escape.jpg" has the file part "..": passed over and reported, never followed.
     QVERIFY(h.prompt.messages[0].contains(QStringLiteral("作成できず 1")));
+    h.close();
+  }
+
+  // The list page shown before the thumbnails were made asked for them in vain; once they are
+  // made the preview shows them without 「更新」.
+  void previewShowsTheThumbnailsJustMade() {
+    AppFolder app;
+    app.copyTemplates();
+    app.picture(QStringLiteral("album/images/a.jpg"), 640, 480);
+    app.picture(QStringLiteral("album/images/b.jpg"), 300, 600);
+    app.mkdir(QStringLiteral("album/html"));
+    SettingsText settings;
+    settings.filePath = app.file(QStringLiteral("album/html"));
+    settings.header = QStringLiteral("trip");
+    settings.entries = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    app.write(QStringLiteral("frn.ini"), settings.bytes());
+
+    WindowHarness h;
+    MainWindow& w = h.open();
+    auto* pane = control<BrowserPane>(w, "wbThumbWin");
+    WebViewDriver page(pane->view());
+    QSignalSpy loaded(pane, &BrowserPane::loadFinished);
+    control<QPushButton>(w, "cmdRefresh")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.listPageRefreshing() && !loaded.isEmpty() &&
+                                 pane->currentUrl().fileName() == QStringLiteral("trip-list.html"),
+                             20000);
+    QVERIFY(!page.picturesShown());
+
+    loaded.clear();
+    control<QAction>(w, "mnuMakeThumbnails")->trigger();
+    QVERIFY(WebViewDriver::arrived(loaded));
+    QVERIFY(page.picturesShown());
     h.close();
   }
 };
