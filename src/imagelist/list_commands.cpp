@@ -86,30 +86,16 @@ CommandOutcome move(ImageList& list, const ListOptions& options, Direction direc
   return outcome;
 }
 
-// The entries come in one change of the model, then each selected entry is selected again from
-// the bottom up, at its new place: inserted one by one, a list of 100,000 entries would shift its
-// rows and have its view follow for every selected entry. The click each selection raises sees
-// the list with every entry inserted.
+// Each insertion is its own change of the model, so that the click each re-selection raises
+// sees the list as the entries below it left it (the entry at its old place). A few selected
+// entries cost a few row insertions; the layout that follows replaces the list in one piece.
 CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
                                    const QString& filler) {
   LineUnselected(list);
-  const QList<int> selected = list.selectedRows();
-  if (!selected.isEmpty()) {
-    QStringList texts;
-    std::vector<char> marks;
-    texts.reserve(list.count() + selected.size());
-    marks.reserve(list.count() + selected.size());
-    for (int i = 0; i < list.count(); ++i) {
-      texts << list.entry(i);
-      marks.push_back(list.isSelected(i));
-      if (!marks.back()) continue;
-      texts << filler;
-      marks.push_back(0);
-    }
-    list.assign(std::move(texts));
-    list.assignMarks(std::move(marks), -1);
-    for (qsizetype k = selected.size() - 1; k >= 0; --k)
-      list.setSelected(selected[k] + int(k), true);
+  for (int i = list.count() - 1; i >= 0; --i) {
+    if (!list.isSelected(i)) continue;
+    list.insertItem(i + 1, filler);
+    list.setSelected(i, true);
   }
   ReForm(list, options.rowWidth);
   GetFilelist(list);

@@ -155,13 +155,17 @@ void PreviewPanel::RefreshThumb(PreviewRefresh refresh) {
   if (!m_listRefresh) {
     m_listRefresh = new ListPageRefresh(this);
     connect(m_listRefresh, &ListPageRefresh::ready, this,
-            [this](const QString& address, bool reloadOnly, const Status& error) {
-              if (!error.ok && !FileExists(listPageAddress()))
+            [this](const QString& address, bool reloadOnly, const Status& error, bool unchanged) {
+              if (!error.ok && !FileExists(listPageAddress())) {
                 showListPageProblem(error);
-              else if (reloadOnly)
+              } else if (unchanged && m_browser->shows(listPageAddress())) {
+                // The pane holds this very page: only the place changes, if any.
+                if (!reloadOnly) m_browser->goToAnchor(address);
+              } else if (reloadOnly) {
                 m_browser->reload();
-              else
+              } else {
                 navigate(address, true);
+              }
             });
   }
   m_listRefresh->request({m_appFolder(), m_settings, m_fields(), m_list.entries(), m_list.PageCount,

@@ -27,6 +27,11 @@ class BrowserPane : public QWidget {
   void navigate(const QString& address, bool noCache);
   // Reads the page shown anew and keeps the place the user scrolled to.
   void reload();
+  // Whether the page shown (or being opened) is this local file.
+  bool shows(const QString& path) const;
+  // Scrolls the page shown to the anchor of the address, without reading the page again, when
+  // it is the page the address names; opens the address otherwise.
+  void goToAnchor(const QString& address);
   // The folders whose files the shown pages may load besides the folder of the page opened
   // (preview_guard.h): nothing else local, nothing from the network.
   void setAlbumFolders(const QStringList& folders);
@@ -58,4 +63,5 @@ class BrowserPane : public QWidget {
   AlbumServer* m_server;
   PreviewGuard* m_guard;
   quint64 m_freshLoads = 0;
+  QString m_anchorAfterLoad;  // of a fresh load: scrolled to again once the page is whole
 };

@@ -11,22 +11,34 @@
 
 using namespace album;
 
+namespace {
+
+// The shipped templates, a wide and a tall picture in album/images without thumbnails, and a
+// settings file listing the entries with album/html as the output folder.
+void makeAlbum(AppFolder& app, const QString& wide, const QString& tall,
+               const QStringList& entries) {
+  app.copyTemplates();
+  app.picture(QStringLiteral("album/images/") + wide, 640, 480);
+  app.picture(QStringLiteral("album/images/") + tall, 300, 600);
+  app.mkdir(QStringLiteral("album/html"));
+  SettingsText settings;
+  settings.filePath = app.file(QStringLiteral("album/html"));
+  settings.header = QStringLiteral("trip");
+  settings.entries = entries;
+  app.write(QStringLiteral("frn.ini"), settings.bytes());
+}
+
+}  // namespace
+
 class ThumbnailMenuTest : public QObject {
   Q_OBJECT
 
  private slots:
   void makesTheMissingThumbnailsAndReports() {
     AppFolder app;
-    app.copyTemplates();
-    app.picture(QStringLiteral("album/images/wideH.jpg"), 640, 480);
-    app.picture(QStringLiteral("album/images/tall.jpg"), 300, 600);
-    app.mkdir(QStringLiteral("album/html"));
-    SettingsText settings;
-    settings.filePath = app.file(QStringLiteral("album/html"));
-    settings.header = QStringLiteral("trip");
-    settings.entries = {QStringLiteral("wideH.jpg"), QStringLiteral("tall.jpg/夕焼け"),
-                        QStringLiteral("../escape.jpg")};
-    app.write(QStringLiteral("frn.ini"), settings.bytes());
+    makeAlbum(app, QStringLiteral("wideH.jpg"), QStringLiteral("tall.jpg"),
+              {QStringLiteral("wideH.jpg"), QStringLiteral("tall.jpg/夕焼け"),
+               QStringLiteral("../escape.jpg")});
 
     WindowHarness h;
     MainWindow& w = h.open();
@@ -50,15 +62,8 @@ class ThumbnailMenuTest : public QObject {
   // made the preview shows them without 「更新」.
   void previewShowsTheThumbnailsJustMade() {
     AppFolder app;
-    app.copyTemplates();
-    app.picture(QStringLiteral("album/images/a.jpg"), 640, 480);
-    app.picture(QStringLiteral("album/images/b.jpg"), 300, 600);
-    app.mkdir(QStringLiteral("album/html"));
-    SettingsText settings;
-    settings.filePath = app.file(QStringLiteral("album/html"));
-    settings.header = QStringLiteral("trip");
-    settings.entries = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
-    app.write(QStringLiteral("frn.ini"), settings.bytes());
+    makeAlbum(app, QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
+              {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
 
     WindowHarness h;
     MainWindow& w = h.open();
