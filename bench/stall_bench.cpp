@@ -1,14 +1,18 @@
 // How long the window's own thread is held, measured by a 1 ms timer on that thread: the
 // longest gap between two of its ticks is the longest the window could not answer the user.
 //   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
-//     the End key), the longest stall (goal: 50 ms or less), the time until the new list page is
-//     written and the preview opens it, and the time until the preview first paints it;
+//     the End key), the longest stall (goal: 50 ms or less), the time until the list page is
+//     written (or found unchanged), and the time until the preview shows the entry's cell
+//     (goal: 1 s or less); then the renderer's peak memory after 50 clicks (goal: under 1 GB);
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
-//     in the dialog.
+//     in the dialog;
+//   - each list command (the buttons beside the list, A.D.I., the tidy-up) on a list of 100,000
+//     entries: the longest stall (goal: 50 ms or less) until its list page is written.
 // The baseline is the longest gap of the same timer while the window is idle, in the same run.
 //
-// Usage: stall_bench [rounds]; rounds defaults to 5. Without a display it runs offscreen.
+// Usage: stall_bench [rounds [commands|refresh|dialog]]; rounds defaults to 5. Without a display it
+// runs offscreen.
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
@@ -19,7 +23,9 @@
 #include <QTimer>
 
 #include "dialogs/comment_dialog.h"
+#include "list_command_stalls.h"
 #include "preview/browser_pane.h"
+#include "stall_measure.h"
 #include "support/sample_album.h"
 #include "window_bench_support.h"
 #include "windows/find_control.h"
@@ -28,79 +34,61 @@ using namespace album;
 
 namespace {
 
-struct Stall {
-  double longestMs = 0;    // the longest gap between two ticks
-  double milestoneMs = 0;  // from the act to milestone() (-1: not reached)
-  double doneMs = 0;       // from the act to done() (-1: not within the time allowed)
+// Whether the preview shows the cell the address box names: the element of the anchor lies in
+// the pane's view. The page is asked every 20 ms; the answer comes late while the engine is busy
+// with the page, and is then taken as of its arrival.
+class CellWatch {
+ public:
+  CellWatch(QWebEngineView* view, QLineEdit* address) : m_view(view), m_address(address) {
+    m_poll.setInterval(20);
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+      if (m_inView || m_asking) return;
+      const QString anchor = m_address->text().section(u'#', -1);
+      m_asking = true;
+      m_view->page()->runJavaScript(
+          QStringLiteral("(function (name) {"
+                         "  const e = document.getElementById(name) ||"
+                         "      document.getElementsByName(name)[0];"
+                         "  if (!e || location.hash != '#' + name) return false;"
+                         "  const r = e.getBoundingClientRect();"
+                         "  return r.bottom > 0 && r.top < innerHeight;"
+                         "})('%1')")
+              .arg(anchor),
+          [this](const QVariant& answer) {
+            m_asking = false;
+            m_inView = answer.toBool();
+          });
+    });
+  }
+  void arm() {
+    m_inView = false;
+    m_poll.start();
+  }
+  bool inView() const { return m_inView; }
+
+ private:
+  QWebEngineView* m_view;
+  QLineEdit* m_address;
+  QTimer m_poll;
+  bool m_inView = false;
+  bool m_asking = false;
 };
 
-// Runs act on the window's thread, then the event loop until done() holds (at most timeoutMs),
-// with a 1 ms timer ticking on that thread.
-Stall measureStall(const std::function<void()>& act, const std::function<bool()>& done,
-                   const std::function<bool()>& milestone = {}, int timeoutMs = 120000) {
-  QElapsedTimer clock;
-  clock.start();
-  double last = 0, longest = 0;
-  QTimer tick;
-  tick.setInterval(1);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const double now = msSince(clock);
-    longest = std::max(longest, now - last);
-    last = now;
-  });
-  tick.start();
-  waitFor([] { return false; }, 50);  // the timer runs
-  longest = 0;
-  last = msSince(clock);
-  const double start = last;
-  Stall stall{0, -1, -1};
-  act();
-  const bool finished = waitFor(
-      [&] {
-        if (milestone && stall.milestoneMs < 0 && milestone())
-          stall.milestoneMs = msSince(clock) - start;
-        return done();
-      },
-      timeoutMs);
-  const double end = msSince(clock);
-  stall.longestMs = std::max(longest, end - last);
-  if (finished) stall.doneMs = end - start;
-  return stall;
+// The peak and present memory of the preview's renderer process, from the system's account.
+std::pair<double, double> rendererMemoryMb(QWebEngineView* view) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(view->page()->renderProcessPid()));
+  if (!status.open(QIODevice::ReadOnly)) return {-1, -1};
+  double peak = -1, now = -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) peak = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    if (line.startsWith("VmRSS:")) now = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  }
+  return {peak, now};
 }
 
-double idleStall(int ms) {
-  QElapsedTimer t;
-  t.start();
-  return measureStall([] {}, [&] { return t.elapsed() >= ms; }).longestMs;
-}
-
-void printStalls(const char* what, const std::vector<Stall>& stalls, double idle,
-                 const char* milestone, const char* done) {
-  std::vector<double> longest;
-  for (const Stall& s : stalls) longest.push_back(s.longestMs);
-  const Timing l = summarise(longest);
-  const QString name = QLatin1String(what);
-  std::printf("  %-60s median %9.2f ms   worst %9.2f ms\n",
-              qPrintable(name + QStringLiteral(": longest stall")), l.median,
-              *std::max_element(longest.begin(), longest.end()));
-  printRatio(qPrintable(name + QStringLiteral(": longest stall / idle (median)")), l.median, idle);
-  const auto printTimes = [&](const char* label, double Stall::*field) {
-    if (!label) return;
-    std::vector<double> times;
-    for (const Stall& s : stalls)
-      if (s.*field >= 0) times.push_back(s.*field);
-    const QString line = name + QStringLiteral(": ") + QLatin1String(label);
-    if (times.size() == stalls.size())
-      printTiming(qPrintable(line), summarise(times));
-    else
-      std::printf("  %-60s not reached in %d of %d\n", qPrintable(line),
-                  int(stalls.size() - times.size()), int(stalls.size()));
-  };
-  printTimes(milestone, &Stall::milestoneMs);
-  printTimes(done, &Stall::doneMs);
-}
-
-void refreshOnAHugeList(int rounds) {
+// Clicks on entries of a list of 100,000 (and the End key): the window's stall, and the time
+// until the preview shows the entry's cell; then the renderer's memory after many clicks.
+void refreshOnAHugeList(int rounds, int memoryClicks) {
   std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
   QTemporaryDir folder;
   copySampleAlbum(QStringLiteral(FERN_EXAMPLES_DIR "/sample-album"), folder.path());
@@ -113,53 +101,60 @@ void refreshOnAHugeList(int rounds) {
   QDir::setCurrent(folder.path());
   MainWindow w;
   bool loaded = false;
+  QWebEngineView* view = control<BrowserPane>(w, "wbThumbWin")->view();
   QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
                    [&] { loaded = true; });
   w.show();
   waitFor([&] { return w.isVisible() && loaded; });
-  // The window's part: the page written and the preview pointed at it. The engine's: the new
-  // page first painted (the thumbnails in view follow; the others load as they are scrolled
-  // to). The engine tells the moment of that paint once it answers, which may be later.
-  PaintedWatch painted(control<BrowserPane>(w, "wbThumbWin")->view());
+  // The window's part: the page written (or found unchanged) and the preview pointed at it.
+  // The engine's: the entry's cell in view.
+  CellWatch cell(view, control<QLineEdit>(w, "txtURL"));
   const auto written = [&] { return !w.listPageRefreshing(); };
-  const auto shown = [&] { return painted.painted() && !w.listPageRefreshing(); };
-  double actedAt = 0;
+  const auto shown = [&] { return cell.inView() && !w.listPageRefreshing(); };
   const auto act = [&](const std::function<void()>& what) {
     return [&, what] {
-      actedAt = double(QDateTime::currentMSecsSinceEpoch());
-      painted.arm(actedAt);
+      cell.arm();
       what();
     };
   };
-  const auto untilPainted = [&](Stall stall) {
-    stall.doneMs = painted.painted() ? painted.paintedAt() - actedAt : -1;
-    return stall;
-  };
-  constexpr int kAnswerTimeoutMs = 300000;
-  std::vector<Stall> clicks, endKey;
-  for (int r = 0; r < rounds; ++r) {
-    const int row = 4 * (r * 9973 % 25000) + 1;
+  constexpr int kAnswerTimeoutMs = 120000;
+  const auto click = [&](int row) {
     listView(w)->scrollTo(w.imageList().index(row));
     settleList(w);
-    clicks.push_back(untilPainted(
-        measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs)));
-
+    return measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs);
+  };
+  // The first click writes the page and opens it; the ones after find it unchanged.
+  const Stall first = click(1);
+  std::printf("  %-60s %9.2f ms\n", "first click: until its cell is shown (page written, opened)",
+              first.doneMs);
+  std::vector<Stall> clicks, endKey;
+  for (int r = 0; r < rounds; ++r) {
+    clicks.push_back(click(4 * ((r + 1) * 9973 % 25000) + 1));
     listView(w)->scrollTo(w.imageList().index(0));
     act([&] { clickRow(w, 0); })();
     waitFor(shown, kAnswerTimeoutMs);
-    endKey.push_back(untilPainted(measureStall(act([&] {
-                                                 QKeyEvent end(QEvent::KeyPress, Qt::Key_End,
-                                                               Qt::NoModifier);
-                                                 QCoreApplication::sendEvent(listView(w), &end);
-                                               }),
-                                               shown, written, kAnswerTimeoutMs)));
+    endKey.push_back(measureStall(act([&] {
+                                    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+                                    QCoreApplication::sendEvent(listView(w), &end);
+                                  }),
+                                  shown, written, kAnswerTimeoutMs));
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
-  printStalls("click", clicks, idle, "until the page is written and opened",
-              "until the new page is first painted");
-  printStalls("End key", endKey, idle, "until the page is written and opened",
-              "until the new page is first painted");
+  printStalls("click", clicks, idle, "until the page is written (or found unchanged)",
+              "until the entry's cell is shown (goal: 1 s or less)");
+  printStalls("End key", endKey, idle, "until the page is written (or found unchanged)",
+              "until the entry's cell is shown");
+
+  int missed = 0;
+  for (int c = 0; c < memoryClicks; ++c)
+    if (click(3 * (c * 7919 % 33000) + 1).doneMs < 0) ++missed;
+  const auto [peak, now] = rendererMemoryMb(view);
+  std::printf("  %-60s %9.1f MB   now %9.1f MB\n",
+              qPrintable(QStringLiteral("renderer after %1 more clicks: peak (goal: under 1024)")
+                             .arg(memoryClicks)),
+              peak, now);
+  if (missed) std::printf("  (%d of those clicks did not show their cell in time)\n", missed);
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }
@@ -229,7 +224,10 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
   std::printf("stall_bench: %d rounds, platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
-  refreshOnAHugeList(rounds);
-  doubleClickOnABigPng(rounds);
+  // A second argument runs one part alone: "commands", "refresh" or "dialog".
+  const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (only.isEmpty() || only == u"commands") listCommandsOnAHugeList(rounds);
+  if (only.isEmpty() || only == u"refresh") refreshOnAHugeList(rounds, 50);
+  if (only.isEmpty() || only == u"dialog") doubleClickOnABigPng(rounds);
   return 0;
 }

@@ -5,24 +5,23 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
+    "使い方: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
     "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
-    "  (no argument)        start the window\n"
-    "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
-    "                       the current directory is the application folder\n"
-    "  --yes                answer Yes to the question of --generate or --add\n"
-    "  --thumbnails PROJECT make the missing or outdated thumbnails of the project's pictures\n"
-    "  --add PROJECT FILE...  copy the picture files into the album's images folder and append\n"
-    "                       them to the project's list; a picture of the same name with other\n"
-    "                       bytes is never overwritten: with --yes the new one is added under a\n"
-    "                       free name (\"DSC0001 (2).JPG\"), without it the terminal asks, and\n"
-    "                       without a terminal it is left out\n"
-    "  --help               print this text\n"
-    "  --version            print the version\n"
-    "The window also takes the toolkit's own options, such as -platform NAME or -style NAME.\n"
-    "Exit status: 0 every page written (every picture added), 1 stopped at a check or a file\n"
-    "not written (a picture not added),\n"
-    "2 a bad command line or a project file that cannot be read.\n";
+    "  （引数なし）         ウィンドウを開きます\n"
+    "  --generate PROJECT   プロジェクトファイル PROJECT（*.frn か frn.ini）のページを書き出します。\n"
+    "                       今いるフォルダがアプリケーションフォルダです\n"
+    "  --yes                --generate と --add の問いに「はい」と答えます\n"
+    "  --thumbnails PROJECT プロジェクトの画像のうち、ないか古いサムネイルを作ります\n"
+    "  --add PROJECT FILE...  画像ファイルをアルバムの images フォルダにコピーし、プロジェクトの\n"
+    "                       リストに加えます。同じ名前で中身の違う画像は上書きしません: --yes\n"
+    "                       なら空いた名前（\"DSC0001 (2).JPG\"）で加え、なければ端末で尋ね、\n"
+    "                       端末がなければ加えません\n"
+    "  --help               この説明を表示します\n"
+    "  --version            版を表示します\n"
+    "ウィンドウはツールキットのオプション（-platform NAME、-style NAME など）も受け付けます。\n"
+    "終了コード: 0 すべてのページを書き出した（すべての画像を加えた）、1 チェックで止まったか\n"
+    "書けないファイルがあった（加えられない画像があった）、\n"
+    "2 コマンドラインの誤りか、読み込めないプロジェクトファイル。\n";
 
 // The toolkit's own options (QGuiApplication, QApplication and the X11 platform), which the
 // window's application object takes out of the arguments itself. They are known here only so
@@ -46,6 +45,12 @@ const char* const kToolkitValueOptions[] = {"platform",
 const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
 
 }  // namespace
+
+QString notAProjectFile(const QString& path) {
+  return QStringLiteral(
+             "%1: プロジェクトファイルとして読み込めません（設定の行が一つもありません）")
+      .arg(path);
+}
 
 void printLine(std::FILE* stream, QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -76,7 +81,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
   if (!parser.parse(arguments)) {
-    result.error = parser.errorText();
+    // The parser's own text is English; it fails on an unknown option or on a value missing
+    // after the last option, whose name its text quotes.
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+      // Named as it was typed ("-x", "--x=1" shows as "--x").
+      QString typed = QStringLiteral("--") + unknown.first();
+      for (const QString& argument : arguments.mid(1)) {
+        const QString name = argument.section(u'=', 0, 0);
+        if (name.startsWith(u'-') &&
+            QStringView(name).mid(name.startsWith(u"--") ? 2 : 1) == unknown.first())
+          typed = name;
+      }
+      result.error = QStringLiteral("知らないオプションです: %1").arg(typed);
+    } else {
+      const QString text = parser.errorText();
+      const qsizetype open = text.indexOf(u'\'');
+      const qsizetype close = text.lastIndexOf(u'\'');
+      const QString option =
+          open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : arguments.last();
+      result.error = QStringLiteral("%1 のあとに値がありません").arg(option);
+    }
     return result;
   }
 
@@ -112,21 +137,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.yes = count(yes) == 1;
     result.files = parser.positionalArguments();
   } else if (given.size() > own) {
-    result.error = QStringLiteral("The toolkit's options are for the window only.");
+    result.error = QStringLiteral("ツールキットのオプションはウィンドウを開くときだけのものです");
   } else {
-    result.error = QStringLiteral("These options do not go together.");
+    result.error = QStringLiteral("これらのオプションは一緒には使えません");
   }
   // Only --add takes files after its project.
   if (result.action != CommandLine::Action::Add && result.action != CommandLine::Action::Bad &&
       !parser.positionalArguments().isEmpty()) {
     result.action = CommandLine::Action::Bad;
     result.error =
-        QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().first());
     return result;
   }
   if (result.action == CommandLine::Action::Add && result.files.isEmpty()) {
     result.action = CommandLine::Action::Bad;
-    result.error = QStringLiteral("No picture file to add.");
+    result.error = QStringLiteral("加える画像ファイルがありません");
     return result;
   }
   const bool needsProject = result.action == CommandLine::Action::Generate ||
@@ -134,7 +159,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                             result.action == CommandLine::Action::Add;
   if (needsProject && result.project.isEmpty()) {
     result.action = CommandLine::Action::Bad;
-    result.error = QStringLiteral("The project file is missing.");
+    result.error = QStringLiteral("プロジェクトファイルの名前がありません");
   }
   return result;
 }

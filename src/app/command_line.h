@@ -39,5 +39,9 @@ CommandLine parseCommandLine(const QStringList& arguments);
 // status 0), a bad command line with its reason and the usage on standard error (2).
 int answerCommandLine(const CommandLine& command);
 
+// The message for a file whose name a project file may have but which holds none (a picture
+// named *.frn): it cannot be read as one.
+QString notAProjectFile(const QString& path);
+
 // One message a line, in UTF-8 whatever the locale says.
 void printLine(std::FILE* stream, QString text);

@@ -50,6 +50,10 @@ int generate(const CommandLine& options) {
     printLine(stderr, displayLine(read.error));
     return 2;
   }
+  if (!read.recognised) {
+    printLine(stderr, notAProjectFile(options.project));
+    return 2;
+  }
 
   StderrPrompt prompt(options.yes);
   SystemClock clock;

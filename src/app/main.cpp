@@ -30,7 +30,7 @@ QByteArray helperPath(const QString& name) {
 int handOver(const QString& name, char** argv) {
   const QByteArray path = helperPath(name);
   execv(path.constData(), argv);
-  std::fprintf(stderr, "fernlightpage: cannot start %s: %s\n", path.constData(),
+  std::fprintf(stderr, "fernlightpage: %s を起動できません: %s\n", path.constData(),
                std::strerror(errno));
   return 1;
 }
@@ -46,10 +46,11 @@ int runWindow(char** argv, const QString& platformOption) {
   if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM") &&
       platformOption.isEmpty()) {
     std::fputs(
-        "fernlightpage: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-        "is set).\n"
-        "  Start it from a desktop session, or under a virtual display: xvfb-run -a fernlightpage\n"
-        "  Pages can be written without a window: fernlightpage --generate PROJECT [--yes]\n",
+        "fernlightpage: ウィンドウを表示する画面がありません（DISPLAY も WAYLAND_DISPLAY も"
+        "設定されていません）。\n"
+        "  デスクトップのセッションから、または仮想の画面で起動してください: xvfb-run -a "
+        "fernlightpage\n"
+        "  ページはウィンドウなしでも書き出せます: fernlightpage --generate PROJECT [--yes]\n",
         stderr);
     return 1;
   }

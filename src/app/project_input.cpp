@@ -14,5 +14,7 @@ ProjectInput::ProjectInput(const QString& path) {
               path + QStringLiteral(": 設定ファイル (frn.ini または *.frn) ではありません"));
   else if (!read.opened)
     printLine(stderr, read.error.message());
-  loaded = read.accepted && read.opened;
+  else if (!read.recognised)
+    printLine(stderr, notAProjectFile(path));
+  loaded = read.accepted && read.opened && read.recognised;
 }

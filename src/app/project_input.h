@@ -7,8 +7,9 @@
 #include "settings/settings_store.h"
 
 // The state the window has before it reads a settings file, with the project file at path read
-// into it. A file the reader refuses (not frn.ini or *.frn) or cannot open is said on standard
-// error; loaded is false then, and the command exits with status 2.
+// into it. A file the reader refuses (not frn.ini or *.frn), cannot open or finds no project
+// file in (a picture named *.frn) is said on standard error; loaded is false then, and the
+// command exits with status 2.
 struct ProjectInput {
   album::Settings settings;
   album::FormFields fields;

@@ -31,6 +31,8 @@ CommentDialog::CommentDialog(ImageList& list, const Settings& settings, const QS
   createControls();
   connect(m_loader, &ThumbnailLoader::loaded, this, &CommentDialog::showPicture);
   Load();
+  // The dialog is opened to write the comment: typing goes there, not into the page box.
+  m_commentEdit->setFocus();
 }
 
 CommentDialog::~CommentDialog() {

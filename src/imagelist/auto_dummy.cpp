@@ -2,6 +2,9 @@
 
 #include <QHash>
 #include <functional>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "imagelist/album_paths.h"
@@ -13,27 +16,52 @@ namespace album {
 
 namespace {
 
-// The walk runs on a copy of the texts and marks, written back to the model in one piece: an
-// insertion in the middle of the model would send a signal per dummy entry and shift every later
-// row each time. The marks stay with the positions on an exchange and move with the rows on an
-// insertion, as they do in the list box.
+// The walk writes a new list of texts and marks, handed to the model in one piece: an insertion
+// in the middle of the model would send a signal per dummy entry and shift every later row each
+// time, and so would one in the middle of a copy. The marks stay with the positions on an
+// exchange and move with the rows on an insertion, as they do in the list box: they travel with
+// the slots of the walk, not with the texts.
+//
+// At each slot k of the new list, the text there is examined; a landscape one takes a dummy
+// after it, and at an odd slot it first changes places with the text of slot k - 1, which is then
+// examined again at slot k + 1.
 void walk(ImageList& list, const std::function<bool(const QString& filePart)>& isLandscape) {
-  QStringList texts = list.entries();
-  std::vector<char> marks(texts.size());
-  for (int i = 0; i < list.count(); ++i) marks[i] = list.isSelected(i);
   const int current = list.currentIndex();
+  QStringList texts;
+  std::vector<char> marks;
+  texts.reserve(list.count() + list.count() / 2 + 1);
+  marks.reserve(list.count() + list.count() / 2 + 1);
 
   bool inserted = false;
-  for (qsizetype k = 0; k < texts.size(); ++k) {
-    if (!isLandscape(GetFN(texts[k]))) continue;
-    qsizetype at = k + 1;
-    if (k % 2 == 1) {
-      texts.swapItemsAt(k - 1, k);
-      at = k;
+  std::optional<std::pair<QString, char>> displaced;  // a text (with its slot's mark) to examine
+  int next = 0;
+  while (displaced || next < list.count()) {
+    QString text;
+    char mark;
+    if (displaced) {
+      std::tie(text, mark) = std::move(*displaced);
+      displaced.reset();
+    } else {
+      text = list.entry(next);
+      mark = list.isSelected(next);
+      ++next;
     }
-    texts.insert(at, ImageList::kDummy);
-    marks.insert(marks.begin() + at, 0);
+    const qsizetype k = texts.size();
+    if (!isLandscape(GetFN(text))) {
+      texts << text;
+      marks.push_back(mark);
+      continue;
+    }
     inserted = true;
+    if (k % 2 == 1) {
+      displaced.emplace(std::exchange(texts.back(), text), mark);
+      texts << ImageList::kDummy;
+      marks.push_back(0);
+    } else {
+      texts << text << ImageList::kDummy;
+      marks.push_back(mark);
+      marks.push_back(0);
+    }
   }
   if (!inserted) return;
 

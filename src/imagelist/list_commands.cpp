@@ -86,12 +86,15 @@ CommandOutcome move(ImageList& list, const ListOptions& options, Direction direc
   return outcome;
 }
 
+// Each insertion is its own change of the model, so that the click each re-selection raises
+// sees the list as the entries below it left it (the entry at its old place). A few selected
+// entries cost a few row insertions; the layout that follows replaces the list in one piece.
 CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
-                                   void (*insert)(ImageList&, int)) {
+                                   const QString& filler) {
   LineUnselected(list);
   for (int i = list.count() - 1; i >= 0; --i) {
     if (!list.isSelected(i)) continue;
-    insert(list, i + 1);
+    list.insertItem(i + 1, filler);
     list.setSelected(i, true);
   }
   ReForm(list, options.rowWidth);
@@ -116,12 +119,19 @@ CommandOutcome deleteSelected(ImageList& list, const ListOptions& options) {
   CommandOutcome outcome;
   outcome.clearThumb = true;
   LineUnselected(list);
+  // Removed in one change of the model rather than row by row (see insertBelowSelected). No
+  // mark outlives the removal, so the layout that follows leaves no row current whatever the
+  // removals would have made current on their way.
   int p = -1;
-  for (int i = list.count() - 1; i >= 0; --i) {
-    if (!list.isSelected(i)) continue;
-    list.removeItem(i);
-    p = i;
+  QStringList kept;
+  kept.reserve(list.count());
+  for (int i = 0; i < list.count(); ++i) {
+    if (!list.isSelected(i))
+      kept << list.entry(i);
+    else if (p < 0)
+      p = i;
   }
+  if (p >= 0) list.assign(std::move(kept));
   ReForm(list, options.rowWidth);
   outcome.focusList = true;
   if (p > 0) {
@@ -149,11 +159,11 @@ CommandOutcome clearList(ImageList& list, const ListOptions& options) {
 }
 
 CommandOutcome insertDummies(ImageList& list, const ListOptions& options) {
-  return insertBelowSelected(list, options, &DummyInsert);
+  return insertBelowSelected(list, options, ImageList::kDummy);
 }
 
 CommandOutcome insertSpacers(ImageList& list, const ListOptions& options) {
-  return insertBelowSelected(list, options, &SpacerInsert);
+  return insertBelowSelected(list, options, ImageList::kSpacer);
 }
 
 CommandOutcome clearDummies(ImageList& list, const ListOptions& options) {

@@ -118,8 +118,26 @@ void DummyInsert(ImageList& list, int number) { list.insertItem(number, ImageLis
 void SpacerInsert(ImageList& list, int number) { list.insertItem(number, ImageList::kSpacer); }
 
 void DummyClear(ImageList& list) {
-  for (int i = list.count() - 1; i >= 0; --i)
-    if (list.entry(i) == ImageList::kDummy) list.removeItem(i);
+  // One change of the model for every dummy: removed one at a time, a list of 100,000 entries
+  // shifts its rows and has its view follow a thousand times over. The marks stay with their
+  // entries, and a current dummy hands the current row on as a removal does: to the entry
+  // after it, or to the last one when none follows.
+  const int current = list.currentIndex();
+  QStringList kept;
+  std::vector<char> marks;
+  kept.reserve(list.count());
+  marks.reserve(list.count());
+  int newCurrent = -1;
+  for (int i = 0; i < list.count(); ++i) {
+    if (list.entry(i) == ImageList::kDummy) continue;
+    if (current >= 0 && newCurrent < 0 && i >= current) newCurrent = int(kept.size());
+    kept << list.entry(i);
+    marks.push_back(list.isSelected(i));
+  }
+  if (kept.size() == list.count()) return;
+  if (current >= 0 && newCurrent < 0) newCurrent = int(kept.size()) - 1;
+  list.assign(std::move(kept));
+  list.assignMarks(std::move(marks), newCurrent);
 }
 
 void LineUnselected(ImageList& list) {

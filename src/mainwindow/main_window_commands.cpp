@@ -1,11 +1,13 @@
 // The commands of the main window: the editing buttons beside the list, "A.D.I.", "実行", the tools
 // menu, and the drops on the list and on the output-folder field. The album does the work and says
 // what follows (CommandOutcome); the window carries that out.
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 
 #include "dialogs/comment_dialog.h"
 #include "dialogs/options_dialog.h"
@@ -14,6 +16,7 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_import.h"
+#include "mainwindow/background_work.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
@@ -22,6 +25,18 @@
 #include "tools/image_tidy.h"
 
 using namespace album;
+
+namespace {
+
+// The messages of work done away from the window's thread, shown once it has ended.
+class CollectedMessages : public Prompt {
+ public:
+  void showMessage(const QString& text) override { messages << text; }
+  bool askYesNo(const QString&) override { return false; }
+  QStringList messages;
+};
+
+}  // namespace
 
 void MainWindow::applyOutcome(const CommandOutcome& outcome) {
   if (outcome.clearThumb) m_preview->clearThumbnail();
@@ -50,13 +65,32 @@ void MainWindow::executeClicked() {
 }
 
 void MainWindow::moveUnusedImagesClicked() {
-  // The tidy-up tells the user itself what it could not move.
-  tidyImages(m_list, outputFolder(), *m_services.prompt);
+  // The tidy-up reads every entry and moves every file of the picture folders: away from the
+  // window's thread, on a copy of the entries, under a dialog once it takes long. What it tells
+  // the user is shown here afterwards.
+  GetFilelist(m_list);
+  QProgressDialog dialog(QStringLiteral("使っていない画像ファイルを移動しています…"), QString(), 0,
+                         0, this);
+  dialog.setWindowTitle(m_moveUnusedImagesAction->text());
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setMinimumDuration(400);
+  const QStringList messages =
+      waitForWork<QStringList>([entries = m_list.entries(), folder = outputFolder()] {
+        CollectedMessages prompt;
+        ImageList list;
+        list.assign(entries);
+        tidyImages(list, folder, prompt);
+        return prompt.messages;
+      });
+  for (const QString& message : messages) m_services.prompt->showMessage(message);
 }
 
 void MainWindow::makeThumbnailsClicked() {
   const ThumbnailJob job = ThumbnailJob::forAlbum(appFolder(), m_settings, collectFields(), m_list);
   const ThumbnailReport report = makeThumbnailsWithProgress(this, job);
+  // The page shown asked for thumbnails that may be there now: it shows them while the report
+  // is read.
+  m_preview->reloadShownPage();
   m_services.prompt->showMessage(report.lines().join(u'\r'));
 }
 

@@ -17,6 +17,7 @@
 #include "preview/browser_pane.h"
 #include "preview/list_page_refresh.h"
 #include "preview/thumbnail_loader.h"
+#include "settings/template_folder.h"
 
 using namespace album;
 
@@ -93,6 +94,12 @@ QWebEngineView* PreviewPanel::browserView() const { return m_browser->view(); }
 
 void PreviewPanel::layOut(double W, double H) {
   placeThumbnail();
+  // Where the browser does not follow the window's width it stands wholly outside a window that
+  // narrow: the preview is hidden with its controls then, and comes back with the width.
+  const bool fits = W - 6700 > 0;
+  for (QWidget* part :
+       std::initializer_list<QWidget*>{m_browser, m_refreshButton, m_addressLabel, m_addressEdit})
+    part->setVisible(fits);
   if (W - 6700 > 0) m_browser->resize(px(W - 6700), m_browser->height());
   m_browser->resize(m_browser->width(), px(H - 1500));
   if (W - 8900 > 0) m_addressEdit->resize(px(W - 8900), m_addressEdit->height());
@@ -148,15 +155,34 @@ void PreviewPanel::RefreshThumb(PreviewRefresh refresh) {
   if (!m_listRefresh) {
     m_listRefresh = new ListPageRefresh(this);
     connect(m_listRefresh, &ListPageRefresh::ready, this,
-            [this](const QString& address, bool reloadOnly) {
-              if (reloadOnly)
+            [this](const QString& address, bool reloadOnly, const Status& error, bool unchanged) {
+              if (!error.ok && !FileExists(listPageAddress())) {
+                showListPageProblem(error);
+              } else if (unchanged && m_browser->shows(listPageAddress())) {
+                // The pane holds this very page: only the place changes, if any.
+                if (!reloadOnly) m_browser->goToAnchor(address);
+              } else if (reloadOnly) {
                 m_browser->reload();
-              else
+              } else {
                 navigate(address, true);
+              }
             });
   }
   m_listRefresh->request({m_appFolder(), m_settings, m_fields(), m_list.entries(), m_list.PageCount,
                           m_addressEdit->text(), refresh == PreviewRefresh::ReloadShownPage});
+}
+
+void PreviewPanel::showListPageProblem(const Status& error) {
+  // Without the page the pane would show only the engine's bare error: say what is missing
+  // instead, the template folder itself where it is the folder that is not there.
+  const QString templates = templateFolderPath(m_appFolder(), m_settings.TemplatePath);
+  QStringList details;
+  if (!FolderExists(templates))
+    details << QStringLiteral("テンプレートフォルダがありません。") << templates;
+  else
+    details << error.message();
+  details << QStringLiteral("一覧ページ: ") + listPageAddress();
+  m_browser->showProblem(QStringLiteral("一覧ページを作れませんでした"), details);
 }
 
 bool PreviewPanel::listPageRefreshing() const { return m_listRefresh && m_listRefresh->busy(); }
@@ -169,6 +195,8 @@ void PreviewPanel::showListClicked() {
 }
 
 void PreviewPanel::addressEntered() { navigate(m_addressEdit->text(), false); }
+
+void PreviewPanel::reloadShownPage() { m_browser->reload(); }
 
 void PreviewPanel::clearThumbnail() {
   m_thumbLoader->cancel();

@@ -12,6 +12,7 @@
 
 #include "imagelist/image_list.h"
 #include "imagelist/list_options.h"
+#include "platform/status.h"
 #include "settings/settings_store.h"
 
 class BrowserPane;
@@ -43,6 +44,8 @@ class PreviewPanel : public QObject {
   bool listPageRefreshing() const;
   void ThumbView();
   // Empties the thumbnail box (a picture still loading for the entry shown before is dropped).
+  // Reads the page shown anew, with everything it shows (thumbnails made since, say).
+  void reloadShownPage();
   void clearThumbnail();
   void hidePageCursor();
   void setPageCursor(const QString& page, const QString& total);
@@ -51,6 +54,7 @@ class PreviewPanel : public QObject {
 
  private:
   void navigate(const QString& address, bool noCache);
+  void showListPageProblem(const album::Status& error);
   void placeThumbnail();
   void showPageCursor(bool visible);
   void listClicked();

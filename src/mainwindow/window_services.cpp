@@ -3,8 +3,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "mainwindow/colour_button.h"
+#include "mainwindow/file_list_texts.h"
 
 using namespace album;
 
@@ -22,6 +24,10 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
   QFileDialog dialog(parent);
   // The desktop's own dialog speaks the desktop's language; the toolkit's speaks the window's.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  auto* texts = new FileListTexts(&dialog);
+  dialog.setProxyModel(texts);
+  // Wide enough for the name, size, type and date columns side by side.
+  dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
   dialog.setAcceptMode(mode);
   // The reader itself refuses what it cannot read; the dialog tests nothing.
   dialog.setFileMode(QFileDialog::AnyFile);

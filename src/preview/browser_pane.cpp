@@ -5,12 +5,17 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "preview/album_server.h"
 #include "preview/allowed_folders.h"
+#include "preview/drag_addresses.h"
+#include "preview/page_context_menu.h"
 #include "preview/preview_guard.h"
+#include "preview/problem_page.h"
 
 namespace {
 
@@ -25,6 +30,14 @@ QUrl withoutFreshLoadKey(QUrl url) {
   query.removeAllQueryItems(kFreshLoadKey);
   url.setQuery(query.isEmpty() ? QString() : query.query(QUrl::FullyEncoded));
   return url;
+}
+
+// A text as a JavaScript string literal.
+QString jsString(const QString& text) {
+  QString out = text;
+  out.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+  out.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+  return u'\'' + out + u'\'';
 }
 
 bool startsWithScheme(const QString& address) {
@@ -44,7 +57,40 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
-  connect(m_view, &QWebEngineView::loadFinished, this, &BrowserPane::loadFinished);
+  connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    // The engine scrolls to the anchor while the page comes in; a long page laid out further
+    // after that can leave the anchor elsewhere, so it is scrolled to once more at the end.
+    if (ok && !m_anchorAfterLoad.isEmpty())
+      m_view->page()->runJavaScript(
+          QStringLiteral("(function (name) {"
+                         "  const target = document.getElementById(name) ||"
+                         "      document.getElementsByName(name)[0];"
+                         "  if (target) target.scrollIntoView();"
+                         "})(%1)")
+              .arg(jsString(m_anchorAfterLoad)),
+          QWebEngineScript::ApplicationWorld);
+    m_anchorAfterLoad.clear();
+    emit loadFinished(ok);
+  });
+  connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &BrowserPane::loadingChanged);
+  m_contextMenu = new PageContextMenu(
+      m_view, [this](const QUrl& url) { return withoutFreshLoadKey(m_server->fileUrl(url)); });
+  carryFileAddressesInDrags(m_view->page());
+}
+
+void BrowserPane::loadingChanged(const QWebEngineLoadingInfo& info) {
+  if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+  // A page that is not there comes as the server's "404" or the engine's file error, both
+  // English and bare: the pane says which file is missing instead.
+  const QUrl file = withoutFreshLoadKey(m_server->fileUrl(info.url()));
+  if (!file.isLocalFile() || QFileInfo::exists(file.toLocalFile())) return;
+  m_view->setHtml(problemPage(kMissingPageTitle,
+                              {QStringLiteral("次のファイルがありません。"), file.toLocalFile()}),
+                  info.url());
+}
+
+void BrowserPane::showProblem(const QString& title, const QStringList& details) {
+  m_view->setHtml(problemPage(title, details), m_view->url());
 }
 
 QUrl BrowserPane::addressToUrl(const QString& address) {
@@ -65,6 +111,7 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
   // A script address would run in the page shown, not open one.
   if (url.scheme().compare(u"javascript", Qt::CaseInsensitive) == 0) return;
   m_guard->openedByProgram(url);
+  m_anchorAfterLoad = noCache ? url.fragment(QUrl::FullyDecoded) : QString();
   if (!noCache) {
     m_view->setUrl(m_server->served(url));
     return;
@@ -84,6 +131,26 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
 }
 
 void BrowserPane::setAlbumFolders(const QStringList& folders) { m_guard->setAlbumFolders(folders); }
+
+bool BrowserPane::shows(const QString& path) const {
+  const QUrl shown = currentUrl();
+  return shown.isLocalFile() &&
+         QFileInfo(shown.toLocalFile()).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+}
+
+void BrowserPane::goToAnchor(const QString& address) {
+  const QUrl target = addressToUrl(address);
+  if (!target.isLocalFile() || !shows(target.toLocalFile())) {
+    navigate(address, false);
+    return;
+  }
+  if (!target.hasFragment()) return;
+  // The address shown, fresh-load query and all, with the new anchor: the engine takes it for
+  // the same document and only scrolls.
+  QUrl url = m_view->url();
+  url.setFragment(target.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
+  m_view->setUrl(url);
+}
 
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
 

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <optional>
 
+#include "platform/status.h"
 #include "settings/settings_store.h"
 
 class ListPageRefresh : public QObject {
@@ -29,6 +30,14 @@ class ListPageRefresh : public QObject {
     bool reloadOnly = false;  // read the page shown anew instead of opening the address
   };
 
+  // Which file a path named, and when it was last written (nothing when there was none).
+  struct FileIdentity {
+    quint64 inode = 0;
+    qint64 modifiedNs = -1;
+    bool exists() const { return modifiedNs >= 0; }
+    bool operator==(const FileIdentity&) const = default;
+  };
+
   explicit ListPageRefresh(QObject* parent = nullptr);
   // Lets the page being written be finished whole: the file is replaced atomically.
   ~ListPageRefresh() override;
@@ -38,9 +47,12 @@ class ListPageRefresh : public QObject {
   bool busy() const { return m_running || m_pending.has_value(); }
 
  signals:
-  // The page of the newest request is written (or could not be: the preview shows what the
-  // browser shows for it, as for a page written at once).
-  void ready(const QString& address, bool reloadOnly);
+  // The page of the newest request is written, or could not be: error says why (a template
+  // missing, the output folder not writable), and the preview tells it instead of the page.
+  // unchanged: the page is the very file the previous refresh left (it held these bytes
+  // already and was not rewritten), so a preview showing it need not read it again: for a list
+  // of 100,000 entries, tens of megabytes the engine would parse and lay out once more.
+  void ready(const QString& address, bool reloadOnly, const album::Status& error, bool unchanged);
 
  private:
   void start(Request request);
@@ -48,4 +60,5 @@ class ListPageRefresh : public QObject {
   QThreadPool m_pool;
   bool m_running = false;
   std::optional<Request> m_pending;
+  FileIdentity m_lastPage;  // the list page as the last refresh left it
 };

@@ -67,10 +67,16 @@ class LineSource {
     if (view) *line = view->toString();
     return view.has_value();
   }
+  // Notes whether a line read starts with the key its place expects.
+  void noteKey(const QString& line, const char* key) {
+    if (line.startsWith(QLatin1String(key))) m_keyed = true;
+  }
+  bool keyed() const { return m_keyed; }
 
  private:
   QString m_text;  // before m_lines, which reads it
   LineReader<QStringView> m_lines;
+  bool m_keyed = false;
 };
 
 // The value of a keyed line: the text after the key's length (the key itself is not compared);
@@ -78,7 +84,9 @@ class LineSource {
 bool valueOf(LineSource& in, const char* key, QString* value) {
   const qsizetype K = qsizetype(qstrlen(key));
   QString line;
-  if (!in.next(&line) || line.size() < K) return false;
+  if (!in.next(&line)) return false;
+  in.noteKey(line, key);
+  if (line.size() < K) return false;
   *value = textFromLine(line.mid(K));
   return true;
 }
@@ -141,7 +149,7 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     valueOf(in, kKeys[14], &settings.SaveFlag);
 
     QString line;
-    in.next(&line);  // kListStart, not compared
+    if (in.next(&line)) in.noteKey(line, kListStart);  // not compared otherwise
     QStringList entries;
     while (in.next(&line) && line != QLatin1String(kListEnd)) entries << textFromLine(line);
     list.assign(std::move(entries));
@@ -151,6 +159,7 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     valueOf(in, kRefreshKey, &settings.RefreshFlag);
     if (settings.RefreshFlag.isEmpty()) settings.RefreshFlag = QStringLiteral("1");
     ReForm(list, settings.rowWidth());
+    result.recognised = in.keyed();
   }
   GetFilelist(list);
   return result;

@@ -26,6 +26,10 @@ struct ReadResult {
   bool accepted = false;  // the name was "frn.ini" or ended in the extension "frn"
   bool opened = false;    // the file could be opened and read
   Status error;           // why it could not be opened
+  // The file holds at least one line that starts with the key a project file has at that place
+  // (or with the list's start): a file without any, a picture for one, is no project file,
+  // although the reader, which compares no key, fills what it can from it all the same.
+  bool recognised = false;
 };
 
 // Reads a settings or project file into the store, by position: a line that is missing, too

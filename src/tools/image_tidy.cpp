@@ -37,9 +37,13 @@ void tidyFolder(const QString& folder, const QString& setAside, const QStringLis
     if (!aside.ok && !usedSet.contains(name)) report.notMoved << aside;
   }
 
+  // The set-aside folder is read once: asking it for each used name would cost a look-up per
+  // page, 100,000 of them for a long album that uses a few hundred files.
+  const QStringList asideList = QDir(setAside).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  const QSet<QString> asideNames(asideList.begin(), asideList.end());
   for (const QString& name : used) {
+    if (!asideNames.contains(name)) continue;
     const QString aside = joinPath(setAside, name);
-    if (!FileExists(aside)) continue;
     // Where the folder still holds a file of that name it is the one the album uses now; the
     // one aside stays aside rather than being deleted to make room.
     if (FileExists(joinPath(folder, name))) continue;

@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 
 #include "generate/generation_run.h"
-#include "settings/template_folder.h"
 #include "generate_fixture.h"
 #include "platform/file_system.h"
 #include "settings/settings_file.h"
+#include "settings/template_folder.h"
 #include "support/qt_printers.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -76,7 +76,8 @@ TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
   for (const QStringList& args : cases) {
     const Outcome o = runProgram(f.temp.path(), args);
     EXPECT_EQ(o.exitCode, 2) << args.join(' ').toStdString();
-    EXPECT_TRUE(o.err.contains("Usage: fernlightpage")) << args.join(' ').toStdString();
+    EXPECT_TRUE(o.err.contains(QStringLiteral("使い方: fernlightpage")))
+        << args.join(' ').toStdString();
     EXPECT_TRUE(o.out.isEmpty()) << args.join(' ').toStdString();
   }
   const Outcome help = runProgram(f.temp.path(), {"--help"});

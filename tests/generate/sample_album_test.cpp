@@ -85,6 +85,8 @@ TEST(DefaultTemplate, EachFileUsesTheTokensOfItsPageAndDeclaresItsCharset) {
 }
 
 TEST(DefaultTemplate, SampleAlbumFindsTheShippedTemplate) {
+  // The sample holds the files themselves, so that a copy of it elsewhere previews too.
+  EXPECT_FALSE(QFileInfo(kSample + "/" + kTemplateName).isSymLink());
   const QStringList names = QDir(kShipped).entryList(QDir::Files, QDir::Name);
   ASSERT_EQ(names.size(), 9);  // the eight templates and the thumbnail size
   EXPECT_EQ(QDir(kSample + "/" + kTemplateName).entryList(QDir::Files, QDir::Name), names);

@@ -1,5 +1,5 @@
 // The bundled sample album, copied into a scratch folder so that tests and benchmarks may write
-// into it. Its template folder is a link to the shipped one: the copy holds real files.
+// into it.
 #pragma once
 
 #include <QDir>

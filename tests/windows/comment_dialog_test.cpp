@@ -128,6 +128,8 @@ void CommentDialogTest::openOnTheThirdOfTen() {
   QCOMPARE(control<QLabel>(*d, "lblPageCount")->text(), QStringLiteral("/10"));
   QCOMPARE(control<QLabel>(*d, "lblFileName")->text(), QStringLiteral("img03.jpg"));
   QCOMPARE(control<QPlainTextEdit>(*d, "txtComment")->toPlainText(), QString());
+  // The dialog is for the comment: typing goes there, not into the page box.
+  QCOMPARE(d->focusWidget(), control<QPlainTextEdit>(*d, "txtComment"));
   // Opening on a page other than the first leaves its entry the only selected one, and the
   // main window follows once.
   QCOMPARE(m_list.currentIndex(), position(3));
@@ -378,6 +380,9 @@ void CommentDialogTest::fixedSize() {
   auto d = open(position(1));
   // Client area 9570 x 4740 twips; dragging the border changes nothing.
   QCOMPARE(d->size(), QSize(638, 316));
+  // No button offers a size the dialog cannot take.
+  QVERIFY(!(d->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+  QCOMPARE(d->minimumSize(), d->maximumSize());
   d->resize(900, 500);
   QCOMPARE(d->size(), QSize(638, 316));
   QCOMPARE(control<QGroupBox>(*d, "fraComment")->geometry(), QRect(328, 8, 305, 217));

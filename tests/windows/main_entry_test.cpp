@@ -1,5 +1,7 @@
 // The program's entry: without a display it says so instead of aborting; with one (offscreen
 // here) it starts the window, also as root without the web engine's sandbox variable set.
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QtTest>
 
@@ -30,6 +32,8 @@ class MainEntryTest : public QObject {
   void display_StartsTheWindow();
   void toolkitOptions_ReachTheWindow_data();
   void toolkitOptions_ReachTheWindow();
+  void refusals_ExitTwoWithAJapaneseReason_data();
+  void refusals_ExitTwoWithAJapaneseReason();
 };
 
 void MainEntryTest::noDisplay_SaysSoAndExits() {
@@ -123,6 +127,61 @@ void MainEntryTest::toolkitOptions_ReachTheWindow_data() {
 void MainEntryTest::toolkitOptions_ReachTheWindow() {
   QFETCH(QStringList, arguments);
   startsTheWindow(environmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}), arguments);
+}
+
+void MainEntryTest::refusals_ExitTwoWithAJapaneseReason_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("unusable platform") << QStringList{"-platform", "bogus"}
+                                     << QStringLiteral("プラットフォーム「bogus」を使えません");
+  QTest::newRow("unknown option") << QStringList{"--bogus"}
+                                  << QStringLiteral("知らないオプションです: --bogus");
+  QTest::newRow("unknown single-dash option")
+      << QStringList{"-x=1"} << QStringLiteral("知らないオプションです: -x");
+  QTest::newRow("value missing") << QStringList{"--generate"}
+                                 << QStringLiteral("--generate のあとに値がありません");
+  QTest::newRow("stray argument") << QStringList{"a.frn"}
+                                  << QStringLiteral("余分な引数です: a.frn");
+  QTest::newRow("toolkit option with a command")
+      << QStringList{"--generate", "a.frn", "-style", "Fusion"}
+      << QStringLiteral("ツールキットのオプションはウィンドウを開くときだけ");
+  QTest::newRow("options that do not go together")
+      << QStringList{"--help", "--version"} << QStringLiteral("一緒には使えません");
+  QTest::newRow("no project file name")
+      << QStringList{"--generate", ""} << QStringLiteral("プロジェクトファイルの名前がありません");
+  // A picture given a project file's name is no project file.
+  QTest::newRow("--generate on a picture")
+      << QStringList{"--generate", "pic.frn"}
+      << QStringLiteral("pic.frn: プロジェクトファイルとして読み込めません");
+  QTest::newRow("--thumbnails on a picture")
+      << QStringList{"--thumbnails", "pic.frn"}
+      << QStringLiteral("pic.frn: プロジェクトファイルとして読み込めません");
+}
+
+// Whatever the locale, a command line the program cannot follow ends with status 2 and one
+// reason in Japanese, not with the toolkit's abort or the parser's English.
+void MainEntryTest::refusals_ExitTwoWithAJapaneseReason() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, reason);
+  QTemporaryDir folder;
+  QImage picture(64, 48, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  QVERIFY(picture.save(folder.filePath(QStringLiteral("pic.frn")), "JPEG"));
+  QProcess p;
+  p.setWorkingDirectory(folder.path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+  env.remove(QStringLiteral("LC_ALL"));
+  p.setProcessEnvironment(env);
+  p.start(binary(), arguments);
+  QVERIFY(p.waitForFinished(60000));
+  QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(p.exitCode(), 2);
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  QVERIFY2(err.contains(reason), qPrintable(err));
+  for (const char* english : {"Usage:", "Unknown option", "Missing value", "This application"})
+    QVERIFY2(!err.contains(QLatin1String(english)), qPrintable(err));
+  QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"pic.frn"});
 }
 
 FERN_OFFSCREEN_TEST_MAIN(MainEntryTest)

@@ -181,13 +181,15 @@ void MainWindowLayoutTest::resizeRules_data() {
   QTest::addColumn<double>("paneHeight");
   QTest::addColumn<double>("urlWidth");
   QTest::addColumn<double>("lineEnd");
-  // -1: the width stays what it was before the resize.
+  QTest::addColumn<bool>("previewShown");
+  // -1: the width stays what it was before the resize. At the minimum width the browser would
+  // stand wholly outside the window: the preview is hidden with its controls.
   QTest::newRow("6500 x 8145") << 6500.0 << 8145.0 << 5310.0 << 6745.0 << -1.0 << 6645.0 << -1.0
-                               << 6320.0;
+                               << 6320.0 << false;
   QTest::newRow("12000 x 9000") << 12000.0 << 9000.0 << 6165.0 << 7600.0 << 5300.0 << 7500.0
-                                << 3100.0 << 11820.0;
+                                << 3100.0 << 11820.0 << true;
   QTest::newRow("8000 x 8145: address box keeps its width")
-      << 8000.0 << 8145.0 << 5310.0 << 6745.0 << 1300.0 << 6645.0 << -1.0 << 7820.0;
+      << 8000.0 << 8145.0 << 5310.0 << 6745.0 << 1300.0 << 6645.0 << -1.0 << 7820.0 << true;
 }
 
 void MainWindowLayoutTest::resizeRules() {
@@ -226,7 +228,11 @@ void MainWindowLayoutTest::resizeRules() {
   QCOMPARE(twipsOf(control<BrowserPane>(w, "wbThumbWin")).topLeft(), QPointF(6495, 600));
   QVERIFY2(near(twipsOf(control<QLineEdit>(w, "txtURL")).width(), urlWidth),
            qPrintable(QString::number(twipsOf(control<QLineEdit>(w, "txtURL")).width())));
-  QVERIFY2(near(control<LineWidget>(w, "Line1")->X2(), lineEnd), qPrintable(QString::number(control<LineWidget>(w, "Line1")->X2())));
+  QVERIFY2(near(control<LineWidget>(w, "Line1")->X2(), lineEnd),
+           qPrintable(QString::number(control<LineWidget>(w, "Line1")->X2())));
+  QFETCH(bool, previewShown);
+  for (const char* name : {"wbThumbWin", "cmdRefresh", "lblURL", "txtURL"})
+    QVERIFY2(control<QWidget>(w, name)->isVisible() == previewShown, name);
   // The left pane looks the same at every size.
   QCOMPARE(twipsOf(control<ImageListView>(w, "lstImages")).topLeft(), listBefore.topLeft());
   QCOMPARE(twipsOf(control<ImageListView>(w, "lstImages")).width(), listBefore.width());

@@ -2,6 +2,10 @@
 // the colour dialog speak Japanese under the C locale too.
 #include "mainwindow/toolkit_translation.h"
 
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -11,6 +15,7 @@
 #include <QtTest>
 #include <cstdlib>
 
+#include "mainwindow/file_list_texts.h"
 #include "offscreen_test_main.h"
 
 namespace {
@@ -46,6 +51,8 @@ class ToolkitTranslationTest : public QObject {
   void messageBoxButtons_data();
   void messageBoxButtons();
   void fileDialog();
+  void fileList_TypesAndDatesInJapanese_data();
+  void fileList_TypesAndDatesInJapanese();
   void colourDialog();
 };
 
@@ -80,6 +87,45 @@ void ToolkitTranslationTest::fileDialog() {
   QCOMPARE(labelText(&dialog, "fileNameLabel"), QStringLiteral("ファイル名(&N):"));
   QCOMPARE(labelText(&dialog, "fileTypeLabel"), QStringLiteral("ファイルの種類:"));
   QCOMPARE(buttonTexts(&dialog), (QStringList{"キャンセル", "開く(&O)"}));
+}
+
+void ToolkitTranslationTest::fileList_TypesAndDatesInJapanese_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("type");
+  QTest::newRow("folder") << "写真 😀" << true << "フォルダ";
+  QTest::newRow("picture") << "旅.jpg" << false << "JPG ファイル";
+  QTest::newRow("project") << "sample.frn" << false << "FRN ファイル";
+  QTest::newRow("no extension") << "README" << false << "ファイル";
+}
+
+// The list of the file dialog, under the C locale: the type the toolkit would call "Folder" or
+// "jpg File", and the date it would write in English.
+void ToolkitTranslationTest::fileList_TypesAndDatesInJapanese() {
+  QFETCH(QString, name);
+  QFETCH(bool, folder);
+  QFETCH(QString, type);
+  QTemporaryDir dir;
+  if (folder) {
+    QVERIFY(QDir(dir.path()).mkdir(name));
+  } else {
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  QFileSystemModel files;
+  QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+  const QModelIndex root = files.setRootPath(dir.path());
+  QVERIFY(loaded.wait(10000));
+  FileListTexts texts;
+  texts.setSourceModel(&files);
+  const QModelIndex entry = texts.mapFromSource(files.index(dir.filePath(name)));
+  QVERIFY(entry.isValid());
+  QCOMPARE(texts.index(entry.row(), 2, entry.parent()).data().toString(), type);
+  const QDateTime modified = QFileInfo(dir.filePath(name)).lastModified();
+  QCOMPARE(texts.index(entry.row(), 3, entry.parent()).data().toString(),
+           modified.toString(QStringLiteral("yyyy/MM/dd H:mm")));
+  QCOMPARE(texts.index(entry.row(), 0, entry.parent()).data().toString(), name);
+  Q_UNUSED(root);
 }
 
 void ToolkitTranslationTest::colourDialog() {
