@@ -1,12 +1,15 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QSet>
 
 namespace {
 
 const char kUsage[] =
     "Usage: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
     "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
+    "       fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]\n"
+    "                     [--dry-run] [--delete]\n"
     "  (no argument)        start the window\n"
     "  --generate PROJECT   write the pages of the project file PROJECT (*.frn or frn.ini);\n"
     "                       the current directory is the application folder\n"
@@ -17,6 +20,13 @@ const char kUsage[] =
     "                       bytes is never overwritten: with --yes the new one is added under a\n"
     "                       free name (\"DSC0001 (2).JPG\"), without it the terminal asks, and\n"
     "                       without a terminal it is left out\n"
+    "  --publish PROJECT    send the project's album to its web host: only what changed\n"
+    "  --to URL             sftp://user@host:port/folder, ftps://... (FTP over TLS) or ftp://...;\n"
+    "                       without it, the destination saved in the window for this project\n"
+    "  --identity KEYFILE   the SSH private key to log in with\n"
+    "  --password-stdin     read the password (or the key's passphrase) from standard input\n"
+    "  --dry-run            list what would be sent and removed, send nothing\n"
+    "  --delete             remove files no longer in the album from the host\n"
     "  --help               print this text\n"
     "  --version            print the version\n"
     "The window also takes the toolkit's own options, such as -platform NAME or -style NAME.\n"
@@ -71,7 +81,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption yes(QStringLiteral("yes"));
   const QCommandLineOption help(QStringLiteral("help"));
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({generate, thumbnails, add, yes, help, version});
+  const QCommandLineOption publish(QStringLiteral("publish"), {}, QStringLiteral("PROJECT"));
+  const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("URL"));
+  const QCommandLineOption identity(QStringLiteral("identity"), {}, QStringLiteral("KEYFILE"));
+  const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"));
+  const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+  const QCommandLineOption removeUnused(QStringLiteral("delete"));
+  parser.addOptions({generate, thumbnails, add, yes, help, version, publish, to, identity,
+                     passwordStdin, dryRun, removeUnused});
   for (const char* name : kToolkitValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
@@ -85,8 +102,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const auto count = [&given](const QCommandLineOption& o) {
     return given.count(o.names().first());
   };
-  const qsizetype own =
-      count(generate) + count(thumbnails) + count(add) + count(yes) + count(help) + count(version);
+  const qsizetype publishExtras = count(to) + count(identity) + count(passwordStdin) +
+                                  count(dryRun) + count(removeUnused);
+  const qsizetype own = count(generate) + count(thumbnails) + count(add) + count(yes) +
+                        count(help) + count(version) + count(publish) + publishExtras;
   const auto alone = [&](const QCommandLineOption& o) {
     return count(o) == 1 && given.size() == 1;
   };
@@ -111,6 +130,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.project = parser.value(add);
     result.yes = count(yes) == 1;
     result.files = parser.positionalArguments();
+  } else if (count(publish) == 1 && given.size() == 1 + publishExtras &&
+             publishExtras == QSet<QString>(given.begin(), given.end()).size() - 1) {
+    result.action = CommandLine::Action::Publish;
+    result.project = parser.value(publish);
+    result.publish = {parser.value(to), parser.value(identity), count(passwordStdin) == 1,
+                      count(dryRun) == 1, count(removeUnused) == 1};
   } else if (given.size() > own) {
     result.error = QStringLiteral("The toolkit's options are for the window only.");
   } else {
@@ -131,7 +156,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   }
   const bool needsProject = result.action == CommandLine::Action::Generate ||
                             result.action == CommandLine::Action::Thumbnails ||
-                            result.action == CommandLine::Action::Add;
+                            result.action == CommandLine::Action::Add ||
+                            result.action == CommandLine::Action::Publish;
   if (needsProject && result.project.isEmpty()) {
     result.action = CommandLine::Action::Bad;
     result.error = QStringLiteral("The project file is missing.");
