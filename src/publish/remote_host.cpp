@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include "publish/certificate_probe.h"
 #include "publish/known_hosts.h"
 #include "publish/trusted_certificates.h"
 
@@ -180,8 +181,44 @@ struct RemoteHost::Impl {
     }
   }
 
+  // An FTP-over-TLS host whose certificate no authority vouches for: shown to the user by its
+  // fingerprint; accepted, its key is pinned for this host from now on and the request goes on.
+  bool acceptCertificate() {
+    const int port = destination.effectivePort();
+    if (!trustedCertificatePin(trust.trustedCertificates, destination.host, port).isEmpty())
+      return false;  // pinned already: a different key is no question to ask
+    const ProbedCertificate probed = probeCertificate(destination.host, port);
+    if (probed.pin.isEmpty()) return false;
+    const bool yes = prompt.askYesNo(
+        QStringLiteral("%1:%2 の証明書は信頼できる認証局のものではありません（自己署名など）。\r"
+                       "発行先: %3\r指紋 (SHA-256): %4\r"
+                       "このサーバーの証明書に間違いなければ「はい」を押してください。以後この証明書を信頼します。")
+            .arg(destination.host)
+            .arg(port)
+            .arg(probed.subject, probed.fingerprint));
+    if (!yes) {
+      trustFailure = RemoteResult::Error(
+          RemoteResult::Failure::HostNotTrusted,
+          QStringLiteral("%1 の証明書が承認されなかったため、接続しませんでした").arg(destination.host));
+      return false;
+    }
+    const Status saved =
+        rememberCertificatePin(trust.trustedCertificates, destination.host, port, probed.pin);
+    if (!saved.ok) prompt.showMessage(QStringLiteral("証明書を記録できませんでした: ") + saved.message());
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, probed.pin.constData());
+    return true;
+  }
+
   RemoteResult perform() {
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_PEER_FAILED_VERIFICATION &&
+        destination.protocol == Destination::Protocol::Ftps && acceptCertificate()) {
+      if (upload) upload->seek(0);
+      received.clear();
+      code = curl_easy_perform(curl);
+    }
     reconnect = false;
     if (code == CURLE_OK) return RemoteResult::Ok();
     long response = 0;
@@ -197,8 +234,12 @@ struct RemoteHost::Impl {
         return error(F::LoginFailed,
                      QStringLiteral("認証に失敗しました。ユーザー名、パスワードまたは鍵を確かめてください"));
       case CURLE_PEER_FAILED_VERIFICATION:
-      case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return error(F::HostNotTrusted, QStringLiteral("サーバーの証明書を確認できません"));
+      case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return error(F::HostKeyChanged,
+                     QStringLiteral("警告: %1 の証明書が、以前に承認したものと違います。"
+                                    "相手が本物のサーバーでない（なりすまし）おそれがあるため、接続を中止しました")
+                         .arg(destination.host));
       case CURLE_REMOTE_ACCESS_DENIED:
         return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
       case CURLE_REMOTE_DISK_FULL:
@@ -253,9 +294,10 @@ RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
   m->begin(m->destination.urlOf(folder));
   listing.result = m->perform();
   if (listing.result.failure == RemoteResult::Failure::NotFound ||
-      (listing.result.failure == RemoteResult::Failure::Other &&
+      (listing.result.failure == RemoteResult::Failure::PermissionDenied &&
        m->destination.protocol != Destination::Protocol::Sftp)) {
-    // FTP says "no such folder" with the same code as other refusals of CWD.
+    // FTP refuses to change into a folder that is not there as into one it may not enter; a
+    // folder truly closed to us shows when the files to go there are refused.
     listing.result = RemoteResult::Ok();
     return listing;
   }

@@ -77,19 +77,14 @@ class SshServer {
                      path(QStringLiteral("sshd_config"))});
     if (!m_process.waitForStarted(10000)) return false;
     for (int i = 0; i < 100; ++i) {
-      if (answers()) return true;
+      if (answers(m_port)) return true;
       if (m_process.state() != QProcess::Running) return false;
       QThread::msleep(50);
     }
     return false;
   }
 
- private:
-  void keygen(const QString& name) {
-    QProcess::execute(QStringLiteral("ssh-keygen"),
-                      {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                       QStringLiteral("-N"), QString(), QStringLiteral("-f"), path(name)});
-  }
+  // A free port on the loopback address, as the system hands one out.
   static int freePort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -103,17 +98,25 @@ class SshServer {
     close(s);
     return port;
   }
-  bool answers() const {
+  // Whether something accepts connections on the loopback port.
+  static bool answers(int port) {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(quint16(m_port));
+    a.sin_port = htons(quint16(port));
     const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(s);
     return ok;
   }
 
+
+ private:
+  void keygen(const QString& name) {
+    QProcess::execute(QStringLiteral("ssh-keygen"),
+                      {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                       QStringLiteral("-N"), QString(), QStringLiteral("-f"), path(name)});
+  }
   bool m_readOnly;
   QTemporaryDir m_dir;
   QProcess m_process;
