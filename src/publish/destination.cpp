@@ -55,7 +55,9 @@ std::optional<Destination> Destination::parse(const QString& address, QString* e
   d.user = url.userName();
   if (d.user.isEmpty()) return fail(QStringLiteral("公開先のユーザー名がありません: %1").arg(address));
   QString folder = url.path(QUrl::FullyDecoded);
-  while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+  // "" and "/" both name where the address starts from; "//" is FTP's root.
+  while (folder.size() > 2 && folder.endsWith(u'/')) folder.chop(1);
+  if (folder == u"/") folder.clear();
   if (folder.contains(u'\n') || folder.contains(u'\r') || folder.split(u'/').contains(u".."))
     return fail(QStringLiteral("公開先のフォルダ名が正しくありません: %1").arg(folder));
   d.folder = folder;

@@ -53,6 +53,7 @@ class Run {
     m_record.load();
     if (!listFolders()) return m_report;
     const QList<Local> toSend = compare();
+    if (m_recordChanged && !m_options.dryRun) saveRecord();
     if (m_options.dryRun) {
       findUnused();
       return m_report;
@@ -124,9 +125,20 @@ class Run {
             f.relative, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
         continue;
       }
-      const bool same = before && before->sha256 == local.state.sha256 && remote &&
-                        remote->kind == RemoteEntry::Kind::File && before->remote == *remote;
+      const bool listedAsFile = remote && remote->kind == RemoteEntry::Kind::File;
+      // A file recorded as arrived before the host could be asked how it lists it (the
+      // connection went right after): its size tells, and the listing now completes the record.
+      const bool awaitingListing = before && before->remote.time.isEmpty() && listedAsFile &&
+                                   remote->size == before->size;
+      const bool same = before && before->sha256 == local.state.sha256 && listedAsFile &&
+                        (before->remote == *remote || awaitingListing);
       if (same) {
+        if (awaitingListing) {
+          SentFile completed = *before;
+          completed.remote = *remote;
+          m_record.set(f.relative, completed);
+          m_recordChanged = true;
+        }
         m_report.unchanged << f.relative;
         continue;
       }
@@ -179,8 +191,8 @@ class Run {
     report();
   }
 
-  // Lists the folders files arrived in and records those the host shows as they were sent.
-  // A file the host does not show (the connection went first) stays unrecorded: sent again.
+  // Records the files that arrived since the last time, with the size and time the host lists
+  // for them now, and writes the record.
   void recordArrived() {
     if (m_arrived.isEmpty()) return;
     QSet<QString> folders;
@@ -190,13 +202,21 @@ class Run {
       if (listing.result.ok()) m_listings.insert(folder, listing.entries);
     }
     for (Local& l : m_arrived) {
+      // Renamed into place means every byte arrived. When the host cannot list it now, it is
+      // recorded with its size alone and the next publish completes it from the listing.
       const RemoteEntry* remote = listed(l.file->relative);
-      if (!remote || remote->kind != RemoteEntry::Kind::File || remote->size != l.state.size)
-        continue;
-      l.state.remote = *remote;
+      if (remote && remote->kind == RemoteEntry::Kind::File && remote->size == l.state.size)
+        l.state.remote = *remote;
+      else
+        l.state.remote = RemoteEntry{RemoteEntry::Kind::File, l.state.size, {}};
       m_record.set(l.file->relative, l.state);
     }
     m_arrived.clear();
+    saveRecord();
+  }
+
+  void saveRecord() {
+    m_recordChanged = false;
     const Status saved = m_record.save();
     if (!saved.ok) m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
   }
@@ -237,8 +257,7 @@ class Run {
         if (r.stopsEverything()) break;
       }
     }
-    const Status saved = m_record.save();
-    if (!saved.ok) m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
+    saveRecord();
   }
 
   void report() {
@@ -259,6 +278,7 @@ class Run {
   PublishReport m_report;
   QHash<QString, QHash<QString, RemoteEntry>> m_listings;
   QList<Local> m_arrived;
+  bool m_recordChanged = false;
 };
 
 }  // namespace

@@ -34,6 +34,16 @@ QMap<QString, QByteArray> tree(const QString& root) {
   return out;
 }
 
+// The paths whose content differs between two trees, or that only one of them has.
+QStringList differences(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b) {
+  QStringList out;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key(), "\x01missing") != it.value()) out << it.key();
+  for (auto it = b.begin(); it != b.end(); ++it)
+    if (!a.contains(it.key())) out << it.key();
+  return out;
+}
+
 class SftpPublish : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +97,7 @@ TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
   const PublishReport first = publish();
   EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
   EXPECT_EQ(first.sent.size(), 6);
-  EXPECT_EQ(tree(m_server.remote()), expectedRemote());  // no temporary file left behind
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());  // no temporary file left behind
   // The list page goes last, after the pages and pictures it leads to.
   EXPECT_EQ(first.sent.last(), u"html/album-list.html"_qs);
 
@@ -108,7 +118,7 @@ TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
   QStringList sent = again.sent;
   sent.sort();
   EXPECT_EQ(sent, (QStringList{u"html/1.html"_qs, u"html/2.html"_qs, u"images/b.jpg"_qs}));
-  EXPECT_EQ(tree(m_server.remote()), expectedRemote());
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
 }
 
 TEST_F(SftpPublish, UnusedFilesAreRemovedOnlyOnRequest) {
@@ -126,7 +136,7 @@ TEST_F(SftpPublish, UnusedFilesAreRemovedOnlyOnRequest) {
   EXPECT_EQ(removed.removed, QStringList{u"images/b.jpg"_qs});
   ASSERT_EQ(m_prompt.questions.size(), 1);
   EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs));
-  EXPECT_EQ(tree(m_server.remote()), expectedRemote());
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
 }
 
 TEST_F(SftpPublish, DryRunSendsNothing) {
@@ -226,11 +236,11 @@ TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
   EXPECT_TRUE(resumed.complete()) << resumed.lines(false).join(u'\n').toStdString();
   EXPECT_TRUE(resumed.sent.contains(u"images/big.jpg"_qs));
   EXPECT_FALSE(resumed.sent.contains(u"images/b.jpg"_qs));  // arrived before the server died
-  EXPECT_EQ(tree(m_server.remote()), expectedRemote());
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
 }
 
 TEST_F(SftpPublish, TwoThousandFiles) {
-  QString list;
+  QString list = u"<img src=\"../thumbnails/b.jpg.jpg\">"_qs;
   for (int i = 0; i < 2000; ++i) {
     const QString name = QStringLiteral("p%1.jpg").arg(i);
     m_album.write(u"images/"_qs + name, QByteArray::number(i));
@@ -239,7 +249,7 @@ TEST_F(SftpPublish, TwoThousandFiles) {
   m_album.write(u"html/album-list.html"_qs, list.toUtf8());
   const PublishReport first = publish();
   EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
-  EXPECT_EQ(tree(m_server.remote()), expectedRemote());
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
   const PublishReport again = publish();
   EXPECT_TRUE(again.sent.isEmpty());
   EXPECT_GE(again.unchanged.size(), 2000);

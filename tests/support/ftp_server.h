@@ -50,7 +50,7 @@ class FtpServer {
                        QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
                        QStringLiteral("-out"), path(QStringLiteral("cert.pem")),
                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=fern-test"), QStringLiteral("-quiet")});
+                       QStringLiteral("/CN=fern-test")});
   }
 
   void stop() {

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -48,9 +50,11 @@ class SshServer {
     return QStringLiteral("sftp://%1@127.0.0.1:%2%3").arg(user()).arg(m_port).arg(folder);
   }
 
+  // SIGKILL to the server and the processes it forked for its connections: as a host that dies,
+  // not one that says goodbye.
   void stop() {
     if (m_process.state() == QProcess::NotRunning) return;
-    m_process.kill();  // SIGKILL: as a server that dies, not one that says goodbye
+    killTree(pid_t(m_process.processId()));
     m_process.waitForFinished(10000);
   }
 
@@ -112,6 +116,13 @@ class SshServer {
 
 
  private:
+  static void killTree(pid_t pid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+      for (const QByteArray& child : children.readAll().split(' '))
+        if (child.trimmed().toInt() > 0) killTree(pid_t(child.trimmed().toInt()));
+    ::kill(pid, SIGKILL);
+  }
   void keygen(const QString& name) {
     QProcess::execute(QStringLiteral("ssh-keygen"),
                       {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
