@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <climits>
 
 namespace album {
 
@@ -121,8 +122,7 @@ class Run {
                                : sha256Of(f.local);
       const RemoteEntry* remote = listed(f.relative);
       if (remote && remote->kind == RemoteEntry::Kind::Folder) {
-        m_report.notSent << Status::Error(
-            f.relative, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
+        failed(f, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
         continue;
       }
       const bool listedAsFile = remote && remote->kind == RemoteEntry::Kind::File;
@@ -155,8 +155,7 @@ class Run {
       const Local& local = toSend[i];
       const PublishFile& f = *local.file;
       // Pages go only after every file before them arrived: a page never shows a missing file.
-      const bool stageFailed = !m_report.notSent.isEmpty() && i > 0 &&
-                               toSend[i - 1].file->stage != f.stage;
+      const bool stageFailed = int(f.stage) > m_firstFailedStage;
       if (!m_report.stopped.isEmpty() || stageFailed || m_cancel.load()) {
         if (m_report.stopped.isEmpty())
           m_report.stopped = m_cancel.load() ? QStringLiteral("キャンセルしました")
@@ -178,7 +177,7 @@ class Run {
       });
       m_progress.bytesDone = before + local.state.size;
       if (!result.ok()) {
-        m_report.notSent << Status::Error(f.relative, result.message);
+        failed(f, result.message);
         if (result.stopsEverything()) m_report.stopped = result.message;
         continue;
       }
@@ -189,6 +188,11 @@ class Run {
     }
     m_progress.current.clear();
     report();
+  }
+
+  void failed(const PublishFile& f, const QString& reason) {
+    m_report.notSent << Status::Error(f.relative, reason);
+    m_firstFailedStage = std::min(m_firstFailedStage, int(f.stage));
   }
 
   // Records the files that arrived since the last time, with the size and time the host lists
@@ -279,6 +283,7 @@ class Run {
   QHash<QString, QHash<QString, RemoteEntry>> m_listings;
   QList<Local> m_arrived;
   bool m_recordChanged = false;
+  int m_firstFailedStage = INT_MAX;  // the earliest stage a file of which did not arrive
 };
 
 }  // namespace
