@@ -1,12 +1,15 @@
 #include "app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QSet>
 
 namespace {
 
 const char kUsage[] =
     "使い方: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
     "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
+    "       fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]\n"
+    "                     [--dry-run] [--delete]\n"
     "  （引数なし）         ウィンドウを開きます\n"
     "  --generate PROJECT   プロジェクトファイル PROJECT（*.frn か frn.ini）のページを書き出します。\n"
     "                       今いるフォルダがアプリケーションフォルダです\n"
@@ -16,6 +19,13 @@ const char kUsage[] =
     "                       リストに加えます。同じ名前で中身の違う画像は上書きしません: --yes\n"
     "                       なら空いた名前（\"DSC0001 (2).JPG\"）で加え、なければ端末で尋ね、\n"
     "                       端末がなければ加えません\n"
+    "  --publish PROJECT    プロジェクトのアルバムをウェブサーバーに送ります（変わったものだけ）\n"
+    "  --to URL             sftp://user@host:port/folder、ftps://...（FTP over TLS）か ftp://...。\n"
+    "                       なければ、このプロジェクトにウィンドウで保存した送り先\n"
+    "  --identity KEYFILE   ログインに使う SSH の秘密鍵\n"
+    "  --password-stdin     パスワード（か鍵のパスフレーズ）を標準入力から読みます\n"
+    "  --dry-run            送るものと消すものを示すだけで、何も送りません\n"
+    "  --delete             アルバムにもうないファイルをサーバーから消します\n"
     "  --help               この説明を表示します\n"
     "  --version            版を表示します\n"
     "ウィンドウはツールキットのオプション（-platform NAME、-style NAME など）も受け付けます。\n"
@@ -76,7 +86,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption yes(QStringLiteral("yes"));
   const QCommandLineOption help(QStringLiteral("help"));
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({generate, thumbnails, add, yes, help, version});
+  const QCommandLineOption publish(QStringLiteral("publish"), {}, QStringLiteral("PROJECT"));
+  const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("URL"));
+  const QCommandLineOption identity(QStringLiteral("identity"), {}, QStringLiteral("KEYFILE"));
+  const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"));
+  const QCommandLineOption dryRun(QStringLiteral("dry-run"));
+  const QCommandLineOption removeUnused(QStringLiteral("delete"));
+  parser.addOptions({generate, thumbnails, add, yes, help, version, publish, to, identity,
+                     passwordStdin, dryRun, removeUnused});
   for (const char* name : kToolkitValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
@@ -110,8 +127,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const auto count = [&given](const QCommandLineOption& o) {
     return given.count(o.names().first());
   };
-  const qsizetype own =
-      count(generate) + count(thumbnails) + count(add) + count(yes) + count(help) + count(version);
+  const qsizetype publishExtras = count(to) + count(identity) + count(passwordStdin) +
+                                  count(dryRun) + count(removeUnused);
+  const qsizetype own = count(generate) + count(thumbnails) + count(add) + count(yes) +
+                        count(help) + count(version) + count(publish) + publishExtras;
   const auto alone = [&](const QCommandLineOption& o) {
     return count(o) == 1 && given.size() == 1;
   };
@@ -136,6 +155,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.project = parser.value(add);
     result.yes = count(yes) == 1;
     result.files = parser.positionalArguments();
+  } else if (count(publish) == 1 && given.size() == 1 + publishExtras &&
+             publishExtras == QSet<QString>(given.begin(), given.end()).size() - 1) {
+    result.action = CommandLine::Action::Publish;
+    result.project = parser.value(publish);
+    result.publish = {parser.value(to), parser.value(identity), count(passwordStdin) == 1,
+                      count(dryRun) == 1, count(removeUnused) == 1};
   } else if (given.size() > own) {
     result.error = QStringLiteral("ツールキットのオプションはウィンドウを開くときだけのものです");
   } else {
@@ -156,7 +181,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   }
   const bool needsProject = result.action == CommandLine::Action::Generate ||
                             result.action == CommandLine::Action::Thumbnails ||
-                            result.action == CommandLine::Action::Add;
+                            result.action == CommandLine::Action::Add ||
+                            result.action == CommandLine::Action::Publish;
   if (needsProject && result.project.isEmpty()) {
     result.action = CommandLine::Action::Bad;
     result.error = QStringLiteral("プロジェクトファイルの名前がありません");

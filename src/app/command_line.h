@@ -12,6 +12,10 @@
 //   fernlightpage --add PROJECT FILE… [--yes]
 //     Copies the files into the images folder of PROJECT's album and appends the names that
 //     arrived to its list as a drop on the list does, then saves PROJECT (add_command.h).
+//   fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]
+//                 [--dry-run] [--delete]
+//     Sends the project's album to its web host (app/publish_command.h): 0 everything arrived,
+//     1 something did not (listed with the reasons on standard error), 2 unusable settings.
 //   fernlightpage --help
 //     The usage, on standard output.
 //   fernlightpage --version
@@ -25,11 +29,18 @@
 
 // What the arguments (the program's name first) ask for.
 struct CommandLine {
-  enum class Action { Window, Help, Version, Generate, Thumbnails, Add, Bad };
+  enum class Action { Window, Help, Version, Generate, Thumbnails, Add, Publish, Bad };
   Action action = Action::Bad;
-  QString project;    // of --generate, --thumbnails and --add
+  QString project;    // of --generate, --thumbnails, --add and --publish
   QStringList files;  // the pictures of --add, as given
   bool yes = false;   // --yes of --generate and --add
+  struct PublishOptions {
+    QString to;        // the destination's address; empty: the one saved for the project
+    QString identity;  // an SSH key file
+    bool passwordStdin = false;
+    bool dryRun = false;
+    bool removeUnused = false;  // --delete
+  } publish;
   QString platform;  // the toolkit's -platform for the window, empty when not given
   QString error;     // why a bad command line is bad, one line
 };

@@ -4,6 +4,7 @@
 
 #include "app/add_command.h"
 #include "app/command_line.h"
+#include "app/publish_command.h"
 #include "app/thumbnails_command.h"
 #include "generate/captions.h"
 #include "generate/generation_run.h"
@@ -82,5 +83,6 @@ int runCommandLine(const QStringList& arguments) {
     return runThumbnailsCommand(command.project);
   if (command.action == CommandLine::Action::Generate) return generate(command);
   if (command.action == CommandLine::Action::Add) return runAddCommand(command);
+  if (command.action == CommandLine::Action::Publish) return runPublishCommand(command);
   return answerCommandLine(command);
 }

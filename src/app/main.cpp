@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Generate:
     case CommandLine::Action::Thumbnails:
     case CommandLine::Action::Add:
+    case CommandLine::Action::Publish:
       return handOver(QStringLiteral("fernlightpage-headless"), argv);
     case CommandLine::Action::Window:
 #ifdef FERN_WITH_WINDOWS

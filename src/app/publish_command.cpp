@@ -1,0 +1,139 @@
+#include "app/publish_command.h"
+
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "app/command_line.h"
+#include "imagelist/album_paths.h"
+#include "imagelist/image_list.h"
+#include "platform/file_system.h"
+#include "publish/publish_record.h"
+#include "publish/publish_set.h"
+#include "publish/publisher.h"
+#include "publish/remote_host.h"
+#include "settings/settings_file.h"
+#include "settings/settings_store.h"
+
+using namespace album;
+
+namespace {
+
+// Questions (an unknown host key) are answered on the terminal when there is one to answer on;
+// a script that pipes its input in gets No, so nothing unknown is ever trusted unasked.
+class TerminalPrompt : public Prompt {
+ public:
+  explicit TerminalPrompt(bool canAsk) : m_canAsk(canAsk) {}
+  void showMessage(const QString& text) override { printLine(stderr, text); }
+  bool askYesNo(const QString& text) override {
+    QString shown = text;
+    shown.replace(u'\r', u'\n');
+    std::fputs((shown + QStringLiteral("\n")).toUtf8().constData(), stderr);
+    if (!m_canAsk) {
+      printLine(stderr, QStringLiteral(" → いいえ（端末から実行すると答えられます）"));
+      return false;
+    }
+    std::fputs("[y/N] ", stderr);
+    std::fflush(stderr);
+    std::string answer;
+    std::getline(std::cin, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+  }
+
+ private:
+  bool m_canAsk;
+};
+
+QString megabytes(qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1); }
+
+QString progressLine(const PublishProgress& p) {
+  QString line = QStringLiteral("\r公開しています %1/%2 ファイル %3/%4 MB")
+                     .arg(p.filesDone)
+                     .arg(p.filesTotal)
+                     .arg(megabytes(p.bytesDone), megabytes(p.bytesTotal));
+  if (p.rate() > 0) line += QStringLiteral(" %1 MB/s").arg(megabytes(qint64(p.rate())));
+  const qint64 left = p.remainingMs();
+  if (left >= 0) line += QStringLiteral(" 残り %1 秒").arg((left + 999) / 1000);
+  return line + QStringLiteral("   ");
+}
+
+int unusable(const QString& text) {
+  printLine(stderr, text);
+  return 2;
+}
+
+}  // namespace
+
+int runPublishCommand(const CommandLine& command) {
+  const CommandLine::PublishOptions& options = command.publish;
+  const QString appFolder = ApplicationFolder();
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  const ReadResult read = ReadFile(command.project, settings, fields, list);
+  if (!read.accepted)
+    return unusable(command.project +
+                    QStringLiteral(": 読み込めるのは frn.ini か拡張子 frn の設定ファイルだけです"));
+  if (!read.opened) return unusable(read.error.message());
+
+  const SavedDestination saved = savedDestination(command.project);
+  const QString address = options.to.isEmpty() ? saved.address : options.to;
+  if (address.isEmpty())
+    return unusable(QStringLiteral("公開先がありません。--to で指定するか、ウィンドウの「公開…」で設定してください"));
+  QString error;
+  const std::optional<Destination> destination = Destination::parse(address, &error);
+  if (!destination) return unusable(error);
+  const AlbumPaths paths = AlbumPaths::of(appFolder, fields.txtFilePath);
+  if (paths.output.isEmpty()) return unusable(QStringLiteral("出力フォルダが指定されていません"));
+
+  Credentials credentials;
+  credentials.identityFile = options.identity.isEmpty() && options.to.isEmpty()
+                                 ? saved.identityFile
+                                 : options.identity;
+  if (!credentials.identityFile.isEmpty() && !FileExists(credentials.identityFile))
+    return unusable(QStringLiteral("鍵ファイルがありません: %1").arg(credentials.identityFile));
+  if (options.passwordStdin) {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    credentials.password = QString::fromStdString(line);
+  }
+  if (destination->protocol == Destination::Protocol::Ftp)
+    printLine(stderr, QStringLiteral("警告: FTP は暗号化されません。パスワードもファイルもそのままネットワークを流れます"));
+
+  const PublishSet set = collectPublishSet(paths.output);
+  if (!set.error.isEmpty()) return unusable(set.error);
+
+  TerminalPrompt prompt(!options.passwordStdin && isatty(STDIN_FILENO) && isatty(STDERR_FILENO));
+  const std::atomic<bool> cancel{false};
+  RemoteHost host(*destination, credentials, HostTrustFiles{}, prompt, cancel);
+  PublishRecord record(destination->address(), command.project);
+  PublishOptions publishOptions;
+  publishOptions.dryRun = options.dryRun;
+  publishOptions.removeUnused = options.removeUnused;
+  publishOptions.askBeforeRemoving = false;  // --delete is the request; the report lists them
+  bool progressShown = false;
+  QElapsedTimer sinceShown;
+  const PublishReport report = publishAlbum(
+      set, host, record, prompt, publishOptions,
+      [&](const PublishProgress& p) {
+        // A line a tenth of a second is enough to watch, and cheap for 2,000 small files.
+        if (p.filesTotal == 0) return;
+        if (progressShown && sinceShown.isValid() && sinceShown.elapsed() < 100 &&
+            p.filesDone != p.filesTotal)
+          return;
+        sinceShown.start();
+        std::fputs(progressLine(p).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        progressShown = true;
+      },
+      cancel);
+  if (progressShown) std::fputc('\n', stderr);
+  for (const QString& line : report.lines(options.dryRun)) printLine(stderr, line);
+  return report.complete() ? 0 : 1;
+}

@@ -1,0 +1,323 @@
+#include "publish/publisher.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QThread>
+#include <climits>
+
+namespace album {
+
+namespace {
+
+constexpr int kRecordEvery = 100;
+
+QString folderOf(const QString& relative) { return relative.section(u'/', 0, -2); }
+QString nameOf(const QString& relative) { return relative.section(u'/', -1); }
+
+QByteArray sha256Of(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return {};
+  return hash.result().toHex();
+}
+
+// Waits, but wakes for a cancel within a tenth of a second.
+void pause(int ms, const std::atomic<bool>& cancel) {
+  for (int waited = 0; waited < ms && !cancel.load(); waited += 100)
+    QThread::msleep(unsigned(std::min(100, ms - waited)));
+}
+
+struct Local {
+  const PublishFile* file;
+  SentFile state;  // size, time and hash now; remote filled in once listed after arrival
+};
+
+class Run {
+ public:
+  Run(const PublishSet& set, RemoteHost& host, PublishRecord& record, Prompt& prompt,
+      const PublishOptions& options, const PublishProgressFn& progress,
+      const std::atomic<bool>& cancel)
+      : m_set(set), m_host(host), m_record(record), m_prompt(prompt), m_options(options),
+        m_progressFn(progress), m_cancel(cancel) {}
+
+  PublishReport go() {
+    m_timer.start();
+    if (!m_set.brokenLinks.isEmpty()) {
+      m_report.brokenLinks = m_set.brokenLinks;
+      m_report.stopped = QStringLiteral("リンク先のないページがあるため、公開しませんでした");
+      return m_report;
+    }
+    m_record.load();
+    if (!listFolders()) return m_report;
+    const QList<Local> toSend = compare();
+    if (m_recordChanged && !m_options.dryRun) saveRecord();
+    if (m_options.dryRun) {
+      findUnused();
+      return m_report;
+    }
+    send(toSend);
+    recordArrived();
+    if (m_report.stopped.isEmpty() && m_report.notSent.isEmpty()) {
+      findUnused();
+      removeUnused();
+    }
+    return m_report;
+  }
+
+ private:
+  template <typename F>
+  auto withRetries(F attempt) {
+    auto [result, value] = attempt();
+    for (int tried = 0; result.retryable() && tried < m_options.retries && !m_cancel.load();
+         ++tried) {
+      pause(m_options.firstPauseMs << tried, m_cancel);
+      std::tie(result, value) = attempt();
+    }
+    return value;
+  }
+
+  bool listFolders() {
+    QSet<QString> folders;
+    for (const PublishFile& f : m_set.files) folders.insert(folderOf(f.relative));
+    for (const QString& r : m_record.relatives()) folders.insert(folderOf(r));
+    QStringList sorted(folders.begin(), folders.end());
+    sorted.sort();
+    for (const QString& folder : sorted) {
+      RemoteHost::Listing listing = withRetries([&] {
+        RemoteHost::Listing l = m_host.list(folder);
+        return std::pair{l.result, l};
+      });
+      if (!listing.result.ok()) {
+        m_report.stopped = listing.result.message;
+        return false;
+      }
+      m_listings.insert(folder, listing.entries);
+    }
+    return true;
+  }
+
+  const RemoteEntry* listed(const QString& relative) const {
+    const auto folder = m_listings.constFind(folderOf(relative));
+    if (folder == m_listings.constEnd()) return nullptr;
+    const auto entry = folder->constFind(nameOf(relative));
+    return entry == folder->constEnd() ? nullptr : &entry.value();
+  }
+
+  QList<Local> compare() {
+    QList<Local> toSend;
+    for (const PublishFile& f : m_set.files) {
+      const QFileInfo info(f.local);
+      Local local{&f, {}};
+      local.state.size = info.size();
+      local.state.modified = info.lastModified().toMSecsSinceEpoch();
+      const SentFile* before = m_record.find(f.relative);
+      // The content is read again only when size or time moved since it was recorded.
+      local.state.sha256 = before && before->size == local.state.size &&
+                                   before->modified == local.state.modified
+                               ? before->sha256
+                               : sha256Of(f.local);
+      const RemoteEntry* remote = listed(f.relative);
+      if (remote && remote->kind == RemoteEntry::Kind::Folder) {
+        failed(f, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
+        continue;
+      }
+      const bool listedAsFile = remote && remote->kind == RemoteEntry::Kind::File;
+      // A file recorded as arrived before the host could be asked how it lists it (the
+      // connection went right after): its size tells, and the listing now completes the record.
+      const bool awaitingListing = before && before->remote.time.isEmpty() && listedAsFile &&
+                                   remote->size == before->size;
+      const bool same = before && before->sha256 == local.state.sha256 && listedAsFile &&
+                        (before->remote == *remote || awaitingListing);
+      if (same) {
+        if (awaitingListing) {
+          SentFile completed = *before;
+          completed.remote = *remote;
+          m_record.set(f.relative, completed);
+          m_recordChanged = true;
+        }
+        m_report.unchanged << f.relative;
+        continue;
+      }
+      toSend << local;
+      m_progress.bytesTotal += local.state.size;
+      if (m_options.dryRun) m_report.sent << f.relative;
+    }
+    m_progress.filesTotal = int(toSend.size());
+    return toSend;
+  }
+
+  void send(const QList<Local>& toSend) {
+    for (qsizetype i = 0; i < toSend.size(); ++i) {
+      const Local& local = toSend[i];
+      const PublishFile& f = *local.file;
+      // Pages go only after every file before them arrived: a page never shows a missing file.
+      const bool stageFailed = int(f.stage) > m_firstFailedStage;
+      if (!m_report.stopped.isEmpty() || stageFailed || m_cancel.load()) {
+        if (m_report.stopped.isEmpty())
+          m_report.stopped = m_cancel.load() ? QStringLiteral("キャンセルしました")
+                                             : QStringLiteral("送れなかったファイルがあるため、それを使うページは送りませんでした");
+        for (qsizetype j = i; j < toSend.size(); ++j)
+          m_report.notSent << Status::Error(toSend[j].file->relative, QStringLiteral("送っていません"));
+        return;
+      }
+      m_progress.current = f.relative;
+      report();
+      const qint64 before = m_progress.bytesDone;
+      const RemoteResult result = withRetries([&] {
+        m_progress.bytesDone = before;
+        const RemoteResult r = m_host.upload(f.local, f.relative, [&](qint64 sent) {
+          m_progress.bytesDone = before + sent;
+          report();
+        });
+        return std::pair{r, r};
+      });
+      m_progress.bytesDone = before + local.state.size;
+      if (!result.ok()) {
+        failed(f, result.message);
+        if (result.stopsEverything()) m_report.stopped = result.message;
+        continue;
+      }
+      ++m_progress.filesDone;
+      m_report.sent << f.relative;
+      m_arrived << local;
+      if (m_arrived.size() >= kRecordEvery) recordArrived();
+    }
+    m_progress.current.clear();
+    report();
+  }
+
+  void failed(const PublishFile& f, const QString& reason) {
+    m_report.notSent << Status::Error(f.relative, reason);
+    m_firstFailedStage = std::min(m_firstFailedStage, int(f.stage));
+  }
+
+  // Records the files that arrived since the last time, with the size and time the host lists
+  // for them now, and writes the record.
+  void recordArrived() {
+    if (m_arrived.isEmpty()) return;
+    QSet<QString> folders;
+    for (const Local& l : m_arrived) folders.insert(folderOf(l.file->relative));
+    for (const QString& folder : folders) {
+      const RemoteHost::Listing listing = m_host.list(folder);
+      if (listing.result.ok()) m_listings.insert(folder, listing.entries);
+    }
+    for (Local& l : m_arrived) {
+      // Renamed into place means every byte arrived. When the host cannot list it now, it is
+      // recorded with its size alone and the next publish completes it from the listing.
+      const RemoteEntry* remote = listed(l.file->relative);
+      if (remote && remote->kind == RemoteEntry::Kind::File && remote->size == l.state.size)
+        l.state.remote = *remote;
+      else
+        l.state.remote = RemoteEntry{RemoteEntry::Kind::File, l.state.size, {}};
+      m_record.set(l.file->relative, l.state);
+    }
+    m_arrived.clear();
+    saveRecord();
+  }
+
+  void saveRecord() {
+    m_recordChanged = false;
+    const Status saved = m_record.save();
+    if (!saved.ok) m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
+  }
+
+  void findUnused() {
+    QSet<QString> wanted;
+    for (const PublishFile& f : m_set.files) wanted.insert(f.relative);
+    const QStringList recorded = m_record.relatives();
+    const QSet<QString> ours(recorded.begin(), recorded.end());
+    for (auto folder = m_listings.constBegin(); folder != m_listings.constEnd(); ++folder) {
+      for (auto e = folder->constBegin(); e != folder->constEnd(); ++e) {
+        if (e->kind != RemoteEntry::Kind::File) continue;
+        const QString relative = folder.key().isEmpty() ? e.key() : folder.key() + u'/' + e.key();
+        // The remote folder itself may hold the user's other files: there only ours go.
+        if (wanted.contains(relative) || (folder.key().isEmpty() && !ours.contains(relative)))
+          continue;
+        m_report.unused << relative;
+      }
+    }
+    m_report.unused.sort();
+  }
+
+  void removeUnused() {
+    if (!m_options.removeUnused || m_report.unused.isEmpty()) return;
+    const bool yes = !m_options.askBeforeRemoving || m_prompt.askYesNo(
+        QStringLiteral("アルバムにないファイルがサーバーに %1 個あります。削除しますか？\r")
+            .arg(m_report.unused.size()) +
+        m_report.unused.mid(0, 30).join(u'\r') +
+        (m_report.unused.size() > 30 ? QStringLiteral("\r…") : QString()));
+    if (!yes) return;
+    for (const QString& relative : m_report.unused) {
+      const RemoteResult r = m_host.remove(relative);
+      if (r.ok()) {
+        m_report.removed << relative;
+        m_record.remove(relative);
+      } else {
+        m_report.notRemoved << Status::Error(relative, r.message);
+        if (r.stopsEverything()) break;
+      }
+    }
+    saveRecord();
+  }
+
+  void report() {
+    if (!m_progressFn) return;
+    m_progress.elapsedMs = m_timer.elapsed();
+    m_progressFn(m_progress);
+  }
+
+  const PublishSet& m_set;
+  RemoteHost& m_host;
+  PublishRecord& m_record;
+  Prompt& m_prompt;
+  const PublishOptions& m_options;
+  const PublishProgressFn& m_progressFn;
+  const std::atomic<bool>& m_cancel;
+  QElapsedTimer m_timer;
+  PublishProgress m_progress;
+  PublishReport m_report;
+  QHash<QString, QHash<QString, RemoteEntry>> m_listings;
+  QList<Local> m_arrived;
+  bool m_recordChanged = false;
+  int m_firstFailedStage = INT_MAX;  // the earliest stage a file of which did not arrive
+};
+
+}  // namespace
+
+qint64 PublishProgress::remainingMs() const {
+  if (bytesDone <= 0 || elapsedMs <= 0) return -1;
+  return qint64((bytesTotal - bytesDone) / rate() * 1000.0);
+}
+
+QStringList PublishReport::lines(bool dryRun) const {
+  QStringList out;
+  if (!stopped.isEmpty()) out << stopped;
+  for (const Status& s : brokenLinks)
+    out << QStringLiteral("リンク先がありません: ") + s.message();
+  for (const Status& s : notSent) out << QStringLiteral("送れませんでした: ") + s.message();
+  for (const Status& s : notRemoved) out << QStringLiteral("削除できませんでした: ") + s.message();
+  if (dryRun) {
+    for (const QString& f : sent) out << QStringLiteral("送信予定: ") + f;
+    for (const QString& f : unused) out << QStringLiteral("アルバムにないファイル: ") + f;
+  }
+  out << QStringLiteral("送信 %1 個、変更なし %2 個、削除 %3 個")
+             .arg(sent.size())
+             .arg(unchanged.size())
+             .arg(removed.size());
+  if (!unused.isEmpty() && removed.size() < unused.size() && !dryRun)
+    out << QStringLiteral("アルバムにないファイルがサーバーに %1 個あります")
+               .arg(unused.size() - removed.size());
+  return out;
+}
+
+PublishReport publishAlbum(const PublishSet& set, RemoteHost& host, PublishRecord& record,
+                           Prompt& prompt, const PublishOptions& options,
+                           const PublishProgressFn& progress, const std::atomic<bool>& cancel) {
+  return Run(set, host, record, prompt, options, progress, cancel).go();
+}
+
+}  // namespace album

@@ -1,0 +1,71 @@
+// The publish run: compares what the album has with what the record says arrived and what the
+// host lists, sends what changed in the order that keeps the published album whole, records
+// what arrived, and removes files the album no longer has only when asked.
+//
+// "Changed" means: the file is not in the record, or its content differs from the one recorded
+// (SHA-256; read again only when the local size or time moved), or the host lists it with
+// another size or time than it did when the file arrived, or not at all.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+#include "platform/prompt.h"
+#include "platform/status.h"
+#include "publish/publish_record.h"
+#include "publish/publish_set.h"
+#include "publish/remote_host.h"
+
+namespace album {
+
+struct PublishOptions {
+  bool dryRun = false;        // list what would be sent and removed; send nothing
+  bool removeUnused = false;  // 「サーバーから不要なファイルを削除する」
+  bool askBeforeRemoving = true;  // false when the request itself came after the list was shown
+  int retries = 3;            // tries again after a lost connection, each after a longer pause
+  int firstPauseMs = 1000;    // doubled before each further try
+};
+
+struct PublishProgress {
+  int filesDone = 0;
+  int filesTotal = 0;
+  qint64 bytesDone = 0;
+  qint64 bytesTotal = 0;
+  qint64 elapsedMs = 0;
+  QString current;  // the file on its way, relative to the album folder
+  // Bytes a second so far, and the time left at that rate (-1 while unknown).
+  double rate() const { return elapsedMs > 0 ? bytesDone * 1000.0 / elapsedMs : 0; }
+  qint64 remainingMs() const;
+};
+
+struct PublishReport {
+  QString stopped;           // why the run stopped before its end; empty when it got there
+  QList<Status> notSent;     // files that did not arrive, each with the reason
+  QList<Status> brokenLinks; // links that lead nowhere; nothing is sent while there are any
+  QStringList sent;          // arrived (or, in a dry run, would be sent)
+  QStringList unchanged;
+  QStringList unused;        // on the host, no longer in the album
+  QStringList removed;       // of those, removed on request
+  QList<Status> notRemoved;
+  bool complete() const {
+    return stopped.isEmpty() && notSent.isEmpty() && brokenLinks.isEmpty() && notRemoved.isEmpty();
+  }
+  // The lines to show the user: what went wrong first, then the counts.
+  QStringList lines(bool dryRun) const;
+};
+
+using PublishProgressFn = std::function<void(const PublishProgress&)>;
+
+// Publishes set to host. The record is read before and written as files arrive (at least every
+// hundred files and at the end, however the run ends). prompt is asked before removing unused
+// files (they are listed in the question) and by host about unknown keys. cancel stops the run
+// between and during files.
+PublishReport publishAlbum(const PublishSet& set, RemoteHost& host, PublishRecord& record,
+                           Prompt& prompt, const PublishOptions& options,
+                           const PublishProgressFn& progress, const std::atomic<bool>& cancel);
+
+}  // namespace album

@@ -1,0 +1,39 @@
+// Why something failed on the host, as the publisher tells the user: a kind it acts on
+// (retrying a lost connection, stopping at a refused login) and a Japanese text.
+#pragma once
+
+#include <QString>
+
+namespace album {
+
+struct RemoteResult {
+  enum class Failure {
+    None,
+    LoginFailed,      // wrong user, password or key
+    HostKeyChanged,   // the host's key differs from the one known: maybe not the host at all
+    HostNotTrusted,   // an unknown key or certificate the user did not accept
+    PermissionDenied,
+    DiskFull,
+    ConnectionLost,   // worth a retry after a pause
+    NotFound,
+    Cancelled,
+    Other
+  };
+  Failure failure = Failure::None;
+  QString message;  // Japanese, for the user; empty on success
+
+  bool ok() const { return failure == Failure::None; }
+  bool retryable() const { return failure == Failure::ConnectionLost; }
+  // Failures after which no other file can go either.
+  bool stopsEverything() const {
+    return failure == Failure::LoginFailed || failure == Failure::HostKeyChanged ||
+           failure == Failure::HostNotTrusted || failure == Failure::Cancelled ||
+           failure == Failure::ConnectionLost || failure == Failure::DiskFull;
+  }
+  static RemoteResult Ok() { return {}; }
+  static RemoteResult Error(Failure failure, QString message) {
+    return RemoteResult{failure, std::move(message)};
+  }
+};
+
+}  // namespace album

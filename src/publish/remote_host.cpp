@@ -1,0 +1,358 @@
+#include "publish/remote_host.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QtEndian>
+
+#include "publish/certificate_probe.h"
+#include "publish/known_hosts.h"
+#include "publish/trusted_certificates.h"
+
+namespace album {
+
+namespace {
+
+// libcurl wants its global set-up once, before any handle, from one thread.
+void initCurlOnce() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+// The SSH key blob's own type name: a 32-bit length and the name come first.
+QString keyTypeOf(const QByteArray& blob) {
+  if (blob.size() < 4) return {};
+  const quint32 length = qFromBigEndian<quint32>(blob.constData());
+  if (length > quint32(blob.size() - 4)) return {};
+  return QString::fromLatin1(blob.mid(4, length));
+}
+
+// A path as a command to the SFTP host names it: quoted, with quotes and backslashes escaped.
+QByteArray quotedPath(const QString& path) {
+  QByteArray bytes = path.toUtf8();
+  bytes.replace("\\", "\\\\");
+  bytes.replace("\"", "\\\"");
+  return '"' + bytes + '"';
+}
+
+class SList {
+ public:
+  ~SList() { curl_slist_free_all(m_list); }
+  void add(const QByteArray& line) { m_list = curl_slist_append(m_list, line.constData()); }
+  curl_slist* get() const { return m_list; }
+
+ private:
+  curl_slist* m_list = nullptr;
+};
+
+}  // namespace
+
+struct RemoteHost::Impl {
+  Destination destination;
+  Credentials credentials;
+  HostTrustFiles trust;
+  Prompt& prompt;
+  const std::atomic<bool>& cancel;
+  CURL* curl = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  RemoteResult trustFailure;  // what the host key or certificate check found wrong
+  bool reconnect = false;     // the last request lost its connection
+  std::function<void(qint64)> progress;
+  QByteArray received;
+  QFile* upload = nullptr;
+
+  Impl(Destination d, Credentials c, HostTrustFiles t, Prompt& p, const std::atomic<bool>& x)
+      : destination(std::move(d)), credentials(std::move(c)), trust(std::move(t)), prompt(p),
+        cancel(x) {
+    if (trust.knownHosts.isEmpty()) trust.knownHosts = defaultKnownHostsPath();
+    if (trust.trustedCertificates.isEmpty()) trust.trustedCertificates = defaultTrustedCertificatesPath();
+  }
+
+  static size_t onWrite(char* data, size_t size, size_t count, void* self) {
+    static_cast<Impl*>(self)->received.append(data, qsizetype(size * count));
+    return size * count;
+  }
+  static size_t onRead(char* data, size_t size, size_t count, void* self) {
+    QFile* file = static_cast<Impl*>(self)->upload;
+    const qint64 n = file->read(data, qint64(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+  }
+  static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
+    Impl* impl = static_cast<Impl*>(self);
+    if (impl->cancel.load()) return 1;
+    if (impl->progress) impl->progress(qint64(sent));
+    return 0;
+  }
+  static int onHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                       void* self) {
+    return static_cast<Impl*>(self)->checkHostKey(found, match);
+  }
+
+  int checkHostKey(const curl_khkey* found, curl_khmatch match) {
+    const QByteArray blob = found->len ? QByteArray(found->key, qsizetype(found->len))
+                                       : QByteArray::fromBase64(QByteArray(found->key));
+    const QString host = knownHostsName(destination.host, destination.effectivePort());
+    const QString fingerprint = sshFingerprint(blob);
+    if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
+    if (match == CURLKHMATCH_MISMATCH) {
+      trustFailure = RemoteResult::Error(
+          RemoteResult::Failure::HostKeyChanged,
+          QStringLiteral("警告: %1 のホスト鍵が、%2 に登録されている鍵と違います。"
+                         "相手が本物のサーバーでない（なりすまし）おそれがあるため、接続を中止しました。"
+                         "\r受け取った鍵: %3")
+              .arg(host, trust.knownHosts, fingerprint));
+      return CURLKHSTAT_REJECT;
+    }
+    const QString type = keyTypeOf(blob);
+    const bool yes = prompt.askYesNo(
+        QStringLiteral("%1 のホスト鍵はまだ登録されていません。\r鍵の種類: %2\r指紋: %3\r"
+                       "このサーバーで間違いなければ「はい」を押してください。鍵を %4 に登録して接続します。")
+            .arg(host, type, fingerprint, trust.knownHosts));
+    if (!yes) {
+      trustFailure = RemoteResult::Error(
+          RemoteResult::Failure::HostNotTrusted,
+          QStringLiteral("%1 のホスト鍵が承認されなかったため、接続しませんでした").arg(host));
+      return CURLKHSTAT_REJECT;
+    }
+    const Status added = addKnownHost(trust.knownHosts, destination.host,
+                                      destination.effectivePort(), type, blob);
+    if (!added.ok)
+      prompt.showMessage(QStringLiteral("ホスト鍵を登録できませんでした: ") + added.message());
+    return CURLKHSTAT_FINE;
+  }
+
+  // Starts a request on the kept handle: the connection stays, the options are set anew.
+  void begin(const QByteArray& url) {
+    initCurlOnce();
+    if (!curl)
+      curl = curl_easy_init();
+    else
+      curl_easy_reset(curl);
+    errorBuffer[0] = 0;
+    received.clear();
+    trustFailure = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    // A connection that carries nothing for a minute is lost, whatever the socket says.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    if (reconnect) curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+    const QByteArray user = destination.user.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    const QByteArray password = credentials.password.toUtf8();
+    if (destination.protocol == Destination::Protocol::Sftp) {
+      curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES,
+                       long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD |
+                            CURLSSH_AUTH_KEYBOARD | CURLSSH_AUTH_AGENT));
+      const QByteArray knownHosts = QFile::encodeName(trust.knownHosts);
+      curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+      curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &Impl::onHostKey);
+      curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, this);
+      if (!credentials.identityFile.isEmpty()) {
+        const QByteArray key = QFile::encodeName(credentials.identityFile);
+        curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, key.constData());
+        if (!password.isEmpty()) curl_easy_setopt(curl, CURLOPT_KEYPASSWD, password.constData());
+      } else if (!password.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+      }
+    } else {
+      if (!password.isEmpty()) curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+      if (destination.protocol == Destination::Protocol::Ftps) {
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        const QByteArray pin = trustedCertificatePin(trust.trustedCertificates, destination.host,
+                                                     destination.effectivePort());
+        if (!pin.isEmpty()) {
+          // A certificate the user accepted by its fingerprint: its key must be this one.
+          curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+          curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+          curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, pin.constData());
+        }
+      }
+    }
+  }
+
+  // An FTP-over-TLS host whose certificate no authority vouches for: shown to the user by its
+  // fingerprint; accepted, its key is pinned for this host from now on and the request goes on.
+  bool acceptCertificate() {
+    const int port = destination.effectivePort();
+    if (!trustedCertificatePin(trust.trustedCertificates, destination.host, port).isEmpty())
+      return false;  // pinned already: a different key is no question to ask
+    const ProbedCertificate probed = probeCertificate(destination.host, port);
+    if (probed.pin.isEmpty()) return false;
+    const bool yes = prompt.askYesNo(
+        QStringLiteral("%1:%2 の証明書は信頼できる認証局のものではありません（自己署名など）。\r"
+                       "発行先: %3\r指紋 (SHA-256): %4\r"
+                       "このサーバーの証明書に間違いなければ「はい」を押してください。以後この証明書を信頼します。")
+            .arg(destination.host)
+            .arg(port)
+            .arg(probed.subject, probed.fingerprint));
+    if (!yes) {
+      trustFailure = RemoteResult::Error(
+          RemoteResult::Failure::HostNotTrusted,
+          QStringLiteral("%1 の証明書が承認されなかったため、接続しませんでした").arg(destination.host));
+      return false;
+    }
+    const Status saved =
+        rememberCertificatePin(trust.trustedCertificates, destination.host, port, probed.pin);
+    if (!saved.ok) prompt.showMessage(QStringLiteral("証明書を記録できませんでした: ") + saved.message());
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, probed.pin.constData());
+    return true;
+  }
+
+  RemoteResult perform() {
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_PEER_FAILED_VERIFICATION &&
+        destination.protocol == Destination::Protocol::Ftps && acceptCertificate()) {
+      if (upload) upload->seek(0);
+      received.clear();
+      code = curl_easy_perform(curl);
+    }
+    reconnect = false;
+    if (code == CURLE_OK) return RemoteResult::Ok();
+    long response = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+    const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    using F = RemoteResult::Failure;
+    const auto error = [&](F failure, const QString& text) {
+      return RemoteResult::Error(failure, text + QStringLiteral(" (") + detail + u')');
+    };
+    if (!trustFailure.ok()) return trustFailure;
+    switch (code) {
+      case CURLE_LOGIN_DENIED:
+        return error(F::LoginFailed,
+                     QStringLiteral("認証に失敗しました。ユーザー名、パスワードまたは鍵を確かめてください"));
+      case CURLE_PEER_FAILED_VERIFICATION:
+        return error(F::HostNotTrusted, QStringLiteral("サーバーの証明書を確認できません"));
+      case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return error(F::HostKeyChanged,
+                     QStringLiteral("警告: %1 の証明書が、以前に承認したものと違います。"
+                                    "相手が本物のサーバーでない（なりすまし）おそれがあるため、接続を中止しました")
+                         .arg(destination.host));
+      case CURLE_REMOTE_ACCESS_DENIED:
+        return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
+      case CURLE_REMOTE_DISK_FULL:
+        return error(F::DiskFull, QStringLiteral("サーバーのディスクがいっぱいです"));
+      case CURLE_REMOTE_FILE_NOT_FOUND:
+        return error(F::NotFound, QStringLiteral("サーバーにありません"));
+      case CURLE_ABORTED_BY_CALLBACK:
+        return RemoteResult::Error(F::Cancelled, QStringLiteral("キャンセルしました"));
+      case CURLE_UPLOAD_FAILED:
+        // FTP: 452 and 552 say the space ran out, 553 and 550 that writing is not allowed.
+        if (response == 452 || response == 552)
+          return error(F::DiskFull, QStringLiteral("サーバーのディスクがいっぱいです"));
+        return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
+      case CURLE_COULDNT_CONNECT:
+      case CURLE_SEND_ERROR:
+      case CURLE_RECV_ERROR:
+      case CURLE_GOT_NOTHING:
+      case CURLE_OPERATION_TIMEDOUT:
+      case CURLE_PARTIAL_FILE:
+      case CURLE_SSH:
+      case CURLE_SSL_CONNECT_ERROR:
+        reconnect = true;
+        return error(F::ConnectionLost, QStringLiteral("サーバーとの接続が切れました"));
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return error(F::Other, QStringLiteral("サーバーが見つかりません"));
+      case CURLE_QUOTE_ERROR:
+        return error(F::Other, QStringLiteral("サーバー上で名前の変更または削除ができません"));
+      default:
+        return error(F::Other, QStringLiteral("送信できません"));
+    }
+  }
+};
+
+RemoteHost::RemoteHost(Destination destination, Credentials credentials, HostTrustFiles trust,
+                       Prompt& prompt, const std::atomic<bool>& cancel)
+    : m(std::make_unique<Impl>(std::move(destination), std::move(credentials), std::move(trust),
+                               prompt, cancel)) {}
+
+RemoteHost::~RemoteHost() {
+  if (m->curl) curl_easy_cleanup(m->curl);
+}
+
+QString RemoteHost::temporaryName(const QString& relative) {
+  const qsizetype slash = relative.lastIndexOf(u'/');
+  return relative.left(slash + 1) + u'.' + relative.mid(slash + 1) + QStringLiteral(".fernpart");
+}
+
+RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
+  Listing listing;
+  QString folder = relativeFolder;
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  m->begin(m->destination.urlOf(folder));
+  listing.result = m->perform();
+  if (listing.result.failure == RemoteResult::Failure::NotFound ||
+      (listing.result.failure == RemoteResult::Failure::PermissionDenied &&
+       m->destination.protocol != Destination::Protocol::Sftp)) {
+    // FTP refuses to change into a folder that is not there as into one it may not enter; a
+    // folder truly closed to us shows when the files to go there are refused.
+    listing.result = RemoteResult::Ok();
+    return listing;
+  }
+  if (listing.result.ok()) {
+    listing.exists = true;
+    listing.entries = parseRemoteListing(m->received);
+  }
+  return listing;
+}
+
+RemoteResult RemoteHost::upload(const QString& localPath, const QString& relative,
+                                const std::function<void(qint64)>& sent) {
+  QFile file(localPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return RemoteResult::Error(RemoteResult::Failure::Other,
+                               QStringLiteral("読み込めません: %1").arg(localPath));
+  const QString temporary = temporaryName(relative);
+  m->begin(m->destination.urlOf(temporary));
+  m->upload = &file;
+  m->progress = sent;
+  curl_easy_setopt(m->curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(m->curl, CURLOPT_READFUNCTION, &Impl::onRead);
+  curl_easy_setopt(m->curl, CURLOPT_READDATA, m.get());
+  curl_easy_setopt(m->curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+  curl_easy_setopt(m->curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+  SList after;
+  const Destination& d = m->destination;
+  if (d.protocol == Destination::Protocol::Sftp) {
+    // SFTP's rename refuses to replace a file: the old one goes first ("*": its absence is fine).
+    after.add("*rm " + quotedPath(d.remotePath(relative)));
+    after.add("rename " + quotedPath(d.remotePath(temporary)) + ' ' +
+              quotedPath(d.remotePath(relative)));
+  } else {
+    after.add("RNFR " + d.remotePath(temporary).toUtf8());
+    after.add("RNTO " + d.remotePath(relative).toUtf8());
+  }
+  curl_easy_setopt(m->curl, CURLOPT_POSTQUOTE, after.get());
+  const RemoteResult result = m->perform();
+  m->upload = nullptr;
+  m->progress = {};
+  return result;
+}
+
+RemoteResult RemoteHost::remove(const QString& relative) {
+  const Destination& d = m->destination;
+  const qsizetype slash = relative.lastIndexOf(u'/');
+  m->begin(d.urlOf(relative.left(slash + 1)));
+  curl_easy_setopt(m->curl, CURLOPT_NOBODY, 1L);
+  SList commands;
+  if (d.protocol == Destination::Protocol::Sftp)
+    commands.add("rm " + quotedPath(d.remotePath(relative)));
+  else
+    commands.add("DELE " + d.remotePath(relative).toUtf8());
+  curl_easy_setopt(m->curl, CURLOPT_POSTQUOTE, commands.get());
+  return m->perform();
+}
+
+}  // namespace album

@@ -1,0 +1,63 @@
+// One connection to the host of a destination, through libcurl (SFTP over libssh2, FTP with or
+// without TLS): list a folder, send a file under a temporary name and rename it into place,
+// remove a file. The connection is kept between requests and made again after it was lost.
+// Not thread-safe: one thread uses one RemoteHost.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "platform/prompt.h"
+#include "publish/destination.h"
+#include "publish/remote_failure.h"
+#include "publish/remote_listing.h"
+
+namespace album {
+
+struct Credentials {
+  QString identityFile;  // an SSH private key file; empty for none
+  QString password;      // the password, or the key file's passphrase; held in memory only
+};
+
+struct HostTrustFiles {
+  QString knownHosts;           // OpenSSH's known_hosts; defaultKnownHostsPath() when empty
+  QString trustedCertificates;  // certificates accepted by their fingerprint, per host and port
+};
+
+class RemoteHost {
+ public:
+  // prompt asks the user about a host key or certificate that is not known yet; cancel is
+  // watched during every request.
+  RemoteHost(Destination destination, Credentials credentials, HostTrustFiles trust,
+             Prompt& prompt, const std::atomic<bool>& cancel);
+  ~RemoteHost();
+  RemoteHost(const RemoteHost&) = delete;
+  RemoteHost& operator=(const RemoteHost&) = delete;
+
+  struct Listing {
+    RemoteResult result;
+    bool exists = false;  // false (and result ok) when the folder is not there
+    QHash<QString, RemoteEntry> entries;
+  };
+  // A folder below the destination's folder ("" for the folder itself, "images" …).
+  Listing list(const QString& relativeFolder);
+
+  // Sends a local file to relative (below the destination's folder), creating missing folders:
+  // to a temporary name beside it first, renamed over relative once every byte arrived, so that
+  // nobody ever sees a part of it there. sent is told the bytes of this file sent so far.
+  RemoteResult upload(const QString& localPath, const QString& relative,
+                      const std::function<void(qint64 sent)>& sent = {});
+  RemoteResult remove(const QString& relative);
+
+  // The temporary name a file travels under, beside the place it goes to.
+  static QString temporaryName(const QString& relative);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+}  // namespace album

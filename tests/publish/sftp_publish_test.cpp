@@ -1,0 +1,258 @@
+// Publishing to a real OpenSSH server on the loopback address: what arrives, what is sent again,
+// the host key checks, refused logins and writes, a server that dies in the middle of a file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <atomic>
+
+#include "publish/publish_record.h"
+#include "publish/publish_set.h"
+#include "publish/publisher.h"
+#include "publish/remote_host.h"
+#include "support/fake_prompt.h"
+#include "support/qt_printers.h"
+#include "support/ssh_server.h"
+#include "support/temp_folder.h"
+
+using namespace album;
+
+namespace {
+
+// Every file below a folder with its content, for comparing the local album with the remote.
+QMap<QString, QByteArray> tree(const QString& root) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    f.open(QIODevice::ReadOnly);
+    out.insert(QDir(root).relativeFilePath(f.fileName()), f.readAll());
+  }
+  return out;
+}
+
+// The paths whose content differs between two trees, or that only one of them has.
+QStringList differences(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b) {
+  QStringList out;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b.value(it.key(), "\x01missing") != it.value()) out << it.key();
+  for (auto it = b.begin(); it != b.end(); ++it)
+    if (!a.contains(it.key())) out << it.key();
+  return out;
+}
+
+class SftpPublish : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SshServer::available()) GTEST_SKIP() << "sshd is not installed (scripts/install-deps.sh)";
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(m_server.running());
+    m_knownHosts = m_home.write(u".ssh/known_hosts"_qs, m_server.knownHostsLine());
+    m_album.write(u"images/旅 😀 #1 50%.jpg"_qs, QByteArray(5000, 'a'));
+    m_album.write(u"images/b.jpg"_qs, QByteArray(7000, 'b'));
+    m_album.write(u"thumbnails/b.jpg.jpg"_qs, "tb");
+    m_album.write(u"html/album.frn"_qs, "project");
+    m_album.write(u"html/1.html"_qs, "<img src=\"../images/%E6%97%85%20%F0%9F%98%80%20%231%2050%25.jpg\">");
+    m_album.write(u"html/2.html"_qs, "<img src=\"../images/b.jpg\">");
+    m_album.write(u"html/album-list.html"_qs,
+                  "<a href=\"1.html\">1</a><a href=\"2.html\">2</a><img src=\"../thumbnails/b.jpg.jpg\">");
+  }
+  void TearDown() override {
+    QFile::remove(PublishRecord(m_server.address(m_server.remote()), project()).path());
+  }
+
+  QString project() const { return m_album.file(u"html/album.frn"_qs); }
+  Destination destination() const {
+    return *Destination::parse(m_server.address(m_server.remote()), nullptr);
+  }
+
+  PublishReport publish(PublishOptions options = {}, Credentials credentials = {},
+                        const PublishProgressFn& progress = {}) {
+    if (credentials.identityFile.isEmpty()) credentials.identityFile = m_server.userKey();
+    options.firstPauseMs = 50;
+    RemoteHost host(destination(), credentials, {m_knownHosts, {}}, m_prompt, m_cancel);
+    PublishRecord record(destination().address(), project());
+    return publishAlbum(collectPublishSet(m_album.file(u"html"_qs)), host, record, m_prompt,
+                        options, progress, m_cancel);
+  }
+
+  QMap<QString, QByteArray> expectedRemote() {
+    QMap<QString, QByteArray> local = tree(m_album.path());
+    local.remove(u"html/album.frn"_qs);
+    return local;
+  }
+
+  SshServer m_server;
+  TempFolder m_album;
+  TempFolder m_home;
+  QString m_knownHosts;
+  FakePrompt m_prompt;
+  std::atomic<bool> m_cancel{false};
+};
+
+TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
+  const PublishReport first = publish();
+  EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(first.sent.size(), 6);
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());  // no temporary file left behind
+  // The list page goes last, after the pages and pictures it leads to.
+  EXPECT_EQ(first.sent.last(), u"html/album-list.html"_qs);
+
+  const PublishReport unchanged = publish();
+  EXPECT_TRUE(unchanged.complete());
+  EXPECT_TRUE(unchanged.sent.isEmpty()) << unchanged.sent.join(u' ').toStdString();
+
+  // A page changed here, a picture deleted there, a page changed there: each goes again.
+  m_album.write(u"html/2.html"_qs, "<img src=\"../images/b.jpg\"><p>new comment</p>");
+  QFile::remove(m_server.remote() + u"/images/b.jpg"_qs);
+  {
+    QFile page(m_server.remote() + u"/html/1.html"_qs);
+    page.open(QIODevice::Append);
+    page.write("tampered");
+  }
+  const PublishReport again = publish();
+  EXPECT_TRUE(again.complete());
+  QStringList sent = again.sent;
+  sent.sort();
+  EXPECT_EQ(sent, (QStringList{u"html/1.html"_qs, u"html/2.html"_qs, u"images/b.jpg"_qs}));
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+TEST_F(SftpPublish, UnusedFilesAreRemovedOnlyOnRequest) {
+  ASSERT_TRUE(publish().complete());
+  m_album.write(u"html/2.html"_qs, "<p>no picture</p>");
+  QFile::remove(m_album.file(u"images/b.jpg"_qs));
+  const PublishReport kept = publish();
+  EXPECT_EQ(kept.unused, QStringList{u"images/b.jpg"_qs});
+  EXPECT_TRUE(QFile::exists(m_server.remote() + u"/images/b.jpg"_qs));
+
+  PublishOptions remove;
+  remove.removeUnused = true;
+  m_prompt.answer(true);
+  const PublishReport removed = publish(remove);
+  EXPECT_EQ(removed.removed, QStringList{u"images/b.jpg"_qs});
+  ASSERT_EQ(m_prompt.questions.size(), 1);
+  EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs));
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+TEST_F(SftpPublish, DryRunSendsNothing) {
+  PublishOptions dry;
+  dry.dryRun = true;
+  const PublishReport report = publish(dry);
+  EXPECT_EQ(report.sent.size(), 6);
+  EXPECT_TRUE(tree(m_server.remote()).isEmpty());
+}
+
+TEST_F(SftpPublish, HostKeyIsTrustedOnlyWhenKnownOrAccepted) {
+  // Unknown: the fingerprint is shown; No sends nothing, Yes adds the key for ssh too.
+  QFile::remove(m_knownHosts);
+  const PublishReport refused = publish();
+  EXPECT_FALSE(refused.complete());
+  ASSERT_EQ(m_prompt.questions.size(), 1);
+  EXPECT_TRUE(m_prompt.questions[0].contains(u"SHA256:"_qs));
+  EXPECT_TRUE(tree(m_server.remote()).isEmpty());
+
+  m_prompt.answer(true);
+  EXPECT_TRUE(publish().complete());
+  QFile known(m_knownHosts);
+  ASSERT_TRUE(known.open(QIODevice::ReadOnly));
+  EXPECT_EQ(known.readAll(), m_server.knownHostsLine());
+
+  // Changed: refused loudly, without asking.
+  QFile otherHostKey(m_server.otherKey() + u".pub"_qs);
+  otherHostKey.open(QIODevice::ReadOnly);
+  const QList<QByteArray> other = otherHostKey.readAll().trimmed().split(' ');
+  m_home.write(u".ssh/known_hosts"_qs, "[127.0.0.1]:" + QByteArray::number(m_server.port()) + ' ' +
+                                          other[0] + ' ' + other[1] + '\n');
+  m_album.write(u"html/2.html"_qs, "<p>changed</p>");
+  const PublishReport changed = publish();
+  EXPECT_TRUE(changed.stopped.contains(u"ホスト鍵"_qs)) << changed.stopped.toStdString();
+  EXPECT_EQ(m_prompt.questions.size(), 2);
+}
+
+TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
+  Credentials wrongKey{m_server.otherKey(), {}};
+  const PublishReport login = publish({}, wrongKey);
+  EXPECT_TRUE(login.stopped.contains(u"認証に失敗しました"_qs)) << login.stopped.toStdString();
+
+  // A file on the host replaced by a folder: that file is not sent, nor the pages after it.
+  QDir().mkpath(m_server.remote() + u"/images/b.jpg"_qs);
+  const PublishReport folder = publish();
+  EXPECT_FALSE(folder.complete());
+  ASSERT_FALSE(folder.notSent.isEmpty());
+  EXPECT_EQ(folder.notSent[0].path, u"images/b.jpg"_qs);
+  EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/album-list.html"_qs));
+}
+
+TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {
+  if (!SshServer::available()) GTEST_SKIP();
+  QStandardPaths::setTestModeEnabled(true);
+  SshServer server(/*readOnly=*/true);
+  TempFolder album, home;
+  const QString knownHosts = home.write(u"known_hosts"_qs, server.knownHostsLine());
+  album.write(u"html/1.html"_qs, "<p>1</p>");
+  FakePrompt prompt;
+  std::atomic<bool> cancel{false};
+  const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
+  RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
+  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
+  const PublishReport report = publishAlbum(collectPublishSet(album.file(u"html"_qs)), host,
+                                            record, prompt, {}, {}, cancel);
+  ASSERT_EQ(report.notSent.size(), 1);
+  EXPECT_TRUE(report.notSent[0].reason.contains(u"許可されていません"_qs))
+      << report.notSent[0].reason.toStdString();
+  QFile::remove(record.path());
+}
+
+TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
+  // Big enough that the server dies while it is on its way.
+  QByteArray big(24 * 1024 * 1024, 0);
+  for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 4099);
+  m_album.write(u"images/big.jpg"_qs, big);
+  m_album.write(u"html/3.html"_qs, "<img src=\"../images/big.jpg\">");
+  bool killed = false;
+  const PublishReport broken = publish({}, {}, [&](const PublishProgress& p) {
+    if (!killed && p.current == u"images/big.jpg"_qs && p.bytesDone > 6000 + 5000 + 4 * 1024 * 1024) {
+      killed = true;
+      m_server.stop();
+    }
+  });
+  ASSERT_TRUE(killed);
+  EXPECT_FALSE(broken.complete());
+  EXPECT_TRUE(broken.stopped.contains(u"接続が切れました"_qs)) << broken.stopped.toStdString();
+  EXPECT_FALSE(QFile::exists(m_server.remote() + u"/images/big.jpg"_qs));
+  {
+    PublishRecord record(destination().address(), project());
+    record.load();
+    EXPECT_EQ(record.find(u"images/big.jpg"_qs), nullptr);  // never claimed
+  }
+
+  ASSERT_TRUE(m_server.start());
+  const PublishReport resumed = publish();
+  EXPECT_TRUE(resumed.complete()) << resumed.lines(false).join(u'\n').toStdString();
+  EXPECT_TRUE(resumed.sent.contains(u"images/big.jpg"_qs));
+  EXPECT_FALSE(resumed.sent.contains(u"images/b.jpg"_qs));  // arrived before the server died
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+TEST_F(SftpPublish, TwoThousandFiles) {
+  QString list = u"<img src=\"../thumbnails/b.jpg.jpg\">"_qs;
+  for (int i = 0; i < 2000; ++i) {
+    const QString name = QStringLiteral("p%1.jpg").arg(i);
+    m_album.write(u"images/"_qs + name, QByteArray::number(i));
+    list += QStringLiteral("<img src=\"../images/%1\">").arg(name);
+  }
+  m_album.write(u"html/album-list.html"_qs, list.toUtf8());
+  const PublishReport first = publish();
+  EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+  const PublishReport again = publish();
+  EXPECT_TRUE(again.sent.isEmpty());
+  EXPECT_GE(again.unchanged.size(), 2000);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// A real OpenSSH server for the publish tests, started on a free loopback port from its own
+// temporary folder (config, host key, authorized key, the remote folder) and stopped with the
+// fixture. Header-only so that the album tests and the benchmark can both use it.
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+class SshServer {
+ public:
+  // readOnly: the SFTP server refuses every write, as a folder without write permission does
+  // (the tests run as root, whom permission bits do not stop).
+  explicit SshServer(bool readOnly = false) : m_readOnly(readOnly) {
+    m_dir.setAutoRemove(true);
+    QDir().mkpath(path(QStringLiteral("remote")));
+    keygen(QStringLiteral("hostkey"));
+    keygen(QStringLiteral("userkey"));
+    keygen(QStringLiteral("otherkey"));
+    QFile::copy(path(QStringLiteral("userkey.pub")), path(QStringLiteral("authorized_keys")));
+    start();
+  }
+  ~SshServer() { stop(); }
+
+  static bool available() { return QFile::exists(QStringLiteral("/usr/sbin/sshd")); }
+  bool running() const { return m_process.state() == QProcess::Running && m_port > 0; }
+  int port() const { return m_port; }
+  QString path(const QString& relative) const { return m_dir.filePath(relative); }
+  QString remote() const { return path(QStringLiteral("remote")); }
+  QString userKey() const { return path(QStringLiteral("userkey")); }
+  QString otherKey() const { return path(QStringLiteral("otherkey")); }
+  QString user() const { return qEnvironmentVariable("USER", QStringLiteral("root")); }
+  // The known_hosts line that trusts this server's key.
+  QByteArray knownHostsLine() const {
+    QFile pub(path(QStringLiteral("hostkey.pub")));
+    pub.open(QIODevice::ReadOnly);
+    const QList<QByteArray> parts = pub.readAll().trimmed().split(' ');
+    return "[127.0.0.1]:" + QByteArray::number(m_port) + ' ' + parts.value(0) + ' ' +
+           parts.value(1) + '\n';
+  }
+  QString address(const QString& folder) const {
+    return QStringLiteral("sftp://%1@127.0.0.1:%2%3").arg(user()).arg(m_port).arg(folder);
+  }
+
+  // SIGKILL to the server and the processes it forked for its connections: as a host that dies,
+  // not one that says goodbye.
+  void stop() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    killTree(pid_t(m_process.processId()));
+    m_process.waitForFinished(10000);
+  }
+
+  // Starts (again, on the same port once it had one) and waits until it answers.
+  bool start() {
+    if (getuid() == 0) QDir().mkpath(QStringLiteral("/run/sshd"));
+    if (m_port == 0) m_port = freePort();
+    QFile config(path(QStringLiteral("sshd_config")));
+    config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    config.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2\n"
+                                "AuthorizedKeysFile %3\nPermitRootLogin prohibit-password\n"
+                                "PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                                "UsePAM no\nStrictModes no\nPidFile %4\n"
+                                "Subsystem sftp internal-sftp%5\n")
+                     .arg(m_port)
+                     .arg(path(QStringLiteral("hostkey")), path(QStringLiteral("authorized_keys")),
+                          path(QStringLiteral("sshd.pid")),
+                          m_readOnly ? QStringLiteral(" -R") : QString())
+                     .toUtf8());
+    config.close();
+    m_process.setStandardErrorFile(path(QStringLiteral("sshd.log")), QIODevice::Append);
+    m_process.start(QStringLiteral("/usr/sbin/sshd"),
+                    {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"),
+                     path(QStringLiteral("sshd_config"))});
+    if (!m_process.waitForStarted(10000)) return false;
+    for (int i = 0; i < 100; ++i) {
+      if (answers(m_port)) return true;
+      if (m_process.state() != QProcess::Running) return false;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
+  // A free port on the loopback address, as the system hands one out.
+  static int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      port = ntohs(a.sin_port);
+    close(s);
+    return port;
+  }
+  // Whether something accepts connections on the loopback port.
+  static bool answers(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    return ok;
+  }
+
+
+ private:
+  static void killTree(pid_t pid) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+      for (const QByteArray& child : children.readAll().split(' '))
+        if (child.trimmed().toInt() > 0) killTree(pid_t(child.trimmed().toInt()));
+    ::kill(pid, SIGKILL);
+  }
+  void keygen(const QString& name) {
+    QProcess::execute(QStringLiteral("ssh-keygen"),
+                      {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                       QStringLiteral("-N"), QString(), QStringLiteral("-f"), path(name)});
+  }
+  bool m_readOnly;
+  QTemporaryDir m_dir;
+  QProcess m_process;
+  int m_port = 0;
+};
