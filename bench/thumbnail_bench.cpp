@@ -1,13 +1,15 @@
-// Time to make the thumbnails of 200 camera-sized pictures (6000 × 4000 JPEG), against
-// vipsthumbnail and ImageMagick's `convert -thumbnail` making the same thumbnails (longer side
-// 160, auto-rotated, JPEG quality 85) in the same run with the same number of threads.
+// Time to make the thumbnails and the screen-size copies of 100 camera-sized pictures
+// (6000 × 4000 JPEG), against vipsthumbnail making the same files (a thumbnail of longer side
+// 160 at JPEG quality 85, and copies of longer side 1280 and 2560, progressive, quality 82,
+// stripped) in the same run with the same number of threads; then our rerun over the unchanged
+// pictures as a ratio of our first run, and this process's peak memory.
 //
 //   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick]
 //
 // The pictures are generated once into a temporary folder; every tool then makes all the
-// thumbnails into an empty folder, the rounds interleaved and the best time of each kept, so
-// that another load on the machine shows in all figures alike. ImageMagick, far off the goal,
-// runs in the first round only.
+// files into empty folders, the rounds interleaved and the best time of each kept, so that
+// another load on the machine shows in all figures alike. ImageMagick, far off the goal, makes
+// the thumbnails alone and runs in the first round only.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,9 @@
 #include <functional>
 #include <limits>
 
+#include "imagelist/album_paths.h"
+#include "support/peak_memory.h"
+#include "tools/decode_budget.h"
 #include "tools/thumbnail_maker.h"
 
 using namespace album;
@@ -138,7 +143,7 @@ int argValue(const QStringList& args, const char* name, int fallback) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
-  const int count = argValue(args, "--count", 200);
+  const int count = argValue(args, "--count", 100);
   const int threads = argValue(args, "--threads", QThread::idealThreadCount());
   const int repeat = argValue(args, "--repeat", 2);
   const bool skipMagick = args.contains(QStringLiteral("--skip-magick"));
@@ -166,15 +171,25 @@ int main(int argc, char** argv) {
                        const ThumbnailReport report =
                            ThumbnailJob(base + QStringLiteral("/html"), {}, names)
                                .run({}, cancel, threads);
-                       return report.complete() && report.made == names.size();
+                       return report.complete() && report.made == names.size() &&
+                              report.screenMade == names.size();
                      }});
 
   const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-  // Same thumbnails: fit into 160 × 160, auto-rotated (vips' default), JPEG quality 85.
-  auto vipsArguments = [](const QString& out, const QStringList& files) {
-    return QStringList{QStringLiteral("-s"), QStringLiteral("160"), QStringLiteral("-o"),
-                       out + QStringLiteral("/%s.jpg.jpg[Q=85]")} +
-           files;
+  // Same files: the thumbnail fits into 160 × 160, auto-rotated (vips' default), JPEG quality
+  // 85; the copies fit into 1280 and 2560, progressive, quality 82, without metadata.
+  const QString album = base;
+  auto vipsArguments = [album](const QString& out, const QStringList& files) {
+    QList<QStringList> runs{QStringList{QStringLiteral("-s"), QStringLiteral("160"),
+                                        QStringLiteral("-o"),
+                                        out + QStringLiteral("/%s.jpg.jpg[Q=85]")} +
+                            files};
+    for (const int side : kScreenCopySides)
+      runs << QStringList{QStringLiteral("-s"), QString::number(side), QStringLiteral("-o"),
+                          album + u'/' + screenCopiesFolderName(side) +
+                              QStringLiteral("/%s.jpg[Q=82,interlace,strip]")} +
+                  files;
+    return runs;
   };
   auto filesOf = [&](const QString& imgs) {
     QStringList files;
@@ -201,7 +216,7 @@ int main(int argc, char** argv) {
                        [=](const QString& imgs, const QString& out) {
                          QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                          env.insert(QStringLiteral("VIPS_CONCURRENCY"), QString::number(threads));
-                         return runProcesses(vips, {vipsArguments(out, filesOf(imgs))}, env, 1);
+                         return runProcesses(vips, vipsArguments(out, filesOf(imgs)), env, 1);
                        }});
   } else {
     std::printf("vipsthumbnail not found (Debian package libvips-tools): no vips figures\n");
@@ -229,21 +244,31 @@ int main(int argc, char** argv) {
     };
     // Full decoding makes these several times slower than the others: one round each.
     contenders.append(
-        {QStringLiteral("convert -thumbnail, %1 processes").arg(threads), magick(false), true});
+        {QStringLiteral("convert -thumbnail (no copies), %1 proc.").arg(threads), magick(false),
+         true});
     contenders.append(
-        {QStringLiteral("convert -define jpeg:size -thumbnail, %1 processes").arg(threads),
+        {QStringLiteral("convert -define jpeg:size -thumbnail (no copies)"),
          magick(true), true});
   } else if (convert.isEmpty()) {
     std::printf("convert not found (Debian package imagemagick): no ImageMagick figures\n");
   }
 
+  // Empty thumbnail and copy folders; the thumbnails' is returned.
+  auto clearOutputs = [&] {
+    QStringList folders{base + QStringLiteral("/thumbnails")};
+    for (const int side : kScreenCopySides) folders << base + u'/' + screenCopiesFolderName(side);
+    for (const QString& folder : folders) {
+      QDir(folder).removeRecursively();
+      QDir().mkpath(folder);
+    }
+    return folders.first();
+  };
+
   for (int round = 0; round < repeat; ++round) {
     for (Contender& c : contenders) {
       c.seconds << std::nan("");
       if (c.failed || (c.once && round > 0)) continue;
-      const QString out = base + QStringLiteral("/thumbnails");
-      QDir(out).removeRecursively();
-      QDir().mkpath(out);
+      const QString out = clearOutputs();
       QElapsedTimer timer;
       timer.start();
       const bool ok = c.run(images, out);
@@ -277,6 +302,21 @@ int main(int argc, char** argv) {
   }
   std::printf("(ours / this: the median over the rounds of the ratio of the two times in a round)\n");
   if (!std::isnan(vipsRatio))
-    std::printf("\nratio to vipsthumbnail (its faster form): %.2f (goal: 1.5 or less)\n", vipsRatio);
+    std::printf("\nratio to vipsthumbnail (its faster form): %.2f (goal: 1.0 or less)\n", vipsRatio);
+
+  // Our rerun over the unchanged pictures, after one more run of ours has made everything.
+  if (!ours.failed && (clearOutputs(), ours.run(images, {}))) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::atomic<bool> cancel{false};
+    const ThumbnailReport again =
+        ThumbnailJob(base + QStringLiteral("/html"), {}, names).run({}, cancel, threads);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("rerun over unchanged pictures: %.3f s, %.4f of our best first run (goal: 0.05 "
+                "or less); made %d, copies made %d\n",
+                seconds, seconds / ours.best, again.made, again.screenMade);
+  }
+  std::printf("peak resident memory of this process: %.0f MB (decode budget %lld MB)\n",
+              peak_memory::peakBytes() / 1e6, kDecodeBudgetBytes >> 20);
   return contenders.first().failed ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the sample album's pictures and their thumbnails with ImageMagick. The pictures are
+# Draws the sample album's pictures, their thumbnails and screen-size copies with ImageMagick. The pictures are
 # committed; run this only to make them anew. Landscape pictures have base names ending in
 # "H" (the name rule of automatic dummy insertion), portrait ones do not. Thumbnails follow the
 # thumbnail rule (IMG.jpg -> IMG.jpg.jpg) with the long side the template folder's
@@ -51,4 +51,12 @@ side=$(tr -d '\r\n ' < "tt1-デフォルト/thumbnail-size.txt")
 for f in images/*.jpg; do
   name=${f#images/}
   $IM "$f" -resize "${side}x${side}" -strip -quality 80 "thumbnails/$name.jpg"
+done
+
+# The screen-size copies the picture pages show: pictures this small are their own size in both.
+for dir in screen-1280 screen-2560; do
+  mkdir -p "$dir"
+  for f in images/*.jpg; do
+    $IM "$f" -strip -interlace JPEG -quality 82 "$dir/${f#images/}"
+  done
 done

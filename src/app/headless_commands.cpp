@@ -70,6 +70,7 @@ int generate(const CommandLine& options) {
   }
   if (!report.reachedEnd()) return 1;  // the check's message is already on standard error
 
+  for (const QString& note : report.notes) printLine(stderr, note);
   for (const Status& failure : report.allFailures()) printLine(stderr, displayLine(failure));
   printLine(stdout, caption);
   return report.complete() ? 0 : 1;

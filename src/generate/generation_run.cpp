@@ -14,10 +14,12 @@
 #include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
+#include "settings/originals_option.h"
 #include "settings/template_folder.h"
 
 namespace album {
@@ -173,8 +175,9 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
   const std::vector<ImageRow> rows = imageTable(list);
 
   // The templates come from the folder the check just validated, each read once for the run.
-  PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
-                      PageValues::from(settings, fields)};
+  const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
+  PageContext context{TemplateSet(templateFolder), PageValues::from(settings, fields)};
+  context.values.linkOriginals = readOriginalsOption(templateFolder).linked;
   const QString outputFolder = outputFolderPath(appFolder, fields.txtFilePath);
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
@@ -203,6 +206,10 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
                                        std::move(listPage.bytes));
              !s.ok)
       report.failures << s;
+    QStringList pictures;
+    for (const ImageRow& row : rows) pictures << row.fileName;
+    report.notes = originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(),
+                                  pictures);
     if (settings.saveOnExecute())
       report.projectFile =
           SaveFile(outputFilePath(outputFolder, fields.Text2 + QStringLiteral(".frn")), settings,

@@ -55,6 +55,9 @@ struct RunReport {
   QString startTime;  // empty when a check stopped the run
   QString endTime;
   int imagePages = 0;  // image pages the run wrote or found unchanged
+  // What the user should know that is no failure: the originals the pages link that carry a
+  // place (位置情報), the originals option not understood. Said once per run.
+  QStringList notes;
 
   bool reachedEnd() const { return stoppedAt == Stop::None; }
   // The run reached its end and wrote every file it meant to write.

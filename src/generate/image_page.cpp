@@ -3,6 +3,7 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
+#include "generate/picture_tokens.h"
 #include "platform/cp932.h"
 #include "platform/path_names.h"
 
@@ -11,15 +12,18 @@ namespace album {
 namespace {
 
 // The steps of an image page: its own tokens, then the page-wide ones with the comment.
-std::vector<Replacement> imageSteps(const PageValues& values, const QString& previousPage,
-                                    const QString& nextPage, const QString& picture, int index,
-                                    int pageCount, const QString& comment) {
+std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageValues& values,
+                                    const QString& previousPage, const QString& nextPage,
+                                    const QString& picture, int index, int pageCount,
+                                    const QString& path, const QString& comment) {
   static const QString kPrevious = QStringLiteral("PPPPPP");
   static const QString kNext = QStringLiteral("NNNNNN");
   static const QString kImage = QStringLiteral("IIIIII");
   static const QString kPage = QStringLiteral("PGPGPG");
   std::vector<Replacement> steps;
-  steps.reserve(11);
+  steps.reserve(20);
+  if (usesPictureTokens(templ.text()))
+    appendPictureSteps(steps, path, picture, previousPage, nextPage, values.linkOriginals);
   steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});
@@ -29,18 +33,6 @@ std::vector<Replacement> imageSteps(const PageValues& values, const QString& pre
 }
 
 }  // namespace
-
-ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
-                             const QString& nextPage, const QString& picture, int index,
-                             int pageCount, const QString& comment) {
-  ImagePageText page;
-  const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &page.error);
-  if (!templ) return page;
-  page.text = templ->renderText(
-      imageSteps(context.values, previousPage, nextPage, picture, index, pageCount, comment));
-  if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
-  return page;
-}
 
 Status MakeImage(PageContext& context, const QString& previousPage, const QString& nextPage,
                  const QString& picture, int index, int pageCount, const QString& path,
@@ -67,8 +59,8 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
             "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
     return refused;
   }
-  const std::vector<Replacement> steps =
-      imageSteps(values, previousPage, nextPage, picture, index, pageCount, comment);
+  const std::vector<Replacement> steps = imageSteps(*templ, values, previousPage, nextPage,
+                                                    picture, index, pageCount, path, comment);
   const QString pageName = GetBaseName(picture) + QStringLiteral(".html");
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))

@@ -30,14 +30,4 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
                           const QString& picture, int index, int pageCount, const QString& path,
                           const QString& comment, bool compare = true);
 
-// The page text alone, before encoding; error is set (and text empty) when the template
-// cannot be read.
-struct ImagePageText {
-  QString text;
-  Status error;
-};
-ImagePageText buildImagePage(PageContext& context, const QString& previousPage,
-                             const QString& nextPage, const QString& picture, int index,
-                             int pageCount, const QString& comment);
-
 }  // namespace album

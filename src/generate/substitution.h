@@ -32,6 +32,9 @@ struct PageValues {
   QString freeReplacement;  // cmbFree2
   QString partsLocation;    // PartsLocation
   QString returnUrl;        // ReturnURL
+  // Whether image pages link the camera's original (originals_option.h); the run sets it from
+  // the template folder.
+  bool linkOriginals = true;
 
   static PageValues from(const Settings& settings, const FormFields& fields);
 };

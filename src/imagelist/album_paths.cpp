@@ -49,6 +49,19 @@ QString AlbumPaths::thumbnailsSetAside() const {
   return album.isEmpty() ? QString() : joinPath(album, u"thumbnails-no_use");
 }
 
+QString AlbumPaths::screenCopies(int side) const {
+  return album.isEmpty() ? QString() : joinPath(album, screenCopiesFolderName(side));
+}
+
+QString AlbumPaths::screenCopiesSetAside(int side) const {
+  return album.isEmpty() ? QString()
+                         : joinPath(album, screenCopiesFolderName(side) + QStringLiteral("-no_use"));
+}
+
+QString screenCopiesFolderName(int side) {
+  return QStringLiteral("screen-") + QString::number(side);
+}
+
 std::optional<QString> AlbumPaths::picture(const QString& filePart) const {
   if (album.isEmpty() || !isPlainFileName(filePart)) return std::nullopt;
   return joinPath(images(), filePart);

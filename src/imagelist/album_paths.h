@@ -32,6 +32,10 @@ struct AlbumPaths {
   QString thumbnails() const;
   QString imagesSetAside() const;      // "images-no_use"
   QString thumbnailsSetAside() const;  // "thumbnails-no_use"
+  // The screen-size copies whose longer side is at most `side` pixels ("screen-1280" for 1280),
+  // each under its picture's own name, and their set-aside folder ("screen-1280-no_use").
+  QString screenCopies(int side) const;
+  QString screenCopiesSetAside(int side) const;
   // The picture of a file part (GetFN of an entry) in the images folder. None without an album
   // folder, or when the file part is no plain file name (empty, ".", "..", or holding a
   // separator): entry names come from files anyone may have written and must never address a
@@ -42,6 +46,14 @@ struct AlbumPaths {
 // The thumbnail of a picture: its file name, ".", and its extension, the case kept.
 // "IMG_0012.jpg" gives "IMG_0012.jpg.jpg"; a name without extension ends in a bare dot.
 QString thumbnailFileName(QStringView pictureName);
+
+// The longer sides of the screen-size copies, smallest first: 1280 fills a laptop's or a
+// phone's screen (a 390-pixel phone at 3x is 1170 device pixels wide), 2560 a large or dense one.
+// Never more than the picture itself: a smaller picture's copies are its own size.
+inline constexpr int kScreenCopySides[] = {1280, 2560};
+
+// The folder name of the screen-size copies of one side: "screen-1280".
+QString screenCopiesFolderName(int side);
 
 // The messages of the commands that need the images folder.
 extern const QString kNoImagesFolderMessage;  // "imagesフォルダがありません"

@@ -62,6 +62,7 @@ void MainWindow::executeClicked() {
   // until its next refresh.
   const QString failures = failureMessage(report);
   if (!failures.isEmpty()) m_services.prompt->showMessage(failures);
+  if (!report.notes.isEmpty()) m_services.prompt->showMessage(report.notes.join(u'\r'));
 }
 
 void MainWindow::moveUnusedImagesClicked() {

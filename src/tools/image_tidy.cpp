@@ -96,6 +96,12 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   const QString thumbnails = paths.thumbnails();
   if (FolderExists(thumbnails))
     tidyFolder(thumbnails, paths.thumbnailsSetAside(), usedThumbnails, report);
+  // The screen-size copies bear their pictures' names.
+  for (const int side : kScreenCopySides) {
+    const QString copies = paths.screenCopies(side);
+    if (FolderExists(copies))
+      tidyFolder(copies, paths.screenCopiesSetAside(side), usedImages, report);
+  }
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
   return report;

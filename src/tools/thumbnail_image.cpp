@@ -1,6 +1,7 @@
 #include "tools/thumbnail_image.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -14,8 +15,6 @@
 namespace album {
 
 namespace {
-
-constexpr int kJpegQuality = 85;
 
 bool isJpeg(const QByteArray& format) { return format == "jpg" || format == "jpeg"; }
 
@@ -33,9 +32,30 @@ QSize reducedDecodeSize(QSize raw, int side) {
   return QSize(raw.width() / factor, raw.height() / factor);
 }
 
+
+// The pixels alone with the colour profile: a fresh image over the same pixels carries none of
+// the texts the reader found in the file.
+QImage pixelsOnly(const QImage& image) {
+  QImage fresh(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+               image.format());
+  QImage copy = fresh.copy();
+  copy.setColorTable(image.colorTable());
+  copy.setColorSpace(image.colorSpace());
+  return copy;
+}
+
 }  // namespace
 
 std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error) {
+  std::optional<QImage> image = loadUprightImage(path, side, error);
+  if (!image) return image;
+  const QSize target = thumbnailSize(image->size(), side);
+  if (image->size() != target)
+    *image = image->scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return image;
+}
+
+std::optional<QImage> loadUprightImage(const QString& path, int side, Status* error) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
@@ -51,26 +71,28 @@ std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* 
     if (error) *error = Status::Error(path, reason);
     return std::nullopt;
   }
-  const QSize target = thumbnailSize(image.size(), side);
-  if (image.size() != target)
-    image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return image;
 }
 
 std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray& format,
-                                          Status* error) {
-  QImage toWrite = image;
+                                          Status* error, EncodeStyle style) {
+  QImage toWrite = pixelsOnly(image);
   if (isJpeg(format) && image.hasAlphaChannel()) {
     toWrite = QImage(image.size(), QImage::Format_RGB32);
     toWrite.fill(Qt::white);
     QPainter painter(&toWrite);
     painter.drawImage(0, 0, image);
+    toWrite.setColorSpace(image.colorSpace());
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  if (isJpeg(format)) writer.setQuality(kJpegQuality);
+  if (isJpeg(format)) {
+    writer.setQuality(style.quality);
+    writer.setProgressiveScanWrite(style.progressive);
+    writer.setOptimizedWrite(style.progressive);
+  }
   if (!writer.write(toWrite)) {
     if (error)
       *error = Status::Error({}, QStringLiteral("書き出せません (%1)").arg(writer.errorString()));

@@ -18,11 +18,24 @@ namespace album {
 // (decode_budget.h).
 std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error);
 
-// The image encoded in `format` (one that thumbnailWriteFormat gave): JPEG at quality 85 and
-// flattened onto white, since JPEG keeps no transparency. Nothing, and *error says why, when the
-// writer refuses.
+// The picture at path turned upright, decoded at a reduced size where the reader can do so
+// cheaply while the longer side stays at or above `side` (the full size otherwise); not scaled
+// further. Fails as loadThumbnailImage does.
+std::optional<QImage> loadUprightImage(const QString& path, int side, Status* error);
+
+// How a picture is encoded: JPEG quality, and whether a JPEG is written progressive (its coarse
+// whole shows first while a phone loads it) with optimised tables.
+struct EncodeStyle {
+  int quality = 85;
+  bool progressive = false;
+};
+
+// The image encoded in `format` (one that thumbnailWriteFormat gave), a JPEG flattened onto
+// white, since JPEG keeps no transparency. Only the pixels and the colour profile are written:
+// texts the picture carried (comments, which may name its owner) are not, and no EXIF block is.
+// Nothing, and *error says why, when the writer refuses.
 std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray& format,
-                                          Status* error);
+                                          Status* error, EncodeStyle style = {});
 
 // Reads picturePath, makes its thumbnail and replaces thumbnailPath with it atomically: a
 // failure or a crash at any point leaves the old thumbnail (or none) and never a part of a file.

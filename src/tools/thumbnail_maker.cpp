@@ -13,7 +13,10 @@
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "settings/originals_option.h"
 #include "settings/template_folder.h"
+#include "platform/text_file.h"
+#include "tools/screen_copy.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
 
@@ -23,22 +26,67 @@ const QString kNoOutputFolderMessage = QStringLiteral("出力フォルダが指�
 
 namespace {
 
+bool isInside(const QString& canonicalPath, const QString& canonicalFolder) {
+  return !canonicalPath.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
+}
+
 struct Task {
   int order;  // position among the picture names, to report failures in list order
   QString name;
   QString picture;
-  QString target;
+  QString thumbnail;  // empty when the thumbnail is up to date
   QByteArray format;
+  QList<ScreenCopyTarget> screens;  // the copies to make, largest first
 };
+
+enum class TargetState { Make, UpToDate, Refused };
+
+// Whether a file made from the picture is to be made, is up to date, or must not be written
+// (*reason says why).
+TargetState targetState(const QString& target, const QFileInfo& picture,
+                        const QString& imagesCanonical, QString* reason) {
+  const QFileInfo info(target);
+  if (!info.exists() && !info.isSymLink()) return TargetState::Make;
+  if (info.isDir()) {
+    *reason = QStringLiteral("同じ名前のフォルダがあるため作成しません");
+    return TargetState::Refused;
+  }
+  // A link into the images folder must not look like a file that can be replaced.
+  if (isInside(info.canonicalFilePath(), imagesCanonical)) {
+    *reason = QStringLiteral("imagesフォルダのファイルを指しているため上書きしません");
+    return TargetState::Refused;
+  }
+  if (info.exists() && info.lastModified() >= picture.lastModified())
+    return TargetState::UpToDate;
+  return TargetState::Make;
+}
+
+// The files of one picture from one decode: at the screen copies' size when they are made, else
+// at the thumbnail's.
+Status makePictureFiles(const Task& task, int thumbnailSide) {
+  if (task.screens.isEmpty())
+    return makeThumbnailFile(task.picture, task.thumbnail, thumbnailSide, task.format);
+  Status error;
+  const std::optional<QImage> upright =
+      loadUprightImage(task.picture, std::max(task.screens.first().side, thumbnailSide), &error);
+  if (!upright) return error;
+  const Status screens = writeScreenCopies(*upright, task.screens, task.format);
+  if (!screens.ok || task.thumbnail.isEmpty()) return screens;
+  const QImage thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::optional<QByteArray> bytes = encodeThumbnail(thumbnail, task.format, &error);
+  if (!bytes) return Status::Error(task.thumbnail, error.reason);
+  const Status written = writeFileAtomic(task.thumbnail, *bytes);
+  if (!written.ok)
+    return Status::Error(task.thumbnail,
+                         QStringLiteral("書き込めません (%1)").arg(written.reason));
+  return written;
+}
 
 struct OrderedFailure {
   int order;
   ThumbnailFailure failure;
 };
-
-bool isInside(const QString& canonicalPath, const QString& canonicalFolder) {
-  return !canonicalPath.isEmpty() && canonicalPath.startsWith(canonicalFolder + u'/');
-}
 
 }  // namespace
 
@@ -113,40 +161,70 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     }
     const QString thumbnailName = thumbnailFileName(name);
     const QString target = joinPath(thumbnails, thumbnailName);
-    const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink()) {
-      if (targetInfo.isDir()) {
-        fail(QStringLiteral("同じ名前のフォルダがあるため作成しません"));
-        continue;
-      }
-      // A link from the thumbnails folder into the images folder must not look like a
-      // thumbnail that can be replaced.
-      if (isInside(targetInfo.canonicalFilePath(), imagesCanonical)) {
-        fail(QStringLiteral("imagesフォルダのファイルを指しているため上書きしません"));
-        continue;
-      }
-      if (targetInfo.exists() && targetInfo.lastModified() >= pictureInfo.lastModified()) {
-        ++report.skipped;
-        continue;
-      }
+    QString reason;
+    const TargetState thumbnailState = targetState(target, pictureInfo, imagesCanonical, &reason);
+    if (thumbnailState == TargetState::Refused) {
+      fail(reason);
+      continue;
     }
+    if (thumbnailState == TargetState::UpToDate) ++report.skipped;
     const QByteArray format = thumbnailWriteFormat(thumbnailName);
     if (format.isEmpty()) {
+      // Neither a thumbnail nor copies can be written in the picture's format.
+      if (thumbnailState == TargetState::UpToDate) continue;
       const QString extension = GetExtensionName(thumbnailName);
       fail(extension.isEmpty()
                ? QStringLiteral("拡張子がないため、書き出す形式を決められません")
                : QStringLiteral("%1形式のサムネイルは書き出せません").arg(extension));
       continue;
     }
-    tasks.append({i, name, picture, target, format});
+    Task task{i, name, picture, {}, format, {}};
+    if (thumbnailState == TargetState::Make) task.thumbnail = target;
+    // The largest copy first: it is the one the decode is sized for.
+    bool screensRefused = false;
+    for (auto side = std::rbegin(kScreenCopySides); side != std::rend(kScreenCopySides); ++side) {
+      const QString copy = joinPath(paths.screenCopies(*side), name);
+      switch (targetState(copy, pictureInfo, imagesCanonical, &reason)) {
+        case TargetState::Make:
+          task.screens.append({*side, copy});
+          break;
+        case TargetState::UpToDate:
+          break;
+        case TargetState::Refused:
+          screensRefused = true;
+          break;
+      }
+    }
+    if (screensRefused) {
+      fail(reason);
+      task.screens.clear();
+    } else if (task.screens.isEmpty()) {
+      ++report.screenSkipped;
+    }
+    if (!task.thumbnail.isEmpty() || !task.screens.isEmpty()) tasks.append(task);
   }
 
-  if (!tasks.isEmpty() && !thumbnailsExist) {
+  const auto anyTask = [&](auto wanted) {
+    return std::any_of(tasks.begin(), tasks.end(), wanted);
+  };
+  if (!thumbnailsExist && anyTask([](const Task& t) { return !t.thumbnail.isEmpty(); })) {
     const Status created = CreateFolder(thumbnails);
     if (!created.ok) {
       report.stopped =
           QStringLiteral("thumbnailsフォルダを作成できません: %1").arg(created.message());
       report.skipped = 0;
+      return report;
+    }
+  }
+  for (const int side : kScreenCopySides) {
+    const QString folder = paths.screenCopies(side);
+    if (FolderExists(folder) || !anyTask([](const Task& t) { return !t.screens.isEmpty(); }))
+      continue;
+    const Status created = CreateFolder(folder);
+    if (!created.ok) {
+      report.stopped = QStringLiteral("%1フォルダを作成できません: %2")
+                           .arg(screenCopiesFolderName(side), created.message());
+      report.skipped = report.screenSkipped = 0;
       return report;
     }
   }
@@ -163,12 +241,12 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
         const int k = next.fetch_add(1);
         if (k >= total) return;
         const Task& task = tasks[k];
-        const Status status =
-            makeThumbnailFile(task.picture, task.target, report.side, task.format);
+        const Status status = makePictureFiles(task, report.side);
         QMutexLocker lock(&mutex);
-        if (status.ok)
-          ++report.made;
-        else
+        if (status.ok) {
+          if (!task.thumbnail.isEmpty()) ++report.made;
+          if (!task.screens.isEmpty()) ++report.screenMade;
+        } else
           failures.append({task.order, {task.name, status.reason}});
         ++done;
         if (progress) progress(done, total);
@@ -183,6 +261,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     report.notStarted = total - done;
   }
 
+  report.notes << originalsNotes(m_templateFolder, images, m_pictureNames);
   std::stable_sort(
       failures.begin(), failures.end(),
       [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
@@ -200,6 +279,9 @@ QStringList ThumbnailReport::lines() const {
              .arg(made)
              .arg(skipped)
              .arg(failed.size());
+  out << QStringLiteral("画面用の写真: 作成 %1、最新のためそのまま %2")
+             .arg(screenMade)
+             .arg(screenSkipped);
   if (notStarted > 0) out << QStringLiteral("中止しました: 未作成 %1").arg(notStarted);
   for (const ThumbnailFailure& f : failed) out << f.name + QStringLiteral(": ") + f.reason;
   return out;

@@ -1,6 +1,6 @@
 // Making the thumbnails of an album: for every page of the list, the missing or outdated
-// thumbnail in the folder "thumbnails" beside the output folder, made from the picture of the
-// folder "images" there. It links no widgets: the window runs a ThumbnailJob off its own thread
+// thumbnail in the folder "thumbnails" beside the output folder and screen-size copies in the
+// folders "screen-1280" and "screen-2560" there, made from the picture of the folder "images". It links no widgets: the window runs a ThumbnailJob off its own thread
 // and shows the progress, the command line prints it.
 #pragma once
 
@@ -21,8 +21,10 @@ struct ThumbnailFailure {
   QString reason;  // for the user, in Japanese
 };
 
-// What a run did. A run stopped by a check made nothing; otherwise every page's picture is in
-// exactly one of made, skipped, failed or (after a cancel) notStarted.
+// What a run did. A run stopped by a check made nothing. Otherwise each page's picture counts
+// once among the thumbnails (made or skipped) when its thumbnail was made or up to date, once
+// among the screen-size copies (screenMade, screenSkipped) when they were, and is named in
+// failed or counted in notStarted (after a cancel) when what it needed was not made.
 struct ThumbnailReport {
   QString stopped;    // the message of the check that stopped the run; empty when it ran
   QStringList notes;  // what the user should know that stopped nothing (the size file ignored)
@@ -31,6 +33,8 @@ struct ThumbnailReport {
   int skipped = 0;                   // up to date, left alone
   QList<ThumbnailFailure> failed;    // in list order
   int notStarted = 0;                // left for the cancel; those made before it are whole
+  int screenMade = 0;     // pictures whose screen-size copies were made
+  int screenSkipped = 0;  // pictures whose screen-size copies were all up to date
 
   bool cancelled() const { return notStarted > 0; }
   // Everything the list needs was made or already up to date.

@@ -41,7 +41,9 @@ TEST(DefaultTemplate, EachFileUsesTheTokensOfItsPageAndDeclaresItsCharset) {
     QStringList tokens;
   } cases[] = {
       {"temp-image.html",
-       {"PPPPPP.html", "NNNNNN.html", "../images/IIIIII", "PGPGPG", "HDHDHD-list.html#PGPGPG",
+       {"PPPPPP.html", "NNNNNN.html", "src=\"SCREENSCREEN\" srcset=\"SRCSETSRCSET\" sizes=",
+        "width=\"WIDTHWIDTH\" height=\"HEIGHTHEIGHT\"", "ORIGINALLINK", "TAKENTAKEN",
+        "NEXTSCREEN", "PREVSCREEN", "PGPGPG", "HDHDHD-list.html#PGPGPG",
         "COMMENTCOMMENT", "BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN",
         "<meta charset=\"Shift_JIS\">"}},
       {"temp-index.html",
@@ -127,7 +129,8 @@ TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
   const QRegularExpression reference("(?:src|href)=\"([^\"]*)\"");
   const QRegularExpression token(
       "PPPPPP|NNNNNN|IIIIII|PGPGPG|COMMENTCOMMENT|BGCBGC|TCTCTC|HDHDHD|PARTSPARTS|RETURNRETURN|"
-      "TTTTTT|IMIMIM1|THTHTH1|TOTALPAGES|NAMENAME");
+      "TTTTTT|IMIMIM1|THTHTH1|TOTALPAGES|NAMENAME|SCREENSCREEN|SRCSETSRCSET|WIDTHWIDTH|"
+      "HEIGHTHEIGHT|PREVSCREEN|NEXTSCREEN|ORIGINALLINK|TAKENTAKEN|CAMERACAMERA");
   for (const QString& name : pages) {
     const QString text = decodeCp932(readAll(app + "/html/" + name));
     EXPECT_TRUE(text.contains("<meta charset=\"Shift_JIS\">")) << name.toStdString();
@@ -142,7 +145,7 @@ TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
       const QString file = address.section('#', 0, 0);
       const QString fragment = address.section('#', 1);
       EXPECT_TRUE(file.endsWith(".html") || file.startsWith("../images/") ||
-                  file.startsWith("../thumbnails/"))
+                  file.startsWith("../thumbnails/") || file.startsWith("../screen-1280/"))
           << name.toStdString() << " names " << address.toStdString();
       const QString target = app + "/html/" + (file.isEmpty() ? name : file);
       ASSERT_TRUE(QFileInfo(target).isFile())
@@ -167,6 +170,9 @@ TEST(SampleAlbum, ThumbnailsFollowTheRuleAndTheTemplatesSize) {
     EXPECT_LT(QFileInfo(kSample + "/images/" + name).size(), 16 * 1024) << name.toStdString();
   }
   EXPECT_EQ(QDir(kSample + "/thumbnails").entryList(QDir::Files).size(), pictures.size());
+  // The picture pages show the screen-size copies, which pictures this small have at their size.
+  for (const char* folder : {"/screen-1280", "/screen-2560"})
+    EXPECT_EQ(QDir(kSample + folder).entryList(QDir::Files), pictures) << folder;
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "imagelist/picture_facts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QSet>
+
+#include "imagelist/picture_probe.h"
+#include "platform/path_names.h"
+
+namespace album {
+
+QSize screenCopySize(QSize upright, int side) {
+  if (upright.isEmpty() || side < 1) return {};
+  const bool wide = upright.width() >= upright.height();
+  const int longer = wide ? upright.width() : upright.height();
+  if (longer <= side) return upright;
+  const double shorter = wide ? upright.height() : upright.width();
+  const int other = std::max(1, int(std::lround(shorter * side / longer)));
+  return wide ? QSize(side, other) : QSize(other, side);
+}
+
+PictureFacts readPictureFacts(const QString& path) {
+  PictureFacts facts;
+  HeaderPictureProbe probe;
+  facts.upright = probe.size(path);
+  if (facts.upright) facts.exif = readExifFacts(path);
+  return facts;
+}
+
+QStringList picturesWithPlace(const QString& images, const QStringList& names) {
+  QStringList found;
+  QSet<QString> seen;
+  for (const QString& name : names) {
+    if (!isPlainFileName(name) || seen.contains(name)) continue;
+    seen.insert(name);
+    if (readExifFacts(joinPath(images, name)).hasPlace) found << name;
+  }
+  return found;
+}
+
+}  // namespace album

@@ -1,0 +1,23 @@
+// What a picture's EXIF header tells about where, when and with what it was taken: the date
+// and the camera for the pages, the place for the warning before anything is published. Only
+// the head of the file is read, never the pixels.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace album {
+
+struct ExifFacts {
+  // DateTimeOriginal as "2024/05/03 14:22", or empty when the header has none or a malformed one.
+  QString dateTaken;
+  QString cameraModel;  // Model, as the camera wrote it (ASCII); empty when none
+  bool hasPlace = false;  // a GPS directory with a latitude or a longitude in it
+};
+
+// Parses the head of a JPEG (see exifTiffBlock); anything damaged gives the empty facts.
+ExifFacts parseExifFacts(QByteArrayView head);
+// The first bytes of the file (kExifHeadBytes), parsed. A missing file or no JPEG: empty facts.
+ExifFacts readExifFacts(const QString& path);
+
+}  // namespace album

@@ -1,0 +1,94 @@
+// The tokens of the image page that speak of its picture: its screen-size copies, their widths,
+// the neighbours' copies, the link to the original and what the header says. A template
+// without them is covered by the image page's own tests, which must keep their bytes.
+#include "generate/picture_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+
+#include "generate/image_page.h"
+#include "generate/page_context.h"
+#include "generate_fixture.h"
+#include "platform/path_names.h"
+#include "settings/template_folder.h"
+#include "support/exif_jpeg.h"
+
+using namespace album;
+
+namespace {
+
+const QString kTemplate =
+    "<img src=\"SCREENSCREEN\" srcset=\"SRCSETSRCSET\" width=\"WIDTHWIDTH\" "
+    "height=\"HEIGHTHEIGHT\">ORIGINALLINK|T=TAKENTAKEN|C=CAMERACAMERA|"
+    "<a href=\"PREVSCREEN\"></a><a href=\"NEXTSCREEN\"></a>\r\n";
+
+QByteArray jpegOf(QSize size, int orientation = 0) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  const QByteArray jpeg = exif_jpeg::encodeJpeg(image);
+  return orientation ? exif_jpeg::withExifOrientation(jpeg, orientation) : jpeg;
+}
+
+struct TokenCase {
+  const char* label;
+  QString picture;
+  QByteArray bytes;  // empty: no such file
+  QStringList exiftool;  // tags written into the picture first
+  bool linkOriginals;
+  QString expected;
+};
+
+}  // namespace
+
+TEST(PictureTokens, ImagePageValues) {
+  const TokenCase cases[] = {
+      {"landscape camera picture: two copies, the date and the camera", "IMG_1.jpg",
+       jpegOf({3000, 2000}), {"-DateTimeOriginal=2024:05:03 14:22:10", "-Model=FERN-1"}, true,
+       "<img src=\"../screen-1280/IMG_1.jpg\" srcset=\"../screen-1280/IMG_1.jpg 1280w, "
+       "../screen-2560/IMG_1.jpg 2560w\" width=\"1280\" height=\"853\"><a class=\"original\" "
+       "href=\"../images/IMG_1.jpg\">元の写真</a>|T=2024/05/03 14:22|C=FERN-1|"
+       "<a href=\"../screen-1280/p.jpg\"></a><a href=\"../screen-1280/n.jpg\"></a>\r\n"},
+      {"turned by its orientation, a name encoded where the page cannot carry it; originals hidden",
+       "旅 😀#%.jpg", jpegOf({3000, 2000}, 6), {}, false,
+       "<img src=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg\" "
+       "srcset=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg 853w, "
+       "../screen-2560/旅%20%F0%9F%98%80%23%25.jpg 1707w\" width=\"853\" "
+       "height=\"1280\">|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
+       "href=\"../screen-1280/n.jpg\"></a>\r\n"},
+      {"a picture no larger than the small copy has one size", "small.jpg", jpegOf({800, 600}),
+       {}, true,
+       "<img src=\"../screen-1280/small.jpg\" srcset=\"../screen-1280/small.jpg 800w\" "
+       "width=\"800\" height=\"600\"><a class=\"original\" "
+       "href=\"../images/small.jpg\">元の写真</a>|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
+       "href=\"../screen-1280/n.jpg\"></a>\r\n"},
+      {"a missing picture: addresses without sizes", "gone.jpg", {}, {}, true,
+       "<img src=\"../screen-1280/gone.jpg\" srcset=\"../screen-1280/gone.jpg\" width=\"\" "
+       "height=\"\"><a class=\"original\" href=\"../images/gone.jpg\">元の写真</a>|T=|C=|"
+       "<a href=\"../screen-1280/p.jpg\"></a><a href=\"../screen-1280/n.jpg\"></a>\r\n"},
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    GenerateFixture f;
+    f.templ("temp-image.html", kTemplate);
+    f.temp.makeFolder("images");
+    const QString picture = f.temp.file("images/" + c.picture);
+    if (!c.bytes.isEmpty()) f.temp.write("images/" + c.picture, c.bytes);
+    if (!c.exiftool.isEmpty()) {
+      QProcess tool;
+      tool.start("exiftool",
+                 QStringList{"-q", "-overwrite_original"} + c.exiftool + QStringList{picture});
+      ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
+          << "exiftool (libimage-exiftool-perl) is needed";
+    }
+    PageContext context{TemplateSet(templateFolderPath(f.appFolder(), f.settings.TemplatePath)),
+                        PageValues::from(f.settings, f.fields)};
+    context.values.linkOriginals = c.linkOriginals;
+    ASSERT_TRUE(MakeImage(context, "p.jpg", "n.jpg", c.picture, 1, 3, f.output(), {}).ok);
+    const QString page = GetBaseName(c.picture) + ".html";
+    EXPECT_EQ(f.page(page), c.expected);
+  }
+}
