@@ -64,6 +64,34 @@ TEST(MakeIndex, TopEntryOfAnyKindAndTheOrderOfReplacements) {
   }
 }
 
+// The number of pictures and the first picture's thumbnail, whatever stands on top; they are
+// replaced before everything else, so a header holding them keeps them.
+TEST(MakeIndex, PictureCountAndCover) {
+  const struct {
+    const char* name;
+    QStringList entries;
+    QString header;
+    QString expected;
+  } cases[] = {
+      {"dummy and spacer on top, two pictures, a comment",
+       {kDummy, kSpacer, kSep, "旅 😀#%.JPG/海", "b.jpg"}, "trip",
+       "<img src=\"../thumbnails/旅%20%F0%9F%98%80%23%25.JPG.JPG\"> 2 I=dummy---dummy trip\r\n"},
+      {"no picture at all", {kDummy, kSpacer}, "COUNTCOUNT",
+       "<img src=\"../thumbnails/\"> 0 I=dummy---dummy COUNTCOUNT\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateFixture f;
+    f.templ("temp-index.html", "<img src=\"../thumbnails/COVERCOVER\"> COUNTCOUNT I=IIIIII TTTTTT\r\n");
+    f.entries(c.entries);
+    f.fields.Text2 = c.header;
+    PageContext context{TemplateSet(templateFolderPath(f.appFolder(), "tt")),
+                        PageValues::from(f.settings, f.fields)};
+    ASSERT_TRUE(MakeIndex(context, f.output(), f.list).ok);
+    EXPECT_EQ(f.page(c.header + "-index.html"), c.expected);
+  }
+}
+
 TEST(MakeIndex, MissingTemplateLeavesTheEarlierIndexPage) {
   GenerateFixture f;
   f.entries({"a.jpg"});

@@ -16,6 +16,7 @@
 #include "platform/path_names.h"
 #include "settings/template_folder.h"
 #include "support/exif_jpeg.h"
+#include "support/fake_prompt.h"
 
 using namespace album;
 
@@ -90,5 +91,31 @@ TEST(PictureTokens, ImagePageValues) {
     ASSERT_TRUE(MakeImage(context, "p.jpg", "n.jpg", c.picture, 1, 3, f.output(), {}).ok);
     const QString page = GetBaseName(c.picture) + ".html";
     EXPECT_EQ(f.page(page), c.expected);
+  }
+}
+
+// The run says once that originals the pages link carry a place; with the originals hidden by
+// the template folder it says nothing, and the pages leave the link out.
+TEST(PictureTokens, RunWarnsOfPlacesUnlessTheOriginalsAreHidden) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    GenerateFixture f;
+    f.templ("temp-image.html", "ORIGINALLINK");
+    f.templ("temp-index.html", "");
+    f.listPieces("", "", "", "", "", "");
+    if (hidden) f.templ("originals.txt", "none\r\n");
+    const QString picture = f.temp.write("images/gps.jpg", jpegOf({64, 48}));
+    QProcess tool;
+    tool.start("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=35.6", "-GPSLatitudeRef=N",
+                            picture});
+    ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0);
+    f.entries({"gps.jpg", ImageList::kDummy});
+    FakePrompt prompt{true};
+    ScriptedClock clock({"10:00:00", "10:00:01"});
+    const RunReport report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt,
+                                           clock, nullptr, "t");
+    ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
+    EXPECT_EQ(report.notes.size(), hidden ? 0 : 1) << report.notes.join('\n').toStdString();
+    EXPECT_EQ(f.page("gps.html").isEmpty(), hidden);
   }
 }

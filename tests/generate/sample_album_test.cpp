@@ -47,7 +47,7 @@ TEST(DefaultTemplate, EachFileUsesTheTokensOfItsPageAndDeclaresItsCharset) {
         "COMMENTCOMMENT", "BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN",
         "<meta charset=\"Shift_JIS\">"}},
       {"temp-index.html",
-       {"TTTTTT", "IIIIII.html", "BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN",
+       {"TTTTTT", "IIIIII.html", "../thumbnails/COVERCOVER", "COUNTCOUNT", "BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN",
         "<meta charset=\"Shift_JIS\">"}},
       {"temp-listheader.html",
        {"BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN", "<meta charset=\"Shift_JIS\">"}},
@@ -130,7 +130,8 @@ TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
   const QRegularExpression token(
       "PPPPPP|NNNNNN|IIIIII|PGPGPG|COMMENTCOMMENT|BGCBGC|TCTCTC|HDHDHD|PARTSPARTS|RETURNRETURN|"
       "TTTTTT|IMIMIM1|THTHTH1|TOTALPAGES|NAMENAME|SCREENSCREEN|SRCSETSRCSET|WIDTHWIDTH|"
-      "HEIGHTHEIGHT|PREVSCREEN|NEXTSCREEN|ORIGINALLINK|TAKENTAKEN|CAMERACAMERA");
+      "HEIGHTHEIGHT|PREVSCREEN|NEXTSCREEN|ORIGINALLINK|TAKENTAKEN|CAMERACAMERA|COUNTCOUNT|"
+      "COVERCOVER");
   for (const QString& name : pages) {
     const QString text = decodeCp932(readAll(app + "/html/" + name));
     EXPECT_TRUE(text.contains("<meta charset=\"Shift_JIS\">")) << name.toStdString();

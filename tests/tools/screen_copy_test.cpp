@@ -138,7 +138,10 @@ TEST(ScreenCopies, PrivateMetadataStripped_SrgbProfileKept_Progressive) {
       << "exiftool (libimage-exiftool-perl) is needed";
   const QJsonObject original = exifTags(picture);
   ASSERT_TRUE(original.contains("EXIF:GPSLatitude") && original.contains("EXIF:ThumbnailImage"));
-  ASSERT_TRUE(album.run({"cam.jpg"}).complete());
+  const ThumbnailReport report = album.run({"cam.jpg"});
+  ASSERT_TRUE(report.complete());
+  EXPECT_TRUE(report.lines().join('\n').contains("位置情報 (撮影場所) を含む元の写真が 1 枚あります: cam.jpg"))
+      << report.lines().join('\n').toStdString();
 
   const QStringList written = {album.copy(1280, "cam.jpg"), album.copy(2560, "cam.jpg"),
                                album.paths().thumbnails() + "/cam.jpg.jpg"};
