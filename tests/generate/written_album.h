@@ -149,6 +149,8 @@ struct Album {
     for (const QString& name : names) {
       temp.write(u"images/"_qs + name, "picture");
       temp.write(u"thumbnails/"_qs + thumbnailFileName(name), "thumbnail");
+      for (const int side : kScreenCopySides)
+        temp.write(screenCopiesFolderName(side) + u'/' + name, "screen-size copy");
       entries << name + u"/comment of "_qs + name;
     }
     list.assign(entries);
