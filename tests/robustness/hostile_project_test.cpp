@@ -11,6 +11,8 @@
 //   outside/        bait: what a path that escapes would reach
 // Fixtures write "@ROOT@" for the temporary folder, so an absolute path aims at the bait.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <QBuffer>
@@ -93,11 +95,16 @@ class HostileAlbum {
   }
 
   // The changes that are not a file directly inside `folder` (the output folder by default).
-  QStringList changesOutside(const QString& folder = QStringLiteral("album/html")) const {
+  // The changes that lie in none of the folders (directly in them, not below).
+  QStringList changesOutside(const QStringList& folders = {QStringLiteral("album/html")}) const {
     QStringList outside;
-    const QString prefix = folder + u'/';
-    for (const QString& path : changes())
-      if (!path.startsWith(prefix) || path.mid(prefix.size()).contains(u'/')) outside << path;
+    for (const QString& path : changes()) {
+      const auto inside = [&](const QString& folder) {
+        const QString prefix = folder + u'/';
+        return path.startsWith(prefix) && !path.mid(prefix.size()).contains(u'/');
+      };
+      if (std::none_of(folders.begin(), folders.end(), inside)) outside << path;
+    }
     return outside;
   }
 
@@ -200,7 +207,11 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   EXPECT_TRUE(r.finished) << "hung";
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
   EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
-  EXPECT_EQ(album.changesOutside(QStringLiteral("album/thumbnails")), QStringList());
+  // The thumbnails and the screen-size copies beside them, nothing else.
+  EXPECT_EQ(album.changesOutside({QStringLiteral("album/thumbnails"),
+                                  QStringLiteral("album/screen-1280"),
+                                  QStringLiteral("album/screen-2560")}),
+            QStringList());
   EXPECT_LT(r.err.size(), 64 * 1024);
   // Where the pages go, the thumbnails are made too.
   if (c.pages == kAllPages) {
