@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include "imagelist/picture_facts.h"
 #include "support/exif_jpeg.h"
 #include "support/temp_folder.h"
 
