@@ -63,6 +63,11 @@ void BrowserNamesTest::initTestCase() {
     QVERIFY(picture.save(m_app + u"images/"_qs + name, format));
     QVERIFY(
         picture.scaled(20, 15).save(m_app + u"thumbnails/"_qs + thumbnailFileName(name), format));
+    // The picture pages show the screen-size copies, the picture's own size for one this small.
+    for (const int side : kScreenCopySides) {
+      QDir().mkpath(m_app + screenCopiesFolderName(side));
+      QVERIFY(picture.save(m_app + screenCopiesFolderName(side) + u'/' + name, format));
+    }
     entries << name + u"/comment"_qs;
   }
   Settings settings = Settings::defaults();

@@ -20,6 +20,7 @@
 
 #include "generate/captions.h"
 #include "generate/generation_run.h"
+#include "imagelist/album_paths.h"
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "settings/settings_file.h"
@@ -269,6 +270,11 @@ void BrowserSampleTest::prepareServedAlbums() {
     QImage picture(wide ? QSize(600 + i, 400) : QSize(400, 600 + i), QImage::Format_RGB32);
     picture.fill(QColor::fromHsv(i * 37 % 360, 120, 200));
     QVERIFY(picture.save(large + QStringLiteral("/images/") + name, "JPEG", 60));
+    // The screen-size copies the picture pages show: the picture's own size at this size.
+    for (const int side : kScreenCopySides) {
+      QVERIFY(QDir().mkpath(large + u'/' + screenCopiesFolderName(side)));
+      QVERIFY(picture.save(large + u'/' + screenCopiesFolderName(side) + u'/' + name, "JPEG", 60));
+    }
     QVERIFY(picture.scaled(picture.size() / 2)
                 .save(large + QStringLiteral("/thumbnails/") + name + QStringLiteral(".jpg"),
                       "JPEG", 60));
