@@ -1,10 +1,14 @@
 #include "generate/picture_tokens.h"
 
+#include <QList>
 #include <array>
+#include <optional>
 
 #include "generate/page_names.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
+#include "platform/file_system.h"
+#include "platform/path_names.h"
 
 namespace album {
 
@@ -24,9 +28,61 @@ const std::array<const QString*, 9> kTokens = {&kScreen,         &kSrcset,     &
                                                &kHeight,         &kPreviousScreen, &kNextScreen,
                                                &kOriginalLink,   &kTaken,      &kCamera};
 
-// The address of a copy from a page of the output folder: the copies' folders lie beside it.
+// The addresses of a picture's files from a page of the output folder: the copies' folders and
+// "images" lie beside it.
 QString copyAddress(int side, const QString& name) {
   return QStringLiteral("../") + screenCopiesFolderName(side) + u'/' + nameValue(name);
+}
+QString originalAddress(const QString& name) {
+  return QStringLiteral("../images/") + nameValue(name);
+}
+
+// The screen-size copies of a picture that are on disk now, smallest first. Pages may be written
+// before the copies are made, and some pictures never get any (a GIF: its format cannot be
+// written), so a page names only what it finds.
+QList<int> existingCopySides(const AlbumPaths& paths, const QString& picture) {
+  QList<int> sides;
+  if (!paths.picture(picture)) return sides;
+  for (const int side : kScreenCopySides)
+    if (FileExists(joinPath(paths.screenCopies(side), picture))) sides << side;
+  return sides;
+}
+
+// What a page shows of a picture: the address its <img> loads and that file's size when the
+// header tells it (never a guess), and the srcset of the copies that exist.
+struct ShownPicture {
+  QString address;
+  QSize size;
+  QString srcset;
+};
+
+// The smallest copy there is; without one the original, so that a page written before the
+// copies still shows its picture. With the originals kept unpublished it names the copy that is
+// still to be made rather than the original the user chose to hold back.
+ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
+                          const std::optional<QSize>& upright, bool linkOriginals) {
+  ShownPicture shown;
+  QSize before;
+  for (const int side : existingCopySides(paths, picture)) {
+    const QSize size = upright ? screenCopySize(*upright, side) : QSize();
+    if (shown.address.isEmpty()) {
+      shown.address = copyAddress(side, picture);
+      shown.size = size;
+    }
+    // A copy no larger than the one before it is the picture's own size again.
+    if (!size.isValid() || size == before) continue;
+    if (!shown.srcset.isEmpty()) shown.srcset += QStringLiteral(", ");
+    shown.srcset += copyAddress(side, picture) + u' ' + QString::number(size.width()) + u'w';
+    before = size;
+  }
+  if (!shown.address.isEmpty()) return shown;
+  if (linkOriginals) {
+    shown.address = originalAddress(picture);
+    if (upright) shown.size = *upright;
+  } else {
+    shown.address = copyAddress(kScreenCopySides[0], picture);
+  }
+  return shown;
 }
 
 }  // namespace
@@ -43,34 +99,20 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
   const std::optional<QString> file = paths.picture(picture);
   const PictureFacts facts = file ? readPictureFacts(*file) : PictureFacts{};
-  const int smallest = kScreenCopySides[0];
+  const ShownPicture shown = shownPicture(paths, picture, facts.upright, linkOriginals);
+  // Only the neighbours' addresses count: their sizes are their own pages' business.
+  const auto neighbour = [&](const QString& name) {
+    return shownPicture(paths, name, std::nullopt, linkOriginals).address;
+  };
 
-  // Each copy with its width; a copy that would be no larger than the one before it is the
-  // picture's own size again and is left out.
-  QString srcset;
-  QSize shown;
-  if (facts.upright) {
-    QSize before;
-    for (const int side : kScreenCopySides) {
-      const QSize size = screenCopySize(*facts.upright, side);
-      if (size == before) break;
-      if (!shown.isValid()) shown = size;
-      if (!srcset.isEmpty()) srcset += QStringLiteral(", ");
-      srcset += copyAddress(side, picture) + u' ' + QString::number(size.width()) + u'w';
-      before = size;
-    }
-  } else {
-    srcset = copyAddress(smallest, picture);
-  }
-
-  steps.push_back({kScreen, copyAddress(smallest, picture)});
-  steps.push_back({kSrcset, srcset});
-  steps.push_back({kWidth, shown.isValid() ? QString::number(shown.width()) : QString()});
-  steps.push_back({kHeight, shown.isValid() ? QString::number(shown.height()) : QString()});
-  steps.push_back({kPreviousScreen, copyAddress(smallest, previous)});
-  steps.push_back({kNextScreen, copyAddress(smallest, next)});
-  steps.push_back({kOriginalLink, linkOriginals ? QStringLiteral("<a class=\"original\" href=\"../images/") +
-                                                      nameValue(picture) +
+  steps.push_back({kScreen, shown.address});
+  steps.push_back({kSrcset, shown.srcset});
+  steps.push_back({kWidth, shown.size.isValid() ? QString::number(shown.size.width()) : QString()});
+  steps.push_back({kHeight, shown.size.isValid() ? QString::number(shown.size.height()) : QString()});
+  steps.push_back({kPreviousScreen, neighbour(previous)});
+  steps.push_back({kNextScreen, neighbour(next)});
+  steps.push_back({kOriginalLink, linkOriginals ? QStringLiteral("<a class=\"original\" href=\"") +
+                                                      originalAddress(picture) +
                                                       QStringLiteral("\">元の写真</a>")
                                                 : QString()});
   steps.push_back({kTaken, facts.exif.dateTaken});

@@ -3,7 +3,13 @@
 // disk, with the shipped template and with one that puts names into every kind of place.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <atomic>
+
+#include "platform/path_names.h"
+#include "support/exif_jpeg.h"
 #include "support/qt_printers.h"
+#include "tools/thumbnail_maker.h"
 #include "written_album.h"
 
 using namespace album;
@@ -24,6 +30,45 @@ TEST(AlbumLinks, EveryAddressLeadsToAFile) {
               kNames.size() * (templateName == u"links" ? 2 : 1));
     EXPECT_EQ(brokenAddresses(album.temp.file(u"html"_qs)), QStringList());
   }
+}
+
+// Picture pages name what is on disk when they are written: the originals before the
+// thumbnails' run has made the screen-size copies, the copies after it, and the original still
+// for a GIF, whose copies cannot be written. Every address leads to a file each time.
+TEST(AlbumLinks, PicturePagesShowTheCopiesThatExist) {
+  const QStringList names = {u"Zürich #1.jpg"_qs, u"a😀 50%.jpg"_qs, u"波〜浜.jpg"_qs,
+                             u"anim ü.gif"_qs};
+  Album album(u"tt1-デフォルト"_qs, names, false);
+  QFile gif(QStringLiteral(FERN_TEST_DATA "/pictures/blue-40x30.gif"));
+  ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+  const QByteArray gifBytes = gif.readAll();
+  const QByteArray jpeg = exif_jpeg::encodeJpeg(exif_jpeg::quadrants(1600, 1200));
+  for (const QString& name : names)
+    album.temp.write(u"images/"_qs + name, name.endsWith(u".gif") ? gifBytes : jpeg);
+
+  const auto shownFolders = [&] {
+    QStringList folders;
+    for (const QString& name : names) {
+      const QString page =
+          decodeCp932(album.temp.read(u"html/"_qs + GetBaseName(name) + u".html"_qs));
+      static const QRegularExpression src(QStringLiteral("<img id=\"photo\" src=\"\\.\\./([^/]+)/"));
+      folders << src.match(page).captured(1);
+    }
+    return folders;
+  };
+
+  ASSERT_TRUE(album.generate().complete());
+  EXPECT_EQ(brokenAddresses(album.temp.file(u"html"_qs)), QStringList());
+  EXPECT_EQ(shownFolders(), QStringList({u"images"_qs, u"images"_qs, u"images"_qs, u"images"_qs}));
+
+  const std::atomic<bool> cancel{false};
+  const ThumbnailReport made =
+      ThumbnailJob(album.temp.file(u"html"_qs), QString(), names).run({}, cancel, 2);
+  EXPECT_EQ(made.screenMade, 3) << made.lines().join(u'\n').toStdString();
+  ASSERT_TRUE(album.generate().complete());
+  EXPECT_EQ(brokenAddresses(album.temp.file(u"html"_qs)), QStringList());
+  EXPECT_EQ(shownFolders(), QStringList({u"screen-1280"_qs, u"screen-1280"_qs,
+                                         u"screen-1280"_qs, u"images"_qs}));
 }
 
 // Texts show each character as itself; the header and names in text are no addresses.

@@ -40,36 +40,61 @@ struct TokenCase {
   QByteArray bytes;  // empty: no such file
   QStringList exiftool;  // tags written into the picture first
   bool linkOriginals;
+  QStringList copies;  // the screen-size copies on disk, beside "images"
   QString expected;
 };
+
+const QStringList kAllCopies = {"screen-1280/IMG_1.jpg", "screen-2560/IMG_1.jpg",
+                                "screen-1280/p.jpg",     "screen-2560/p.jpg",
+                                "screen-1280/n.jpg",     "screen-2560/n.jpg"};
 
 }  // namespace
 
 TEST(PictureTokens, ImagePageValues) {
   const TokenCase cases[] = {
       {"landscape camera picture: two copies, the date and the camera", "IMG_1.jpg",
-       jpegOf({3000, 2000}), {"-DateTimeOriginal=2024:05:03 14:22:10", "-Model=FERN-1"}, true,
+       jpegOf({3000, 2000}), {"-DateTimeOriginal=2024:05:03 14:22:10", "-Model=FERN-1"}, true, kAllCopies,
        "<img src=\"../screen-1280/IMG_1.jpg\" srcset=\"../screen-1280/IMG_1.jpg 1280w, "
        "../screen-2560/IMG_1.jpg 2560w\" width=\"1280\" height=\"853\"><a class=\"original\" "
        "href=\"../images/IMG_1.jpg\">元の写真</a>|T=2024/05/03 14:22|C=FERN-1|"
        "<a href=\"../screen-1280/p.jpg\"></a><a href=\"../screen-1280/n.jpg\"></a>\r\n"},
       {"turned by its orientation, a name encoded where the page cannot carry it; originals hidden",
        "旅 😀#%.jpg", jpegOf({3000, 2000}, 6), {}, false,
+       {"screen-1280/旅 😀#%.jpg", "screen-2560/旅 😀#%.jpg", "screen-1280/p.jpg",
+        "screen-1280/n.jpg"},
        "<img src=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg\" "
        "srcset=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg 853w, "
        "../screen-2560/旅%20%F0%9F%98%80%23%25.jpg 1707w\" width=\"853\" "
        "height=\"1280\">|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
        "href=\"../screen-1280/n.jpg\"></a>\r\n"},
       {"a picture no larger than the small copy has one size", "small.jpg", jpegOf({800, 600}),
-       {}, true,
+       {}, true, {"screen-1280/small.jpg", "screen-2560/small.jpg", "screen-1280/p.jpg",
+                  "screen-1280/n.jpg"},
        "<img src=\"../screen-1280/small.jpg\" srcset=\"../screen-1280/small.jpg 800w\" "
        "width=\"800\" height=\"600\"><a class=\"original\" "
        "href=\"../images/small.jpg\">元の写真</a>|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
        "href=\"../screen-1280/n.jpg\"></a>\r\n"},
-      {"a missing picture: addresses without sizes", "gone.jpg", {}, {}, true,
-       "<img src=\"../screen-1280/gone.jpg\" srcset=\"../screen-1280/gone.jpg\" width=\"\" "
+      {"copies of a picture whose original is gone: addresses without sizes", "gone.jpg", {}, {},
+       true, {"screen-1280/gone.jpg", "screen-2560/gone.jpg"},
+       "<img src=\"../screen-1280/gone.jpg\" srcset=\"\" width=\"\" "
        "height=\"\"><a class=\"original\" href=\"../images/gone.jpg\">元の写真</a>|T=|C=|"
-       "<a href=\"../screen-1280/p.jpg\"></a><a href=\"../screen-1280/n.jpg\"></a>\r\n"},
+       "<a href=\"../images/p.jpg\"></a><a href=\"../images/n.jpg\"></a>\r\n"},
+      {"before the thumbnails: the original at its own size, neighbours' originals", "IMG_1.jpg",
+       jpegOf({3000, 2000}, 6), {}, true, {},
+       "<img src=\"../images/IMG_1.jpg\" srcset=\"\" width=\"2000\" height=\"3000\"><a "
+       "class=\"original\" href=\"../images/IMG_1.jpg\">元の写真</a>|T=|C=|"
+       "<a href=\"../images/p.jpg\"></a><a href=\"../images/n.jpg\"></a>\r\n"},
+      {"only the large copy made: the srcset holds it alone", "IMG_1.jpg", jpegOf({3000, 2000}),
+       {}, true, {"screen-2560/IMG_1.jpg", "screen-2560/n.jpg"},
+       "<img src=\"../screen-2560/IMG_1.jpg\" srcset=\"../screen-2560/IMG_1.jpg 2560w\" "
+       "width=\"2560\" height=\"1707\"><a class=\"original\" "
+       "href=\"../images/IMG_1.jpg\">元の写真</a>|T=|C=|"
+       "<a href=\"../images/p.jpg\"></a><a href=\"../screen-2560/n.jpg\"></a>\r\n"},
+      {"originals hidden and no copy yet: the copy to come, never the original", "旅 😀#%.jpg",
+       jpegOf({3000, 2000}), {}, false, {},
+       "<img src=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg\" srcset=\"\" width=\"\" "
+       "height=\"\">|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
+       "href=\"../screen-1280/n.jpg\"></a>\r\n"},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -78,6 +103,7 @@ TEST(PictureTokens, ImagePageValues) {
     f.temp.makeFolder("images");
     const QString picture = f.temp.file("images/" + c.picture);
     if (!c.bytes.isEmpty()) f.temp.write("images/" + c.picture, c.bytes);
+    for (const QString& copy : c.copies) f.temp.write(copy, "copy");
     if (!c.exiftool.isEmpty()) {
       QProcess tool;
       tool.start("exiftool",

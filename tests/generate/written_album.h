@@ -125,7 +125,9 @@ struct Album {
   FormFields fields;
   ImageList list;
 
-  explicit Album(const QString& templateName, QStringList pictureNames = kNames)
+  // screenCopies: whether the screen-size copies are on disk, as after the thumbnails' run.
+  explicit Album(const QString& templateName, QStringList pictureNames = kNames,
+                 bool screenCopies = true)
       : names(std::move(pictureNames)) {
     temp.copyFiles(QStringLiteral(FERN_SOURCE_DATA_DIR "/tt1-デフォルト"), u"tt1-デフォルト"_qs);
     temp.write(u"links/temp-image.html"_qs, encodeCp932(imagePage()).bytes);
@@ -150,7 +152,7 @@ struct Album {
       temp.write(u"images/"_qs + name, "picture");
       temp.write(u"thumbnails/"_qs + thumbnailFileName(name), "thumbnail");
       for (const int side : kScreenCopySides)
-        temp.write(screenCopiesFolderName(side) + u'/' + name, "screen-size copy");
+        if (screenCopies) temp.write(screenCopiesFolderName(side) + u'/' + name, "screen-size copy");
       entries << name + u"/comment of "_qs + name;
     }
     list.assign(entries);
