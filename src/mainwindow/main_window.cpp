@@ -190,6 +190,7 @@ void MainWindow::connectControls() {
 
   connect(m_readAction, &QAction::triggered, this, &MainWindow::readClicked);
   connect(m_saveAction, &QAction::triggered, this, &MainWindow::saveClicked);
+  connect(m_publishAction, &QAction::triggered, this, &MainWindow::publishClicked);
   connect(m_moveUnusedImagesAction, &QAction::triggered, this,
           &MainWindow::moveUnusedImagesClicked);
   connect(m_makeThumbnailsAction, &QAction::triggered, this, &MainWindow::makeThumbnailsClicked);

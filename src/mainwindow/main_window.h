@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   void executeClicked();
   void moveUnusedImagesClicked();
   void makeThumbnailsClicked();
+  void publishClicked();
   void optionsClicked();
   void listRowDoubleClicked();
   void listFilesDropped(const QStringList& paths);
@@ -149,6 +150,7 @@ class MainWindow : public QMainWindow {
   QMenu* m_fileMenu = nullptr;                   // mnuFile
   QAction* m_readAction = nullptr;               // mnuRead
   QAction* m_saveAction = nullptr;               // mnuSave
+  QAction* m_publishAction = nullptr;            // mnuPublish
   QAction* m_optionsAction = nullptr;            // mnuOptions
   QMenu* m_toolsMenu = nullptr;                  // mnuOthers
   QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove

@@ -11,6 +11,7 @@
 
 #include "dialogs/comment_dialog.h"
 #include "dialogs/options_dialog.h"
+#include "dialogs/publish_dialog.h"
 #include "generate/generation_run.h"
 #include "imagelist/auto_dummy.h"
 #include "imagelist/list_commands.h"
@@ -93,6 +94,16 @@ void MainWindow::makeThumbnailsClicked() {
   // is read.
   m_preview->reloadShownPage();
   m_services.prompt->showMessage(report.lines().join(u'\r'));
+}
+
+void MainWindow::publishClicked() {
+  // The destination belongs to the project file read or saved last, as `--publish` of that file
+  // finds it; otherwise to the window's own settings file.
+  const QString project = m_lastFileName.endsWith(QStringLiteral(".frn"), Qt::CaseInsensitive)
+                              ? m_lastFileName
+                              : appFolder() + QStringLiteral("frn.ini");
+  PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
+  dialog.exec();
 }
 
 void MainWindow::listFilesDropped(const QStringList& paths) {

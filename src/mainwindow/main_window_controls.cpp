@@ -112,6 +112,8 @@ void MainWindow::createMenus() {
   m_readAction->setObjectName(QStringLiteral("mnuRead"));
   m_saveAction = m_fileMenu->addAction(QStringLiteral("設定の保存"));
   m_saveAction->setObjectName(QStringLiteral("mnuSave"));
+  m_publishAction = m_fileMenu->addAction(QStringLiteral("公開…"));
+  m_publishAction->setObjectName(QStringLiteral("mnuPublish"));
   // A menu without items: a click on its title opens the options dialog.
   m_optionsAction = menuBar()->addAction(QStringLiteral("設定"));
   m_optionsAction->setObjectName(QStringLiteral("mnuOptions"));

@@ -76,7 +76,8 @@ QString Destination::address() const {
   url.setHost(host);
   if (port > 0) url.setPort(port);
   url.setPath(folder.isEmpty() ? QStringLiteral("/") : folder);
-  return url.toString();
+  // Blanks stay encoded, so that parse() reads the address back.
+  return url.toString(QUrl::EncodeSpaces);
 }
 
 QString Destination::remotePath(const QString& relative) const {

@@ -60,6 +60,8 @@ struct RemoteHost::Impl {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   RemoteResult trustFailure;  // what the host key or certificate check found wrong
   bool reconnect = false;     // the last request lost its connection
+  CURLcode lastCode = CURLE_OK;
+  QByteArray headers;         // what quote commands answered (statvfs)
   std::function<void(qint64)> progress;
   QByteArray received;
   QFile* upload = nullptr;
@@ -79,6 +81,10 @@ struct RemoteHost::Impl {
     QFile* file = static_cast<Impl*>(self)->upload;
     const qint64 n = file->read(data, qint64(size * count));
     return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+  }
+  static size_t onHeader(char* data, size_t size, size_t count, void* self) {
+    static_cast<Impl*>(self)->headers.append(data, qsizetype(size * count));
+    return size * count;
   }
   static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent) {
     Impl* impl = static_cast<Impl*>(self);
@@ -133,6 +139,7 @@ struct RemoteHost::Impl {
       curl_easy_reset(curl);
     errorBuffer[0] = 0;
     received.clear();
+    headers.clear();
     trustFailure = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -146,6 +153,8 @@ struct RemoteHost::Impl {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Impl::onWrite);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     if (reconnect) curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
     const QByteArray user = destination.user.toUtf8();
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
@@ -220,6 +229,7 @@ struct RemoteHost::Impl {
       code = curl_easy_perform(curl);
     }
     reconnect = false;
+    lastCode = code;
     if (code == CURLE_OK) return RemoteResult::Ok();
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
@@ -229,6 +239,14 @@ struct RemoteHost::Impl {
       return RemoteResult::Error(failure, text + QStringLiteral(" (") + detail + u')');
     };
     if (!trustFailure.ok()) return trustFailure;
+    if (destination.protocol != Destination::Protocol::Sftp) {
+      // The FTP host's own word, whatever the library made of it: 452 and 552 say the space ran
+      // out, 451 that the host failed on its side (its disk, often): neither is worth a retry.
+      if (response == 452 || response == 552)
+        return error(F::DiskFull, QStringLiteral("サーバーのディスクがいっぱいです"));
+      if (response == 451)
+        return error(F::Other, QStringLiteral("サーバー側の問題で書き込めませんでした（サーバーの応答 451）"));
+    }
     switch (code) {
       case CURLE_LOGIN_DENIED:
         return error(F::LoginFailed,
@@ -249,9 +267,7 @@ struct RemoteHost::Impl {
       case CURLE_ABORTED_BY_CALLBACK:
         return RemoteResult::Error(F::Cancelled, QStringLiteral("キャンセルしました"));
       case CURLE_UPLOAD_FAILED:
-        // FTP: 452 and 552 say the space ran out, 553 and 550 that writing is not allowed.
-        if (response == 452 || response == 552)
-          return error(F::DiskFull, QStringLiteral("サーバーのディスクがいっぱいです"));
+        // FTP: 553 and 550 say that writing is not allowed.
         return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
       case CURLE_COULDNT_CONNECT:
       case CURLE_SEND_ERROR:
@@ -338,7 +354,39 @@ RemoteResult RemoteHost::upload(const QString& localPath, const QString& relativ
   const RemoteResult result = m->perform();
   m->upload = nullptr;
   m->progress = {};
+  if (d.protocol == Destination::Protocol::Sftp && m->lastCode == CURLE_SSH) {
+    // OpenSSH's server reports a full disk as a plain failure: the free space it reports tells
+    // it apart from a lost connection, and the part that did arrive is given back.
+    const qint64 free = freeSpace(relative.section(u'/', 0, -2));
+    if (free >= 0 && free < file.size()) {
+      remove(temporary);
+      return RemoteResult::Error(
+          RemoteResult::Failure::DiskFull,
+          QStringLiteral("サーバーのディスクがいっぱいです（空き %1 バイト、必要 %2 バイト）")
+              .arg(free)
+              .arg(file.size()));
+    }
+  }
   return result;
+}
+
+qint64 RemoteHost::freeSpace(const QString& relativeFolder) {
+  const Destination& d = m->destination;
+  if (d.protocol != Destination::Protocol::Sftp) return -1;
+  QString folder = relativeFolder;
+  if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+  m->begin(d.urlOf(folder));
+  curl_easy_setopt(m->curl, CURLOPT_NOBODY, 1L);
+  SList commands;
+  commands.add("statvfs " + quotedPath(d.remotePath(relativeFolder)));
+  curl_easy_setopt(m->curl, CURLOPT_QUOTE, commands.get());
+  if (!m->perform().ok()) return -1;
+  qint64 fragment = -1, available = -1;
+  for (const QByteArray& line : m->headers.split('\n')) {
+    if (line.startsWith("f_frsize: ")) fragment = line.mid(10).trimmed().toLongLong();
+    if (line.startsWith("f_bavail: ")) available = line.mid(10).trimmed().toLongLong();
+  }
+  return fragment >= 0 && available >= 0 ? fragment * available : -1;
 }
 
 RemoteResult RemoteHost::remove(const QString& relative) {

@@ -51,6 +51,9 @@ class RemoteHost {
   RemoteResult upload(const QString& localPath, const QString& relative,
                       const std::function<void(qint64 sent)>& sent = {});
   RemoteResult remove(const QString& relative);
+  // The bytes the host has free for us in a folder below the destination's, as an SFTP host
+  // tells; -1 when it cannot tell (FTP, a server without the statvfs extension).
+  qint64 freeSpace(const QString& relativeFolder);
 
   // The temporary name a file travels under, beside the place it goes to.
   static QString temporaryName(const QString& relative);

@@ -26,6 +26,8 @@ TEST(Destination, ParsesAndEncodesAddresses) {
        "ftp://ftp.example.jp:21/www/images/a%F0%9F%98%80.jpg"},
       {"ftp://me@ftp.example.jp:2121//srv/www", "x.html", "ftp://ftp.example.jp:2121/%2Fsrv/www/x.html"},
       {"ftp://me@ftp.example.jp", "images/", "ftp://ftp.example.jp:21/images/"},
+      {"sftp://me@example.jp/srv/%E6%97%85%20site%20%231%2050%25%7B", "x.html",
+       "sftp://example.jp:22/srv/%E6%97%85%20site%20%231%2050%25%7B/x.html"},
       {"http://me@example.jp/www", "", nullptr},
       {"sftp://example.jp/www", "", nullptr},           // no user
       {"sftp://me:secret@example.jp/www", "", nullptr}, // a password has no place in it

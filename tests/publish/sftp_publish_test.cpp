@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
 
@@ -186,6 +187,37 @@ TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
   ASSERT_FALSE(folder.notSent.isEmpty());
   EXPECT_EQ(folder.notSent[0].path, u"images/b.jpg"_qs);
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/album-list.html"_qs));
+}
+
+TEST_F(SftpPublish, WrongPassphraseIsALoginFailure) {
+  const QString key = m_server.passphraseKey(u"秘密 pass"_qs);
+  const PublishReport wrong = publish({}, {key, u"wrong"_qs});
+  EXPECT_TRUE(wrong.stopped.contains(u"認証に失敗しました"_qs)) << wrong.stopped.toStdString();
+  EXPECT_TRUE(wrong.sent.isEmpty());
+  const PublishReport right = publish({}, {key, u"秘密 pass"_qs});
+  EXPECT_TRUE(right.complete()) << right.lines(false).join(u'\n').toStdString();
+}
+
+// A remote folder on a small file system of its own (needs root and mount; skipped otherwise).
+TEST_F(SftpPublish, DiskFullOnTheHostIsSaidAndNothingIsClaimed) {
+  const QString small = m_server.remote() + u"/images"_qs;
+  QDir().mkpath(small);
+  if (QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs,
+                                      u"tmpfs"_qs, small}) != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
+  struct Unmount {
+    QString folder;
+    ~Unmount() { QProcess::execute(u"umount"_qs, {u"-l"_qs, folder}); }
+  } unmount{small};
+  m_album.write(u"images/b.jpg"_qs, QByteArray(256 * 1024, 'b'));
+  const PublishReport full = publish();
+  EXPECT_TRUE(full.stopped.contains(u"ディスクがいっぱい"_qs)) << full.stopped.toStdString();
+  EXPECT_FALSE(QFile::exists(small + u"/b.jpg"_qs));
+  EXPECT_FALSE(QFile::exists(small + u"/.b.jpg.fernpart"_qs));  // the part that came is gone
+  EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/2.html"_qs));
+  PublishRecord record(destination().address(), project());
+  record.load();
+  EXPECT_EQ(record.find(u"images/b.jpg"_qs), nullptr);
 }
 
 TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {

@@ -37,6 +37,17 @@ class SshServer {
   QString remote() const { return path(QStringLiteral("remote")); }
   QString userKey() const { return path(QStringLiteral("userkey")); }
   QString otherKey() const { return path(QStringLiteral("otherkey")); }
+  // A key the server accepts that opens only with passphrase (made on the first call).
+  QString passphraseKey(const QString& passphrase) {
+    const QString key = path(QStringLiteral("phrasekey"));
+    if (!QFile::exists(key)) {
+      keygen(QStringLiteral("phrasekey"), passphrase);
+      QFile pub(key + QStringLiteral(".pub")), authorized(path(QStringLiteral("authorized_keys")));
+      if (pub.open(QIODevice::ReadOnly) && authorized.open(QIODevice::Append))
+        authorized.write(pub.readAll());
+    }
+    return key;
+  }
   QString user() const { return qEnvironmentVariable("USER", QStringLiteral("root")); }
   // The known_hosts line that trusts this server's key.
   QByteArray knownHostsLine() const {
@@ -123,10 +134,10 @@ class SshServer {
         if (child.trimmed().toInt() > 0) killTree(pid_t(child.trimmed().toInt()));
     ::kill(pid, SIGKILL);
   }
-  void keygen(const QString& name) {
+  void keygen(const QString& name, const QString& passphrase = {}) {
     QProcess::execute(QStringLiteral("ssh-keygen"),
                       {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                       QStringLiteral("-N"), QString(), QStringLiteral("-f"), path(name)});
+                       QStringLiteral("-N"), passphrase, QStringLiteral("-f"), path(name)});
   }
   bool m_readOnly;
   QTemporaryDir m_dir;

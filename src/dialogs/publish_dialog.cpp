@@ -1,0 +1,346 @@
+#include "dialogs/publish_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "dialogs/cross_thread_prompt.h"
+#include "publish/password_keyring.h"
+#include "publish/publish_record.h"
+#include "publish/publish_set.h"
+
+using namespace album;
+
+namespace {
+
+constexpr int kShownReportLines = 15;
+
+// The remote folder as the user types it: from the folder the login starts in ("public_html"),
+// or from the root with a leading "/". The destination keeps SFTP's home as "/~" and FTP's root
+// as "//" (destination.h).
+QString folderOfTyped(Destination::Protocol protocol, QString typed) {
+  typed = typed.trimmed();
+  while (typed.size() > 1 && typed.endsWith(u'/')) typed.chop(1);
+  if (protocol == Destination::Protocol::Sftp)
+    return typed.startsWith(u'/') ? typed : QStringLiteral("/~/") + typed;
+  return u'/' + typed;
+}
+
+QString typedOfFolder(Destination::Protocol protocol, const QString& folder) {
+  if (protocol == Destination::Protocol::Sftp) {
+    if (folder == u"/~") return {};
+    return folder.startsWith(u"/~/") ? folder.mid(3) : folder;
+  }
+  return folder.startsWith(u'/') ? folder.mid(1) : folder;
+}
+
+QString duration(qint64 ms) {
+  const qint64 s = (ms + 999) / 1000;
+  return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString sizeText(qint64 bytes) {
+  if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+  return QStringLiteral("%1 MB").arg(QString::number(bytes / 1048576.0, 'f', 1));
+}
+
+}  // namespace
+
+PublishDialog::PublishDialog(QWidget* parent, QString outputFolder, QString projectPath,
+                             Prompt& prompt, HostTrustFiles trust)
+    : QDialog(parent), m_outputFolder(std::move(outputFolder)),
+      m_projectPath(std::move(projectPath)), m_prompt(prompt), m_trust(std::move(trust)) {
+  setWindowTitle(QStringLiteral("公開"));
+  setObjectName(QStringLiteral("frmPublish"));
+  createControls();
+  loadSaved();
+}
+
+PublishDialog::~PublishDialog() {
+  m_cancel = true;
+  if (m_worker) {
+    m_worker->wait();
+    delete m_worker;
+  }
+}
+
+void PublishDialog::createControls() {
+  const auto named = [](auto* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+  };
+  m_protocol = named(new QComboBox(this), "cmbProtocol");
+  m_protocol->addItems({QStringLiteral("SFTP"), QStringLiteral("FTP over TLS (FTPS)"),
+                        QStringLiteral("FTP（暗号化なし）")});
+  m_host = named(new QLineEdit(this), "txtHost");
+  m_port = named(new QSpinBox(this), "txtPort");
+  m_port->setRange(0, 65535);
+  m_port->setSpecialValueText(QStringLiteral("標準"));
+  m_user = named(new QLineEdit(this), "txtUser");
+  m_folder = named(new QLineEdit(this), "txtFolder");
+  m_folder->setPlaceholderText(QStringLiteral("public_html（ログイン先から）、/var/www（ルートから）"));
+  m_keyFile = named(new QLineEdit(this), "txtKeyFile");
+  auto* browse = named(new QPushButton(QStringLiteral("参照…"), this), "cmdKeyFile");
+  m_password = named(new QLineEdit(this), "txtPassword");
+  m_password->setEchoMode(QLineEdit::Password);
+  m_password->setPlaceholderText(QStringLiteral("パスワード、または鍵ファイルのパスフレーズ"));
+  m_keyringNote = named(new QLabel(this), "lblKeyring");
+  m_keyringNote->setWordWrap(true);
+  m_removeUnused = named(new QCheckBox(QStringLiteral("サーバーから不要なファイルを削除する"), this),
+                         "chkRemoveUnused");
+  m_progress = named(new QProgressBar(this), "prgPublish");
+  m_status = named(new QLabel(this), "lblStatus");
+  m_status->setWordWrap(true);
+  m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_testButton = named(new QPushButton(QStringLiteral("接続テスト"), this), "cmdTest");
+  m_publishButton = named(new QPushButton(QStringLiteral("公開"), this), "cmdPublish");
+  m_cancelButton = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdCancel");
+  for (QPushButton* b : {m_testButton, m_publishButton, m_cancelButton, browse})
+    b->setAutoDefault(false);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("プロトコル"), m_protocol);
+  form->addRow(QStringLiteral("ホスト"), m_host);
+  form->addRow(QStringLiteral("ポート"), m_port);
+  form->addRow(QStringLiteral("ユーザー"), m_user);
+  form->addRow(QStringLiteral("サーバーのフォルダ"), m_folder);
+  auto* keyRow = new QHBoxLayout;
+  keyRow->addWidget(m_keyFile);
+  keyRow->addWidget(browse);
+  form->addRow(QStringLiteral("鍵ファイル"), keyRow);
+  form->addRow(QStringLiteral("パスワード"), m_password);
+  form->addRow(QString(), m_keyringNote);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_testButton);
+  buttons->addStretch();
+  buttons->addWidget(m_publishButton);
+  buttons->addWidget(m_cancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(m_removeUnused);
+  layout->addWidget(m_progress);
+  layout->addWidget(m_status);
+  layout->addLayout(buttons);
+  setMinimumWidth(520);
+
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("鍵ファイル"),
+                                                      QDir::homePath() + QStringLiteral("/.ssh"));
+    if (!file.isEmpty()) m_keyFile->setText(file);
+  });
+  connect(m_testButton, &QPushButton::clicked, this, &PublishDialog::testConnection);
+  connect(m_publishButton, &QPushButton::clicked, this, &PublishDialog::publish);
+  connect(m_cancelButton, &QPushButton::clicked, this, &PublishDialog::cancel);
+}
+
+void PublishDialog::loadSaved() {
+  const SavedDestination saved = savedDestination(m_projectPath);
+  m_keyFile->setText(saved.identityFile);
+  const auto d = Destination::parse(saved.address, nullptr);
+  if (!d) return;
+  m_protocol->setCurrentIndex(int(d->protocol));
+  m_host->setText(d->host);
+  m_port->setValue(d->port);
+  m_user->setText(d->user);
+  m_folder->setText(typedOfFolder(d->protocol, d->folder));
+  readPassword(*d, this, [this](const KeyringAnswer& answer) {
+    if (!answer.available) {
+      keyringUnavailable(answer.reason);
+    } else {
+      m_keyringAvailable = true;
+      m_keptPassword = answer.password;
+      if (!answer.password.isEmpty() && m_password->text().isEmpty()) {
+        m_password->setText(answer.password);
+        m_keyringNote->setText(QStringLiteral("キーリングに保存されたパスワードを使います"));
+      }
+    }
+    emit keyringAnswered();
+  });
+}
+
+void PublishDialog::keyringUnavailable(const QString& reason) {
+  m_keyringAvailable = false;
+  m_keyringNote->setText(
+      QStringLiteral("パスワードは保存されません。公開のたびに入力してください（%1）").arg(reason));
+}
+
+std::optional<Destination> PublishDialog::destination() {
+  Destination d;
+  d.protocol = Destination::Protocol(m_protocol->currentIndex());
+  d.host = m_host->text().trimmed();
+  d.port = m_port->value();
+  d.user = m_user->text().trimmed();
+  d.folder = folderOfTyped(d.protocol, m_folder->text());
+  // Parsed back from its address, so that the dialog accepts exactly what `--publish` does.
+  QString error;
+  auto parsed = Destination::parse(d.address(), &error);
+  if (d.host.isEmpty())
+    error = QStringLiteral("ホストを入力してください");
+  else if (d.user.isEmpty())
+    error = QStringLiteral("ユーザーを入力してください");
+  if (!parsed || d.host.isEmpty() || d.user.isEmpty()) {
+    m_prompt.showMessage(error);
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+bool PublishDialog::confirmUnencrypted(const Destination& d) {
+  if (d.encrypted()) return true;
+  return m_prompt.askYesNo(QStringLiteral(
+      "FTP（暗号化なし）では、パスワードもファイルも暗号化されずにネットワークを流れ、"
+      "途中で盗み見られたり書き換えられたりするおそれがあります。\r"
+      "サーバーが対応していれば FTP over TLS (FTPS) か SFTP を選んでください。\r"
+      "それでも暗号化なしで接続しますか？"));
+}
+
+void PublishDialog::testConnection() {
+  const auto d = destination();
+  if (!d || !confirmUnencrypted(*d)) return;
+  start(*d, [](RemoteHost&, Prompt&) { return QStringList(); });
+}
+
+void PublishDialog::publish() {
+  const auto d = destination();
+  if (!d || !confirmUnencrypted(*d)) return;
+  const QString output = m_outputFolder;
+  const QString project = m_projectPath;
+  const QString address = d->address();
+  PublishOptions options;
+  options.removeUnused = m_removeUnused->isChecked();
+  start(*d, [=, this](RemoteHost& host, Prompt& prompt) {
+    const PublishSet set = collectPublishSet(output);
+    if (!set.error.isEmpty()) return QStringList{set.error};
+    PublishRecord record(address, project);
+    // A progress line a tenth of a second is enough to watch and spares the window a queue.
+    QElapsedTimer sinceShown;
+    const PublishReport report = publishAlbum(
+        set, host, record, prompt, options,
+        [&](const PublishProgress& p) {
+          if (sinceShown.isValid() && sinceShown.elapsed() < 100 && p.filesDone != p.filesTotal)
+            return;
+          sinceShown.start();
+          QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+        },
+        m_cancel);
+    return report.lines(false);
+  });
+}
+
+void PublishDialog::start(const Destination& d, Work work) {
+  if (m_worker) return;
+  saveDestination(m_projectPath, {d.address(), m_keyFile->text().trimmed()});
+  m_cancel = false;
+  setBusy(true);
+  m_progress->setValue(0);
+  m_status->setText(QStringLiteral("接続しています…"));
+  const Credentials credentials{m_keyFile->text().trimmed(), m_password->text()};
+  m_worker = QThread::create([this, work, credentials, d] {
+    CrossThreadPrompt prompt(this, m_prompt, m_cancel);
+    RemoteHost host(d, credentials, m_trust, prompt, m_cancel);
+    Outcome outcome;
+    // The login first: it tells whether the password is worth keeping, and a test needs no more.
+    const RemoteHost::Listing root = host.list(QString());
+    outcome.loggedIn = root.result.ok();
+    if (!root.result.ok())
+      outcome.lines = QStringList{root.result.message};
+    else
+      outcome.lines = work(host, prompt);
+    if (outcome.loggedIn && outcome.lines.isEmpty())
+      outcome.lines << (root.exists ? QStringLiteral("接続できました")
+                                    : QStringLiteral("接続できました（サーバーのフォルダはまだありません。公開するときに作成します）"));
+    QMetaObject::invokeMethod(this, [this, d, outcome] { done(d, outcome); }, Qt::QueuedConnection);
+  });
+  m_worker->start();
+}
+
+void PublishDialog::showProgress(const PublishProgress& p) {
+  if (!m_worker) return;  // a late line of a run that has ended
+  m_progress->setMaximum(int(std::max<qint64>(1, p.bytesTotal / 1024)));
+  m_progress->setValue(int(p.bytesDone / 1024));
+  QString text = QStringLiteral("%1 / %2 ファイル、%3 / %4")
+                     .arg(p.filesDone)
+                     .arg(p.filesTotal)
+                     .arg(sizeText(p.bytesDone), sizeText(p.bytesTotal));
+  if (p.rate() > 0) text += QStringLiteral("、%1/秒").arg(sizeText(qint64(p.rate())));
+  if (p.remainingMs() >= 0) text += QStringLiteral("、残り %1").arg(duration(p.remainingMs()));
+  m_status->setText(text);
+}
+
+void PublishDialog::done(const Destination& d, const Outcome& outcome) {
+  if (m_worker) {
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+  }
+  setBusy(false);
+  m_lastReport = outcome.lines;
+  QStringList shown = outcome.lines.mid(0, kShownReportLines);
+  if (outcome.lines.size() > kShownReportLines)
+    shown << QStringLiteral("…ほか %1 行").arg(outcome.lines.size() - kShownReportLines);
+  m_status->setText(shown.join(u'\n'));
+  if (outcome.loggedIn) keepPassword(d);
+  emit runFinished();
+}
+
+// A password the host accepted goes to the keyring, never to a file; without a keyring the user
+// is told why it will be asked for again.
+void PublishDialog::keepPassword(const Destination& d) {
+  const QString password = m_password->text();
+  if (password.isEmpty() || password == m_keptPassword || m_keyringAvailable == false) return;
+  writePassword(d, password, this, [this, password](const KeyringAnswer& answer) {
+    if (answer.available) {
+      m_keyringAvailable = true;
+      m_keptPassword = password;
+      m_keyringNote->setText(QStringLiteral("パスワードをキーリングに保存しました"));
+    } else {
+      keyringUnavailable(answer.reason);
+    }
+    emit keyringAnswered();
+  });
+}
+
+void PublishDialog::setBusy(bool busy) {
+  for (QWidget* w : std::initializer_list<QWidget*>{m_protocol, m_host, m_port, m_user, m_folder,
+                                                    m_keyFile, m_password, m_removeUnused,
+                                                    m_testButton, m_publishButton})
+    w->setEnabled(!busy);
+}
+
+void PublishDialog::cancel() {
+  if (m_worker) {
+    m_cancel = true;
+    m_status->setText(QStringLiteral("キャンセルしています…"));
+    return;
+  }
+  QDialog::reject();
+}
+
+void PublishDialog::reject() {
+  // Escape and the close box stop a run first; the dialog stays until the run has ended.
+  if (m_worker) {
+    cancel();
+    return;
+  }
+  QDialog::reject();
+}
+
+void PublishDialog::closeEvent(QCloseEvent* event) {
+  if (m_worker) {
+    cancel();
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}

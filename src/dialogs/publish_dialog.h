@@ -1,0 +1,98 @@
+// 「公開…」: the destination of this album (protocol, host, port, user, remote folder, a key file
+// or a password), 「接続テスト」 and 「公開」 with progress and 「キャンセル」. The work runs on a
+// thread of its own; the questions it asks (an unknown host key or certificate, removing unused
+// files) come to the dialog's thread and go to the prompt the window gave. The destination is
+// saved per project where `--publish` finds it; the password only ever goes to the keyring.
+#pragma once
+
+#include <QDialog>
+#include <QThread>
+#include <atomic>
+#include <optional>
+
+#include "platform/prompt.h"
+#include "publish/destination.h"
+#include "publish/publisher.h"
+#include "publish/remote_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+class PublishDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // outputFolder: the album's output folder; projectPath: the file the destination is saved for
+  // (the project or settings file of the window). trust: where host keys and certificates are
+  // checked (empty members: the user's own files).
+  PublishDialog(QWidget* parent, QString outputFolder, QString projectPath, album::Prompt& prompt,
+                album::HostTrustFiles trust = {});
+  ~PublishDialog() override;
+
+  bool running() const { return m_worker != nullptr; }
+  // The last run's report lines, for the window and the tests.
+  QStringList lastReport() const { return m_lastReport; }
+  // Whether the keyring answered the last time it was asked; nothing before it answered.
+  std::optional<bool> keyringAvailable() const { return m_keyringAvailable; }
+
+ signals:
+  void runFinished();
+  // The keyring answered a read or a write.
+  void keyringAnswered();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  struct Outcome {
+    QStringList lines;
+    bool loggedIn = false;
+  };
+  using Work = std::function<QStringList(album::RemoteHost&, album::Prompt&)>;
+
+  void createControls();
+  void loadSaved();
+  void testConnection();
+  void publish();
+  void cancel();
+  // The destination as typed, or nothing after telling the user what is missing.
+  std::optional<album::Destination> destination();
+  bool confirmUnencrypted(const album::Destination& destination);
+  void start(const album::Destination& destination, Work work);
+  void showProgress(const album::PublishProgress& progress);
+  void done(const album::Destination& destination, const Outcome& outcome);
+  void keepPassword(const album::Destination& destination);
+  void keyringUnavailable(const QString& reason);
+  void setBusy(bool busy);
+
+  QString m_outputFolder;
+  QString m_projectPath;
+  album::Prompt& m_prompt;
+  album::HostTrustFiles m_trust;
+  std::atomic<bool> m_cancel{false};
+  QThread* m_worker = nullptr;
+  QStringList m_lastReport;
+  std::optional<bool> m_keyringAvailable;
+  QString m_keptPassword;  // what the keyring holds for the destination, as far as we know
+
+  QComboBox* m_protocol = nullptr;
+  QLineEdit* m_host = nullptr;
+  QSpinBox* m_port = nullptr;
+  QLineEdit* m_user = nullptr;
+  QLineEdit* m_folder = nullptr;
+  QLineEdit* m_keyFile = nullptr;
+  QLineEdit* m_password = nullptr;
+  QLabel* m_keyringNote = nullptr;
+  QCheckBox* m_removeUnused = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QLabel* m_status = nullptr;
+  QPushButton* m_testButton = nullptr;
+  QPushButton* m_publishButton = nullptr;
+  QPushButton* m_cancelButton = nullptr;
+};
