@@ -59,6 +59,14 @@ QString makeAlbum(const QTemporaryDir& album) {
   return album.filePath(QStringLiteral("html"));
 }
 
+// A running server whose host key is known, and the folders of one test.
+struct KnownServer {
+  SshServer server;
+  QTemporaryDir album, home;
+  QString knownHosts = home.filePath(QStringLiteral("known_hosts"));
+  KnownServer() { writeFile(knownHosts, server.knownHostsLine()); }
+};
+
 }  // namespace
 
 void PublishDialogTest::initTestCase() {
@@ -115,11 +123,9 @@ void PublishDialogTest::hostKey() {
 
 void PublishDialogTest::publishThenReopen() {
   if (!SshServer::available()) QSKIP("sshd is not installed");
-  SshServer server;
+  KnownServer known;
+  const auto& [server, album, home, knownHosts] = known;
   QVERIFY(server.running());
-  QTemporaryDir album, home;
-  const QString knownHosts = home.filePath(QStringLiteral("known_hosts"));
-  writeFile(knownHosts, server.knownHostsLine());
   const QString output = makeAlbum(album);
   const QString project = album.filePath(QStringLiteral("旅.frn"));
 
@@ -151,11 +157,9 @@ void PublishDialogTest::publishThenReopen() {
 
 void PublishDialogTest::cancelStopsTheRun() {
   if (!SshServer::available()) QSKIP("sshd is not installed");
-  SshServer server;
+  KnownServer known;
+  const auto& [server, album, home, knownHosts] = known;
   QVERIFY(server.running());
-  QTemporaryDir album, home;
-  const QString knownHosts = home.filePath(QStringLiteral("known_hosts"));
-  writeFile(knownHosts, server.knownHostsLine());
   FakePrompt prompt;
   PublishDialog dialog(nullptr, makeAlbum(album), album.filePath(QStringLiteral("frn.ini")),
                        prompt, {knownHosts, {}});
