@@ -151,7 +151,10 @@ void MainWindowLayoutTest::menus() {
   QCOMPARE(titles, (QStringList{"ファイル", "設定", "ツール"}));
   QCOMPARE(control<QAction>(w, "mnuRead")->text(), QStringLiteral("設定の読み込み"));
   QCOMPARE(control<QAction>(w, "mnuSave")->text(), QStringLiteral("設定の保存"));
-  QCOMPARE(control<QMenu>(w, "mnuFile")->actions(), (QList<QAction*>{control<QAction>(w, "mnuRead"), control<QAction>(w, "mnuSave")}));
+  QCOMPARE(control<QAction>(w, "mnuPublish")->text(), QStringLiteral("公開…"));
+  QCOMPARE(control<QMenu>(w, "mnuFile")->actions(),
+           (QList<QAction*>{control<QAction>(w, "mnuRead"), control<QAction>(w, "mnuSave"),
+                            control<QAction>(w, "mnuPublish")}));
   // "設定" is a title without items: a click on it is the command.
   QVERIFY(control<QAction>(w, "mnuOptions")->menu() == nullptr);
   QCOMPARE(control<QMenu>(w, "mnuOthers")->actions().value(0), control<QAction>(w, "mnuImageMove"));
