@@ -7,6 +7,12 @@
 #include <QSet>
 #include <QThread>
 #include <climits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/exif_facts.h"
 
 namespace album {
 
@@ -55,12 +61,14 @@ class Run {
     if (!listFolders()) return m_report;
     const QList<Local> toSend = compare();
     if (m_recordChanged && !m_options.dryRun) saveRecord();
+    findPlaces(toSend);
     if (m_options.dryRun) {
       findUnused();
       return m_report;
     }
+    if (!placesAccepted()) return m_report;
     send(toSend);
-    recordArrived();
+    recordArrived(m_host);
     if (m_report.stopped.isEmpty() && m_report.notSent.isEmpty()) {
       findUnused();
       removeUnused();
@@ -150,44 +158,124 @@ class Run {
     return toSend;
   }
 
+  // Stage by stage, so that a page never goes before a file it shows; within a stage over
+  // several connections at once, since each file costs the host a few round trips of its own.
   void send(const QList<Local>& toSend) {
-    for (qsizetype i = 0; i < toSend.size(); ++i) {
-      const Local& local = toSend[i];
-      const PublishFile& f = *local.file;
+    qsizetype begin = 0;
+    while (begin < toSend.size()) {
+      const PublishFile::Stage stage = toSend[begin].file->stage;
+      qsizetype end = begin;
+      while (end < toSend.size() && toSend[end].file->stage == stage) ++end;
       // Pages go only after every file before them arrived: a page never shows a missing file.
-      const bool stageFailed = int(f.stage) > m_firstFailedStage;
-      if (!m_report.stopped.isEmpty() || stageFailed || m_cancel.load()) {
-        if (m_report.stopped.isEmpty())
-          m_report.stopped = m_cancel.load() ? QStringLiteral("キャンセルしました")
-                                             : QStringLiteral("送れなかったファイルがあるため、それを使うページは送りませんでした");
-        for (qsizetype j = i; j < toSend.size(); ++j)
-          m_report.notSent << Status::Error(toSend[j].file->relative, QStringLiteral("送っていません"));
+      if (!m_report.stopped.isEmpty() || int(stage) > m_firstFailedStage || m_cancel.load()) {
+        haltMessage();
+        for (qsizetype j = begin; j < toSend.size(); ++j) notSent(*toSend[j].file);
         return;
       }
-      m_progress.current = f.relative;
-      report();
-      const qint64 before = m_progress.bytesDone;
-      const RemoteResult result = withRetries([&] {
-        m_progress.bytesDone = before;
-        const RemoteResult r = m_host.upload(f.local, f.relative, [&](qint64 sent) {
-          m_progress.bytesDone = before + sent;
-          report();
-        });
-        return std::pair{r, r};
-      });
-      m_progress.bytesDone = before + local.state.size;
-      if (!result.ok()) {
-        failed(f, result.message);
-        if (result.stopsEverything()) m_report.stopped = result.message;
-        continue;
-      }
-      ++m_progress.filesDone;
-      m_report.sent << f.relative;
-      m_arrived << local;
-      if (m_arrived.size() >= kRecordEvery) recordArrived();
+      sendStage(toSend, begin, end);
+      begin = end;
     }
     m_progress.current.clear();
     report();
+  }
+
+  void sendStage(const QList<Local>& toSend, qsizetype begin, qsizetype end) {
+    std::atomic<qsizetype> next{begin};
+    const auto work = [&](RemoteHost& host, int slot) {
+      for (qsizetype i = next++; i < end; i = next++) {
+        if (halted()) {
+          std::lock_guard lock(m_lock);
+          haltMessage();
+          notSent(*toSend[i].file);
+          continue;
+        }
+        sendOne(host, slot, toSend[i]);
+      }
+    };
+    const int helpers = int(std::min<qsizetype>(m_options.connections, end - begin)) - 1;
+    while (int(m_siblings.size()) < helpers) m_siblings.push_back(m_host.sibling());
+    std::vector<std::thread> threads;
+    for (int k = 0; k < helpers; ++k) {
+      threads.emplace_back([&, k] {
+        RemoteHost& host = *m_siblings[size_t(k)];
+        // A connection the host does not grant (a limit per address) leaves its share to the
+        // others rather than failing files.
+        if (!host.list(QString()).result.ok()) return;
+        work(host, k + 1);
+      });
+    }
+    work(m_host, 0);
+    for (std::thread& t : threads) t.join();
+  }
+
+  void sendOne(RemoteHost& host, int slot, const Local& local) {
+    const PublishFile& f = *local.file;
+    {
+      std::lock_guard lock(m_lock);
+      m_progress.current = f.relative;
+      report();
+    }
+    const RemoteResult result = withRetries([&] {
+      const RemoteResult r = host.upload(f.local, f.relative, [&](qint64 sent) {
+        std::lock_guard lock(m_lock);
+        m_inFlight[size_t(slot)] = sent;
+        m_progress.current = f.relative;  // the file whose bytes moved last
+        report();
+      });
+      return std::pair{r, r};
+    });
+    std::lock_guard lock(m_lock);
+    m_inFlight[size_t(slot)] = 0;
+    m_bytesFinished += local.state.size;
+    if (!result.ok()) {
+      failed(f, result.message);
+      if (result.stopsEverything() && m_report.stopped.isEmpty()) m_report.stopped = result.message;
+      if (!m_report.stopped.isEmpty()) m_halted = true;
+      report();
+      return;
+    }
+    ++m_progress.filesDone;
+    m_report.sent << f.relative;
+    m_arrived << local;
+    if (m_arrived.size() >= kRecordEvery) recordArrived(host);
+    report();
+    if (!m_report.stopped.isEmpty()) m_halted = true;  // the record could not be written
+  }
+
+  bool halted() const { return m_halted.load() || m_cancel.load(); }
+
+  // Why the files left are not sent, once; the caller holds the lock or is alone.
+  void haltMessage() {
+    if (!m_report.stopped.isEmpty()) return;
+    m_report.stopped = m_cancel.load() ? QStringLiteral("キャンセルしました")
+                                       : QStringLiteral("送れなかったファイルがあるため、それを使うページは送りませんでした");
+  }
+
+  void notSent(const PublishFile& f) {
+    m_report.notSent << Status::Error(f.relative, QStringLiteral("送っていません"));
+  }
+
+  // The originals about to go out whose header tells where they were taken. Only the pictures
+  // folder holds originals; what the program made itself carries no place.
+  void findPlaces(const QList<Local>& toSend) {
+    for (const Local& l : toSend)
+      if (l.file->relative.startsWith(QStringLiteral("images/")) &&
+          readExifFacts(l.file->local).hasPlace)
+        m_report.withPlace << l.file->relative;
+  }
+
+  bool placesAccepted() {
+    if (m_report.withPlace.isEmpty()) return true;
+    const QStringList& names = m_report.withPlace;
+    const bool yes = m_prompt.askYesNo(
+        QStringLiteral("撮影した場所（位置情報）を含む元の画像が %1 枚あります。公開すると、"
+                       "ページを見た人が画像から撮影場所を知ることができます。\r")
+            .arg(names.size()) +
+        names.mid(0, 30).join(u'\r') + (names.size() > 30 ? QStringLiteral("\r…") : QString()) +
+        QStringLiteral("\rそれでも公開しますか？"));
+    if (!yes)
+      m_report.stopped = QStringLiteral("位置情報を含む元の画像があるため、公開しませんでした");
+    return yes;
   }
 
   void failed(const PublishFile& f, const QString& reason) {
@@ -197,12 +285,12 @@ class Run {
 
   // Records the files that arrived since the last time, with the size and time the host lists
   // for them now, and writes the record.
-  void recordArrived() {
+  void recordArrived(RemoteHost& host) {
     if (m_arrived.isEmpty()) return;
     QSet<QString> folders;
     for (const Local& l : m_arrived) folders.insert(folderOf(l.file->relative));
     for (const QString& folder : folders) {
-      const RemoteHost::Listing listing = m_host.list(folder);
+      const RemoteHost::Listing listing = host.list(folder);
       if (listing.result.ok()) m_listings.insert(folder, listing.entries);
     }
     for (Local& l : m_arrived) {
@@ -264,8 +352,11 @@ class Run {
     saveRecord();
   }
 
+  // The caller holds the lock or is alone.
   void report() {
     if (!m_progressFn) return;
+    m_progress.bytesDone = m_bytesFinished;
+    for (qint64 bytes : m_inFlight) m_progress.bytesDone += bytes;
     m_progress.elapsedMs = m_timer.elapsed();
     m_progressFn(m_progress);
   }
@@ -282,6 +373,12 @@ class Run {
   PublishReport m_report;
   QHash<QString, QHash<QString, RemoteEntry>> m_listings;
   QList<Local> m_arrived;
+  // The connections beside m_host, made for the first stage that has work for them.
+  std::vector<std::unique_ptr<RemoteHost>> m_siblings;
+  std::mutex m_lock;  // over the report, the progress, the record and m_arrived while sending
+  std::atomic<bool> m_halted{false};  // the report says stopped: no worker takes another file
+  qint64 m_bytesFinished = 0;
+  std::vector<qint64> m_inFlight = std::vector<qint64>(size_t(std::max(1, m_options.connections)));
   bool m_recordChanged = false;
   int m_firstFailedStage = INT_MAX;  // the earliest stage a file of which did not arrive
 };
@@ -300,6 +397,7 @@ QStringList PublishReport::lines(bool dryRun) const {
     out << QStringLiteral("リンク先がありません: ") + s.message();
   for (const Status& s : notSent) out << QStringLiteral("送れませんでした: ") + s.message();
   for (const Status& s : notRemoved) out << QStringLiteral("削除できませんでした: ") + s.message();
+  for (const QString& f : withPlace) out << QStringLiteral("位置情報あり: ") + f;
   if (dryRun) {
     for (const QString& f : sent) out << QStringLiteral("送信予定: ") + f;
     for (const QString& f : unused) out << QStringLiteral("アルバムにないファイル: ") + f;

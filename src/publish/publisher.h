@@ -28,6 +28,9 @@ struct PublishOptions {
   bool askBeforeRemoving = true;  // false when the request itself came after the list was shown
   int retries = 3;            // tries again after a lost connection, each after a longer pause
   int firstPauseMs = 1000;    // doubled before each further try
+  // Connections sending at once: each file costs the host a few round trips, which overlap
+  // across connections. A connection the host refuses leaves its share to the others.
+  int connections = 4;
 };
 
 struct PublishProgress {
@@ -51,6 +54,7 @@ struct PublishReport {
   QStringList unused;        // on the host, no longer in the album
   QStringList removed;       // of those, removed on request
   QList<Status> notRemoved;
+  QStringList withPlace;     // originals about to go out whose header tells where they were taken
   bool complete() const {
     return stopped.isEmpty() && notSent.isEmpty() && brokenLinks.isEmpty() && notRemoved.isEmpty();
   }
@@ -60,9 +64,11 @@ struct PublishReport {
 
 using PublishProgressFn = std::function<void(const PublishProgress&)>;
 
-// Publishes set to host. The record is read before and written as files arrive (at least every
-// hundred files and at the end, however the run ends). prompt is asked before removing unused
-// files (they are listed in the question) and by host about unknown keys. cancel stops the run
+// Publishes set to host, over further connections like it as options say. The record is read
+// before and written as files arrive (at least every hundred files and at the end, however the
+// run ends). prompt is asked before sending originals that tell where they were taken (nothing
+// is sent on No), before removing unused files (both listed in the question) and by host about
+// unknown keys; it may be asked from another thread than the caller's. cancel stops the run
 // between and during files.
 PublishReport publishAlbum(const PublishSet& set, RemoteHost& host, PublishRecord& record,
                            Prompt& prompt, const PublishOptions& options,

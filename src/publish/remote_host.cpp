@@ -298,6 +298,11 @@ RemoteHost::~RemoteHost() {
   if (m->curl) curl_easy_cleanup(m->curl);
 }
 
+std::unique_ptr<RemoteHost> RemoteHost::sibling() const {
+  return std::make_unique<RemoteHost>(m->destination, m->credentials, m->trust, m->prompt,
+                                      m->cancel);
+}
+
 QString RemoteHost::temporaryName(const QString& relative) {
   const qsizetype slash = relative.lastIndexOf(u'/');
   return relative.left(slash + 1) + u'.' + relative.mid(slash + 1) + QStringLiteral(".fernpart");

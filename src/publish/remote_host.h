@@ -55,6 +55,9 @@ class RemoteHost {
   // tells; -1 when it cannot tell (FTP, a server without the statvfs extension).
   qint64 freeSpace(const QString& relativeFolder);
 
+  // Another connection to the same host, with the same credentials, trust, prompt and cancel.
+  std::unique_ptr<RemoteHost> sibling() const;
+
   // The temporary name a file travels under, beside the place it goes to.
   static QString temporaryName(const QString& relative);
 

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "publish/publish_set.h"
 #include "publish/publisher.h"
 #include "publish/remote_host.h"
+#include "support/exif_jpeg.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
 #include "support/ssh_server.h"
@@ -187,6 +189,40 @@ TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
   ASSERT_FALSE(folder.notSent.isEmpty());
   EXPECT_EQ(folder.notSent[0].path, u"images/b.jpg"_qs);
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/album-list.html"_qs));
+}
+
+// An original that tells where it was taken goes out only on the user's yes; a dry run names it.
+TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
+  QImage image(32, 24, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  const QString path = m_album.write(u"images/b.jpg"_qs, exif_jpeg::encodeJpeg(image));
+  QProcess tool;
+  tool.start(u"exiftool"_qs, {u"-q"_qs, u"-overwrite_original"_qs, u"-GPSLatitude=35.6"_qs,
+                              u"-GPSLatitudeRef=N"_qs, u"-GPSLongitude=139.7"_qs,
+                              u"-GPSLongitudeRef=E"_qs, path});
+  ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
+      << "exiftool (libimage-exiftool-perl) is needed";
+
+  PublishOptions dry;
+  dry.dryRun = true;
+  EXPECT_EQ(publish(dry).withPlace, QStringList{u"images/b.jpg"_qs});
+  EXPECT_TRUE(m_prompt.questions.isEmpty());
+
+  const PublishReport refused = publish();  // the prompt answers No
+  ASSERT_EQ(m_prompt.questions.size(), 1);
+  EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs)) << m_prompt.questions[0].toStdString();
+  EXPECT_TRUE(refused.stopped.contains(u"位置情報"_qs)) << refused.stopped.toStdString();
+  EXPECT_TRUE(refused.sent.isEmpty());
+  EXPECT_TRUE(tree(m_server.remote()).isEmpty());
+
+  m_prompt.answer(true);
+  const PublishReport accepted = publish();
+  EXPECT_TRUE(accepted.complete()) << accepted.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+  EXPECT_TRUE(accepted.lines(false).contains(u"位置情報あり: images/b.jpg"_qs));
+  // Once it is on the host, the next publish has nothing to ask.
+  publish();
+  EXPECT_EQ(m_prompt.questions.size(), 2);
 }
 
 TEST_F(SftpPublish, WrongPassphraseIsALoginFailure) {
