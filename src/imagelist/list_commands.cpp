@@ -86,16 +86,32 @@ CommandOutcome move(ImageList& list, const ListOptions& options, Direction direc
   return outcome;
 }
 
-// Each insertion is its own change of the model, so that the click each re-selection raises
-// sees the list as the entries below it left it (the entry at its old place). A few selected
-// entries cost a few row insertions; the layout that follows replaces the list in one piece.
+// The fillers go in with one change of the model, then each selected entry is selected again
+// from the bottom up. A row insertion per entry would make the view lay out the whole list
+// again for each, which at a hundred thousand entries holds the window. Every click still sees
+// its own entry current; the last, which decides what the window shows, sees the list exactly
+// as inserting one by one would have left it.
 CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
                                    const QString& filler) {
   LineUnselected(list);
-  for (int i = list.count() - 1; i >= 0; --i) {
+  const int n = list.count();
+  QStringList entries;
+  std::vector<char> marks;
+  std::vector<int> reselect;  // the new places of the selected entries, top first
+  entries.reserve(n + n / 8);
+  marks.reserve(size_t(n) + size_t(n) / 8);
+  for (int i = 0; i < n; ++i) {
+    entries << list.entry(i);
+    marks.push_back(list.isSelected(i));
     if (!list.isSelected(i)) continue;
-    list.insertItem(i + 1, filler);
-    list.setSelected(i, true);
+    reselect.push_back(int(entries.size()) - 1);
+    entries << filler;
+    marks.push_back(0);
+  }
+  if (!reselect.empty()) {
+    list.assign(std::move(entries));
+    list.assignMarks(std::move(marks), -1);
+    for (auto at = reselect.rbegin(); at != reselect.rend(); ++at) list.setSelected(*at, true);
   }
   ReForm(list, options.rowWidth);
   GetFilelist(list);

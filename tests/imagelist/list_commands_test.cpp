@@ -287,9 +287,16 @@ TEST(InsertCommands, TableOfInsertions) {
 TEST(InsertCommands, ReselectingRaisesTheClickForEachSelectedEntry) {
   ImageList list;
   fill(list, "*a b | *c d", 0);
-  ClickRecorder clicks(list);
+  QStringList entryAtClick, listAtClick;
+  QObject::connect(&list, &ImageList::clicked, [&] {
+    entryAtClick << list.entry(list.currentIndex());
+    listAtClick << show(list);
+  });
   insertDummies(list, optionsWith(2));
-  EXPECT_EQ(clicks.atClick, (std::vector<int>{3, 0}));
+  EXPECT_EQ(entryAtClick, (QStringList{"c", "a"}));
+  // The last click decides what the window shows: it sees every filler in place, before the
+  // list is laid out again.
+  EXPECT_EQ(listAtClick.last(), QStringLiteral("*a D b | *c D d"));
 }
 
 TEST(DummyClearCommand, RemovesEveryDummyAndLaysOut) {
