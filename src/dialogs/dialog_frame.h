@@ -35,6 +35,11 @@ void setUpDialog(QDialog* dialog, const QString& title, double clientWidthTwips,
 // its last pixels overlap.
 void keepTextWhole(QWidget* widget);
 
+// Gives every field and text its face's full height and moves down what would then overlap the
+// control above it, growing the dialog by as much: the places were designed for a smaller face,
+// with a text's last pixels under the field below it. Controls side by side stay side by side.
+void makeRoomForTheFace(QDialog* dialog);
+
 // A button at its designed place that is never clicked by Enter as a dialog's default.
 QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place);
 

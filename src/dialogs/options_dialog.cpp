@@ -116,6 +116,7 @@ void OptionsDialog::createControls() {
            templateFolderLabel, rowWidthLabel, partsLocationLabel, returnAddressLabel,
            m_saveOnExecuteCheck, m_hvByNameCheck, m_alwaysRefreshCheck})
     dialog_frame::keepTextWhole(w);
+  dialog_frame::makeRoomForTheFace(this);
 
   dialog_frame::nameControls({{templateFolderLabel, "lblTempPath"},
                               {m_templateFolderCombo, "cmbTempPath"},

@@ -2,12 +2,17 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QThread>
 
 ProgressRun::ProgressRun(QWidget* parent, const QString& title, const QString& label)
     : m_dialog(label, QStringLiteral("キャンセル"), 0, 0, parent) {
   m_dialog.setWindowTitle(title);
+  // The dialog sizes itself to its label, and a window manager cuts a longer title short
+  // (「サムネイ…成する」): leave room for the whole title beside the frame's buttons.
+  constexpr int kFrameButtons = 140;
+  m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(title) + kFrameButtons);
   m_dialog.setWindowModality(Qt::WindowModal);
   m_dialog.setMinimumDuration(0);
   m_dialog.setAutoClose(false);

@@ -371,10 +371,13 @@ void OptionsDialogTest::dropOfAFolder() {
 void OptionsDialogTest::designedPlacesAndFixedSize() {
   OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
-  // Client area 5670 x 3795 twips; dragging the border changes nothing.
-  QCOMPARE(dialog.size(), QSize(378, 253));
+  // Client area 5670 x 3795 twips, taller where the face needs it; dragging the border changes
+  // nothing.
+  const QSize fixed = dialog.size();
+  QCOMPARE(fixed.width(), 378);
+  QVERIFY(fixed.height() >= 253);
   dialog.resize(600, 500);
-  QCOMPARE(dialog.size(), QSize(378, 253));
+  QCOMPARE(dialog.size(), fixed);
   QVERIFY(!(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint));
   struct Place {
     QWidget* widget;
@@ -405,20 +408,36 @@ void OptionsDialogTest::designedPlacesAndFixedSize() {
       {control<QPushButton>(dialog, "cmdApply"), {312, 224, 49, 25}, "適用"},
   };
   for (const Place& p : places) {
-    QCOMPARE(p.widget->pos(), p.rect.topLeft());
-    QCOMPARE(p.widget->height(), p.rect.height());
+    // Designed places, moved down no more than the face's height asks for.
+    QCOMPARE(p.widget->x(), p.rect.x());
+    QVERIFY2(p.widget->y() >= p.rect.y(), qPrintable(p.text));
+    QVERIFY2(p.widget->y() <= p.rect.y() + 40, qPrintable(p.text));
+    QVERIFY2(p.widget->height() >= std::max(p.rect.height(), p.widget->sizeHint().height()),
+             qPrintable(p.text));
+    QVERIFY2(dialog.rect().contains(p.widget->geometry()), qPrintable(p.text));
     // A text the face draws wider than designed widens its control; it is never cut.
     QVERIFY2(p.widget->width() >= p.rect.width(), qPrintable(p.text));
     if (qobject_cast<QLabel*>(p.widget) || qobject_cast<QCheckBox*>(p.widget))
       QVERIFY2(p.widget->sizeHint().width() <= p.widget->width(), qPrintable(p.text));
     if (qobject_cast<QComboBox*>(p.widget) || qobject_cast<QLineEdit*>(p.widget) ||
         qobject_cast<QPushButton*>(p.widget))
-      QCOMPARE(p.widget->size(), p.rect.size());
+      QCOMPARE(p.widget->width(), p.rect.width());
     QString text;
     if (auto* l = qobject_cast<QLabel*>(p.widget)) text = l->text();
     if (auto* b = qobject_cast<QAbstractButton*>(p.widget)) text = b->text();
     QCOMPARE(text, p.text);
+    // No text runs under a field: controls one above the other do not overlap (a label grown
+    // up to the field beside it may touch it by a few pixels).
+    for (const Place& q : places) {
+      if (q.widget == p.widget) continue;
+      const QRect shared = p.widget->geometry() & q.widget->geometry();
+      QVERIFY2(shared.isEmpty() || shared.width() <= 4,
+               qPrintable(p.text + QStringLiteral(" / ") + q.text));
+    }
   }
+  // The buttons stay on one line.
+  QCOMPARE(places[12].widget->y(), places[11].widget->y());
+  QCOMPARE(places[13].widget->y(), places[11].widget->y());
 }
 
 FERN_OFFSCREEN_TEST_MAIN(OptionsDialogTest)
