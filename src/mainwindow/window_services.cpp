@@ -1,7 +1,11 @@
 #include "mainwindow/window_services.h"
 
 #include <QColorDialog>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -18,6 +22,21 @@ QString boxText(QString text) {
   return text;
 }
 
+// The name takes the room left over; the date column is as wide as a date and a time, which is
+// measured once rather than over every row (a camera folder holds thousands).
+void showWholeDates(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  QHeaderView* header = view->header();
+  constexpr int kDateColumn = 3;
+  if (header->count() <= kDateColumn) return;
+  const QString widest = QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)),
+                                            QLocale::ShortFormat);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->resizeSection(kDateColumn, view->fontMetrics().horizontalAdvance(widest + QStringLiteral("0000")));
+}
+
 std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                      const QStringList& filters, int filterIndex,
                                      const QString& startName) {
@@ -28,6 +47,7 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
   dialog.setProxyModel(texts);
   // Wide enough for the name, size, type and date columns side by side.
   dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
+  showWholeDates(dialog);
   dialog.setAcceptMode(mode);
   // The reader itself refuses what it cannot read; the dialog tests nothing.
   dialog.setFileMode(QFileDialog::AnyFile);
