@@ -2,7 +2,10 @@
 // (6000 × 4000 JPEG), against vipsthumbnail making the same files (a thumbnail of longer side
 // 160 at JPEG quality 85, and copies of longer side 1280 and 2560, progressive, quality 82,
 // stripped) in the same run with the same number of threads; then our rerun over the unchanged
-// pictures as a ratio of our first run, and this process's peak memory.
+// pictures as a ratio of our first run; last what a phone's picture page loads against today's
+// original, and how alike it looks (SSIM). Peak memory beside each time: ours is this process's
+// high-water mark over its run (reset before it), a tool's the largest resident size the kernel
+// reports for its processes (wait4), summed over as many as run at once.
 //
 //   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick]
 //
@@ -22,12 +25,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "imagelist/album_paths.h"
 #include "support/peak_memory.h"
@@ -85,35 +93,62 @@ QStringList pictureNames(const QString& images) {
   return QDir(images).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
 }
 
-// Runs the processes `parallel` at a time; false when one could not start or failed.
+// Runs the processes `parallel` at a time; false when one could not start or failed. *peak
+// gets the sum of the `parallel` largest peak resident sizes among them: no more than that was
+// ever resident at once. A spawned process starts its count from this one's high-water mark (the
+// kernel takes it over at exec), so that mark is reset first; a figure no larger than what this
+// process holds (printed) is only a bound.
 bool runProcesses(const QString& program, const QList<QStringList>& argumentLists,
-                  const QProcessEnvironment& env, int parallel) {
-  QList<QProcess*> running;
-  int next = 0;
+                  const QProcessEnvironment& env, int parallel, qint64* peak) {
+  std::vector<std::string> envStrings;
+  for (const QString& e : env.toStringList()) envStrings.push_back(e.toStdString());
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string path = program.toStdString();
+
+  peak_memory::reset();
+  std::vector<qint64> peaks;
+  int running = 0;
+  qsizetype next = 0;
   bool ok = true;
-  while (next < argumentLists.size() || !running.isEmpty()) {
-    while (next < argumentLists.size() && running.size() < parallel) {
-      auto* p = new QProcess;
-      p->setProcessEnvironment(env);
-      p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      p->start(program, argumentLists[next++]);
-      running << p;
+  while (next < argumentLists.size() || running > 0) {
+    while (next < argumentLists.size() && running < parallel) {
+      std::vector<std::string> strings{path};
+      for (const QString& a : argumentLists[next]) strings.push_back(a.toStdString());
+      std::vector<char*> argv;
+      for (std::string& a : strings) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ++next;
+      pid_t pid = 0;
+      if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        ok = false;
+        continue;
+      }
+      ++running;
     }
-    QProcess* first = running.takeFirst();
-    if (!first->waitForFinished(-1) || first->exitStatus() != QProcess::NormalExit ||
-        first->exitCode() != 0)
-      ok = false;
-    delete first;
+    if (running == 0) break;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(-1, &status, 0, &usage) < 0) return false;
+    --running;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    peaks.push_back(qint64(usage.ru_maxrss) * 1024);
   }
+  std::sort(peaks.begin(), peaks.end(), std::greater<>());
+  *peak = 0;
+  for (size_t i = 0; i < peaks.size() && i < size_t(parallel); ++i) *peak += peaks[i];
   return ok;
 }
 
 struct Contender {
   QString label;
-  std::function<bool(const QString& images, const QString& out)> run;
+  // Makes every file from images into out; *peak gets the peak resident bytes it took.
+  std::function<bool(const QString& images, const QString& out, qint64* peak)> run;
   bool once = false;  // a reference far off the goal: one round is enough
   double best = std::numeric_limits<double>::infinity();
-  QList<double> seconds;  // per round; NaN where it did not run
+  qint64 peak = 0;  // the largest over the rounds
+  QList<double> seconds = {};  // per round; NaN where it did not run
   bool failed = false;
 };
 
@@ -131,6 +166,85 @@ double ratioTo(const Contender& ours, const Contender& other) {
     if (!std::isnan(other.seconds[r]) && !std::isnan(ours.seconds[r]))
       ratios << ours.seconds[r] / other.seconds[r];
   return median(ratios);
+}
+
+// The structural similarity of two pictures of one size, on their grey values: the mean over
+// 8 x 8 windows, four pixels apart, with the constants of its authors (1 for the same picture).
+double ssim(const QImage& first, const QImage& second) {
+  const QImage a = first.convertToFormat(QImage::Format_Grayscale8);
+  const QImage b = second.convertToFormat(QImage::Format_Grayscale8);
+  const double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
+  double sum = 0;
+  int windows = 0;
+  for (int y = 0; y + 8 <= a.height(); y += 4)
+    for (int x = 0; x + 8 <= a.width(); x += 4) {
+      double ma = 0, mb = 0, va = 0, vb = 0, cov = 0;
+      for (int j = 0; j < 8; ++j) {
+        const uchar* la = a.constScanLine(y + j) + x;
+        const uchar* lb = b.constScanLine(y + j) + x;
+        for (int i = 0; i < 8; ++i) {
+          ma += la[i], mb += lb[i];
+          va += la[i] * la[i], vb += lb[i] * lb[i], cov += la[i] * lb[i];
+        }
+      }
+      ma /= 64, mb /= 64;
+      va = va / 64 - ma * ma, vb = vb / 64 - mb * mb, cov = cov / 64 - ma * mb;
+      sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
+      ++windows;
+    }
+  return windows ? sum / windows : std::nan("");
+}
+
+// `vips resize` (a Lanczos kernel) of a picture to `width` pixels, read back; null on failure.
+QImage lanczosTo(const QString& vips, const QString& picture, int width, const QString& out) {
+  const QSize size = QImageReader(picture).size();
+  QProcess p;
+  p.start(vips, {QStringLiteral("resize"), picture, out,
+                 QString::number(double(width) / size.width(), 'g', 12)});
+  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+  return QImage(out);
+}
+
+// What a picture page costs a phone 390 CSS pixels wide at 3x: the default template's srcset
+// with sizes="100vw" asks for 1170 device pixels, so the browser takes the smallest copy at
+// least that wide, where today's page sent the original. The page's own markup is the same in
+// both and is left out. The copy as shown is compared with the original scaled down the same way.
+void printPhoneFigures(const QString& base, const QString& name) {
+  constexpr int kPhonePixels = 390 * 3;
+  const QString original = base + QStringLiteral("/images/") + name;
+  QString copy;
+  for (const int side : kScreenCopySides) {
+    const QString candidate = base + u'/' + screenCopiesFolderName(side) + u'/' + name;
+    if (QImageReader(candidate).size().width() >= kPhonePixels) {
+      copy = candidate;
+      break;
+    }
+  }
+  if (copy.isEmpty()) {
+    std::printf("phone page: no copy at least %d pixels wide\n", kPhonePixels);
+    return;
+  }
+  const qint64 today = QFileInfo(original).size(), now = QFileInfo(copy).size();
+  std::printf("\nphone page (390 px at 3x): picture %.0f KB (%s) against %.0f KB of the original: "
+              "%.3f of today's bytes (goal: 0.125 or less)\n",
+              now / 1e3, qPrintable(QFileInfo(copy).dir().dirName()), today / 1e3,
+              double(now) / double(today));
+  const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
+  if (vips.isEmpty()) {
+    std::printf("vips not found (Debian package libvips-tools): no SSIM\n");
+    return;
+  }
+  QImage reference = lanczosTo(vips, original, kPhonePixels, base + QStringLiteral("/ref.png"));
+  QImage shown = lanczosTo(vips, copy, kPhonePixels, base + QStringLiteral("/shown.png"));
+  if (reference.isNull() || shown.isNull()) {
+    std::printf("vips resize failed: no SSIM\n");
+    return;
+  }
+  const QSize common = reference.size().boundedTo(shown.size());
+  std::printf("SSIM of the copy as shown against the original scaled by Lanczos, %dx%d: %.4f "
+              "(goal: 0.97 or more)\n",
+              common.width(), common.height(),
+              ssim(reference.copy(QRect(QPoint(), common)), shown.copy(QRect(QPoint(), common))));
 }
 
 int argValue(const QStringList& args, const char* name, int fallback) {
@@ -166,11 +280,13 @@ int main(int argc, char** argv) {
 
   QList<Contender> contenders;
   contenders.append({QStringLiteral("Fernlightpage ThumbnailJob"),
-                     [&](const QString&, const QString&) {
+                     [&](const QString&, const QString&, qint64* peak) {
                        const std::atomic<bool> cancel{false};
+                       peak_memory::reset();
                        const ThumbnailReport report =
                            ThumbnailJob(base + QStringLiteral("/html"), {}, names)
                                .run({}, cancel, threads);
+                       *peak = peak_memory::peakBytes();
                        return report.complete() && report.made == names.size() &&
                               report.screenMade == names.size();
                      }});
@@ -199,7 +315,7 @@ int main(int argc, char** argv) {
   if (!vips.isEmpty()) {
     // One process per thread, each on its share of the pictures, one vips thread each.
     contenders.append({QStringLiteral("vipsthumbnail, %1 processes x 1 thread").arg(threads),
-                       [=](const QString& imgs, const QString& out) {
+                       [=](const QString& imgs, const QString& out, qint64* peak) {
                          const QStringList files = filesOf(imgs);
                          QList<QStringList> lists;
                          for (int t = 0; t < threads; ++t) {
@@ -209,14 +325,14 @@ int main(int argc, char** argv) {
                          }
                          QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                          env.insert(QStringLiteral("VIPS_CONCURRENCY"), QStringLiteral("1"));
-                         return runProcesses(vips, lists, env, threads);
+                         return runProcesses(vips, lists, env, threads, peak);
                        }});
     // One process over all pictures with its own pool of threads.
     contenders.append({QStringLiteral("vipsthumbnail, 1 process x %1 threads").arg(threads),
-                       [=](const QString& imgs, const QString& out) {
+                       [=](const QString& imgs, const QString& out, qint64* peak) {
                          QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
                          env.insert(QStringLiteral("VIPS_CONCURRENCY"), QString::number(threads));
-                         return runProcesses(vips, vipsArguments(out, filesOf(imgs)), env, 1);
+                         return runProcesses(vips, vipsArguments(out, filesOf(imgs)), env, 1, peak);
                        }});
   } else {
     std::printf("vipsthumbnail not found (Debian package libvips-tools): no vips figures\n");
@@ -227,7 +343,7 @@ int main(int argc, char** argv) {
   if (convert.isEmpty()) convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
   if (!convert.isEmpty() && !skipMagick) {
     auto magick = [=](bool sizeHint) {
-      return [=](const QString& imgs, const QString& out) {
+      return [=](const QString& imgs, const QString& out, qint64* peak) {
         QList<QStringList> lists;
         for (const QString& n : names) {
           QStringList a;
@@ -239,7 +355,7 @@ int main(int argc, char** argv) {
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("MAGICK_THREAD_LIMIT"), QStringLiteral("1"));
-        return runProcesses(convert, lists, env, threads);
+        return runProcesses(convert, lists, env, threads, peak);
       };
     };
     // Full decoding makes these several times slower than the others: one round each.
@@ -271,7 +387,8 @@ int main(int argc, char** argv) {
       const QString out = clearOutputs();
       QElapsedTimer timer;
       timer.start();
-      const bool ok = c.run(images, out);
+      qint64 peak = 0;
+      const bool ok = c.run(images, out, &peak);
       const double seconds = timer.nsecsElapsed() / 1e9;
       const int made = QDir(out).entryList({QStringLiteral("*.jpg.jpg")}, QDir::Files).size();
       const QSize sample = QImageReader(out + u'/' + names.first() + QStringLiteral(".jpg")).size();
@@ -282,8 +399,10 @@ int main(int argc, char** argv) {
         continue;
       }
       c.best = std::min(c.best, seconds);
+      c.peak = std::max(c.peak, peak);
       c.seconds.last() = seconds;
-      std::printf("  round %d  %-48s %7.2f s\n", round + 1, qPrintable(c.label), seconds);
+      std::printf("  round %d  %-48s %7.2f s %7.0f MB\n", round + 1, qPrintable(c.label), seconds,
+                  peak / 1e6);
       std::fflush(stdout);
     }
   }
@@ -292,20 +411,31 @@ int main(int argc, char** argv) {
   // The baseline is the faster way of running vipsthumbnail (the smaller time of ours / it
   // is the larger ratio).
   double vipsRatio = std::nan("");
-  std::printf("\n%-48s %9s %12s %14s\n", "maker", "best s", "ms/picture", "ours / this");
+  double vipsPeakRatio = std::nan("");
+  std::printf("\n%-48s %9s %12s %12s %9s %12s\n", "maker", "best s", "ms/picture", "ours / this",
+              "peak MB", "ours / this");
   for (const Contender& c : contenders) {
     if (c.failed) continue;
     const double ratio = ratioTo(ours, c);
-    std::printf("%-48s %9.2f %12.1f %14.2f\n", qPrintable(c.label), c.best,
-                c.best * 1000 / names.size(), ratio);
-    if (c.label.startsWith(QStringLiteral("vips")) && !(ratio <= vipsRatio)) vipsRatio = ratio;
+    const double peakRatio = double(ours.peak) / double(c.peak);
+    std::printf("%-48s %9.2f %12.1f %12.2f %9.0f %12.2f\n", qPrintable(c.label), c.best,
+                c.best * 1000 / names.size(), ratio, c.peak / 1e6, peakRatio);
+    if (c.label.startsWith(QStringLiteral("vips")) && !(ratio <= vipsRatio)) {
+      vipsRatio = ratio;
+      vipsPeakRatio = peakRatio;
+    }
   }
-  std::printf("(ours / this: the median over the rounds of the ratio of the two times in a round)\n");
+  std::printf("(time: the median over the rounds of the ratio of the two times in a round; peak:\n"
+              " resident bytes, ours the whole process's, a tool's summed over its processes\n"
+              " running at once)\n");
   if (!std::isnan(vipsRatio))
-    std::printf("\nratio to vipsthumbnail (its faster form): %.2f (goal: 1.0 or less)\n", vipsRatio);
+    std::printf("\nratio to vipsthumbnail (its faster form): time %.2f (goal: 1.0 or less), peak "
+                "memory %.2f\n",
+                vipsRatio, vipsPeakRatio);
 
   // Our rerun over the unchanged pictures, after one more run of ours has made everything.
-  if (!ours.failed && (clearOutputs(), ours.run(images, {}))) {
+  qint64 unused = 0;
+  if (!ours.failed && (clearOutputs(), ours.run(images, {}, &unused))) {
     QElapsedTimer timer;
     timer.start();
     const std::atomic<bool> cancel{false};
@@ -316,7 +446,9 @@ int main(int argc, char** argv) {
                 "or less); made %d, copies made %d\n",
                 seconds, seconds / ours.best, again.made, again.screenMade);
   }
-  std::printf("peak resident memory of this process: %.0f MB (decode budget %lld MB)\n",
-              peak_memory::peakBytes() / 1e6, kDecodeBudgetBytes >> 20);
+  std::printf("our peak resident memory: %.0f MB (decode budget %lld MB); this process holds %.0f "
+              "MB between runs, the floor of a tool's figure\n",
+              ours.peak / 1e6, kDecodeBudgetBytes >> 20, peak_memory::residentBytes() / 1e6);
+  if (!ours.failed) printPhoneFigures(base, names.first());
   return contenders.first().failed ? 1 : 0;
 }
