@@ -454,6 +454,14 @@ void BrowserSampleTest::buttonsStayAtOnePlace() {
       QVERIFY(js(m_served,
                  QStringLiteral("document.getElementById('photo').getBoundingClientRect().bottom"))
                   .toDouble() <= top);
+      // On a phone a comment follows the picture at once, not at the foot of its box.
+      const double gap =
+          js(m_served, QStringLiteral("(() => { const c = document.querySelector('.comment'); "
+                                      "return c.textContent ? c.getBoundingClientRect().top - "
+                                      "document.getElementById('photo').getBoundingClientRect()"
+                                      ".bottom : 0; })()"))
+              .toDouble();
+      if (size.width() < 640) QVERIFY2(gap >= 0 && gap <= 16, qPrintable(page + QStringLiteral(": %1").arg(gap)));
     }
   }
 }
