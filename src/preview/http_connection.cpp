@@ -1,5 +1,9 @@
 #include "preview/http_connection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -121,6 +125,23 @@ bool parseHead(const QByteArray& head, Request& request) {
   return true;
 }
 
+// Opens path for reading when a plain file stands there whose real place lies inside the allowed
+// folders; -1 otherwise. Opened without waiting and looked at on the open descriptor, so that a
+// named pipe or a device put there after the request was checked can never hold the server's
+// thread, and a link out of the folders leads nowhere.
+int openServedFile(const QString& path, const AllowedFolders& folders) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const QString real =
+      QFileInfo(QStringLiteral("/proc/self/fd/") + QString::number(fd)).symLinkTarget();
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || real.isEmpty() || !folders.contains(real)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const QByteArray& host,
@@ -146,6 +167,12 @@ void HttpConnection::readRequests() {
 
 bool HttpConnection::answerNext() {
   const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+  // A head ended by bare line feeds would never be answered otherwise.
+  const qsizetype bare = m_buffer.indexOf("\n\n");
+  if (bare >= 0 && (end < 0 || bare < end)) {
+    sendError(400, true);
+    return false;
+  }
   if (end < 0 || end > kMaxHeaderBytes) {
     if (m_buffer.size() > kMaxHeaderBytes) sendError(400, true);
     return false;
@@ -173,7 +200,7 @@ bool HttpConnection::answerNext() {
     return false;
   }
   const QString path = targetPath(request.target);
-  if (path.isEmpty() || !m_folders.contains(path) || !QFileInfo(path).isFile()) {
+  if (path.isEmpty() || !m_folders.contains(path)) {
     sendError(404, request.close);
     return !request.close;
   }
@@ -197,8 +224,9 @@ void HttpConnection::sendError(int status, bool close) {
 }
 
 void HttpConnection::sendFile(const QString& path, bool headOnly, bool close) {
-  m_file.setFileName(path);
-  if (!m_file.open(QIODevice::ReadOnly)) {
+  const int fd = openServedFile(path, m_folders);
+  if (fd < 0 || !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
     sendError(404, close);
     return;
   }

@@ -1,6 +1,10 @@
 // The preview's page server, spoken to over a plain socket as the engine would (no display).
 #include "preview/album_server.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QTcpSocket>
 #include <QtTest>
@@ -64,6 +68,7 @@ class AlbumServerTest : public QObject {
 
  private slots:
   void initTestCase();
+  void cleanupTestCase();
   void refused_data();
   void refused();
   void filesServedWithTheirBytesAndType_data();
@@ -81,6 +86,7 @@ class AlbumServerTest : public QObject {
   std::shared_ptr<AllowedFolders> m_folders = std::make_shared<AllowedFolders>();
   AlbumServer m_server{m_folders};
   QByteArray m_host;
+  int m_heldPipe = -1;  // a named pipe in the album that someone holds open for writing
 };
 
 void AlbumServerTest::initTestCase() {
@@ -89,11 +95,24 @@ void AlbumServerTest::initTestCase() {
   m_dir.makeFolder("album/sub");
   m_dir.write("outside/secret.txt", "SECRET");
   m_dir.write("album-2/near.txt", "a folder whose name only begins like the album's");
+  // What can stand at a path besides a plain file: none of it may hold the server's thread.
+  QFile::link(m_dir.file("outside/secret.txt"), m_dir.file("album/images/out.jpg"));
+  QFile::link("/dev/zero", m_dir.file("album/images/zero.jpg"));
+  QFile::link("/dev/ptmx", m_dir.file("album/images/ptmx.jpg"));
+  QCOMPARE(::mkfifo(QFile::encodeName(m_dir.file("album/images/pipe.jpg")).constData(), 0600), 0);
+  QCOMPARE(::mkfifo(QFile::encodeName(m_dir.file("album/images/held.jpg")).constData(), 0600), 0);
+  m_heldPipe = ::open(QFile::encodeName(m_dir.file("album/images/held.jpg")).constData(),
+                      O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  QVERIFY(m_heldPipe >= 0);
   m_folders->setAlbumFolders({m_dir.file("album")});
   QVERIFY(m_server.start());
   QVERIFY(m_server.origin().host().endsWith(QStringLiteral(".localhost")));
   QCOMPARE(m_server.origin().host().section(u'.', 0, 0).size(), 32);
   m_host = m_server.origin().authority().toLatin1();
+}
+
+void AlbumServerTest::cleanupTestCase() {
+  if (m_heldPipe >= 0) ::close(m_heldPipe);
 }
 
 bool AlbumServerTest::connectTo(QTcpSocket& socket) const {
@@ -138,6 +157,18 @@ void AlbumServerTest::refused_data() {
   QTest::newRow("a folder") << get("GET", album + "/sub", m_host) << 404 << false;
   QTest::newRow("the album folder itself") << get("GET", album + "/", m_host) << 404 << false;
   QTest::newRow("missing file") << get("GET", album + "/images/b.jpg", m_host) << 404 << false;
+  QTest::newRow("link out of the album")
+      << get("GET", album + "/images/out.jpg", m_host) << 404 << false;
+  QTest::newRow("link to /dev/zero") << get("GET", album + "/images/zero.jpg", m_host) << 404
+                                     << false;
+  QTest::newRow("link to /dev/ptmx") << get("GET", album + "/images/ptmx.jpg", m_host) << 404
+                                     << false;
+  QTest::newRow("named pipe") << get("GET", album + "/images/pipe.jpg", m_host) << 404 << false;
+  QTest::newRow("named pipe with a writer")
+      << get("GET", album + "/images/held.jpg", m_host) << 404 << false;
+  QTest::newRow("head ending in bare LF")
+      << QByteArray("GET " + album + "/images/a.jpg HTTP/1.1\nHost: " + m_host + "\n\n") << 400
+      << true;
   QTest::newRow("relative target") << get("GET", "images/a.jpg", m_host) << 404 << false;
   QTest::newRow("POST") << get("POST", album + "/images/a.jpg", m_host) << 405 << true;
   QTest::newRow("DELETE") << get("DELETE", album + "/images/a.jpg", m_host) << 405 << true;
