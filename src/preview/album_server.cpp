@@ -12,8 +12,9 @@ class ServerWorker : public QObject {
   Q_OBJECT
 
  public:
-  ServerWorker(std::shared_ptr<const AllowedFolders> folders, QByteArray host)
-      : m_folders(std::move(folders)), m_host(std::move(host)) {}
+  ServerWorker(std::shared_ptr<const AllowedFolders> folders, QByteArray host,
+               AlbumServer::Limits limits)
+      : m_folders(std::move(folders)), m_host(std::move(host)), m_limits(limits) {}
 
   // The port listened on, 0 when none could be had.
   quint16 listen() {
@@ -48,16 +49,25 @@ class ServerWorker : public QObject {
 
  private:
   void accept(QTcpServer* server) {
-    while (QTcpSocket* socket = server->nextPendingConnection())
-      new HttpConnection(socket, m_host, *m_folders, this);
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+      if (findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly).size() >=
+          m_limits.connections) {
+        socket->abort();
+        delete socket;
+        continue;
+      }
+      new HttpConnection(socket, m_host, *m_folders, m_limits.idleTime, this);
+    }
   }
 
   std::shared_ptr<const AllowedFolders> m_folders;
   QByteArray m_host;
+  AlbumServer::Limits m_limits;
 };
 
-AlbumServer::AlbumServer(std::shared_ptr<const AllowedFolders> folders, QObject* parent)
-    : QObject(parent), m_folders(std::move(folders)) {
+AlbumServer::AlbumServer(std::shared_ptr<const AllowedFolders> folders, Limits limits,
+                         QObject* parent)
+    : QObject(parent), m_folders(std::move(folders)), m_limits(limits) {
   quint32 words[4];
   QRandomGenerator::system()->fillRange(words);
   QString secret;
@@ -73,7 +83,7 @@ AlbumServer::~AlbumServer() {
 
 bool AlbumServer::start() {
   if (m_worker) return running();
-  m_worker = new ServerWorker(m_folders, m_host.toLatin1());
+  m_worker = new ServerWorker(m_folders, m_host.toLatin1(), m_limits);
   m_worker->moveToThread(&m_thread);
   connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
   m_thread.start();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QThread>
 #include <QUrl>
+#include <chrono>
 #include <memory>
 
 class AllowedFolders;
@@ -20,7 +21,20 @@ class AlbumServer : public QObject {
   Q_OBJECT
 
  public:
-  explicit AlbumServer(std::shared_ptr<const AllowedFolders> folders, QObject* parent = nullptr);
+  // What one local program can take of the server: the engine keeps about six connections, so a
+  // connection past the cap is closed at once, and one that neither asks nor reads for the idle
+  // time is closed with its buffers; the descriptors and memory a crowd of clients can pin stay
+  // bounded.
+  struct Limits {
+    int connections = 64;
+    std::chrono::milliseconds idleTime{5000};
+  };
+
+  explicit AlbumServer(std::shared_ptr<const AllowedFolders> folders, QObject* parent = nullptr)
+      : AlbumServer(std::move(folders), Limits(), parent) {}
+  AlbumServer(std::shared_ptr<const AllowedFolders> folders, Limits limits,
+              QObject* parent = nullptr);
+  // Returns once the server's thread has stopped, which nothing a client does can delay.
   ~AlbumServer() override;
 
   // Starts listening on a port the system chooses; false when no port could be had (the
@@ -40,6 +54,7 @@ class AlbumServer : public QObject {
 
  private:
   std::shared_ptr<const AllowedFolders> m_folders;
+  Limits m_limits;
   QString m_host;  // "<secret>.localhost"
   quint16 m_port = 0;
   QThread m_thread;

@@ -16,7 +16,8 @@ class AllowedFolders {
 
   // Whether an absolute path lies inside one of the folders. Paths are compared by name, with
   // "." and ".." folded and without asking the file system (a page of 100,000 thumbnails makes
-  // as many requests): a link inside an allowed folder is the user's own doing and is followed.
+  // as many requests); the page server, which anyone on the machine can ask, passes the real
+  // path of what it opens, so that a link out of the folders leads nowhere.
   bool contains(const QString& path) const;
 
  private:

@@ -1,6 +1,9 @@
 #include "preview/http_connection.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,9 @@ namespace {
 
 constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
 constexpr qint64 kChunkBytes = 256 * 1024;
+// The system's send buffer of a connection, which would otherwise grow to megabytes for a client
+// that never reads; on the loopback address this much still keeps a picture flowing.
+constexpr int kSendBufferBytes = 256 * 1024;
 
 QByteArray reason(int status) {
   switch (status) {
@@ -125,34 +131,74 @@ bool parseHead(const QByteArray& head, Request& request) {
   return true;
 }
 
+// The real path of a name, or of an open descriptor through /proc; empty when there is none.
+QString realPath(const QByteArray& name) {
+  char* real = ::realpath(name.constData(), nullptr);
+  if (!real) return {};
+  const QString path = QFile::decodeName(real);
+  ::free(real);
+  return path;
+}
+
+QString descriptorPath(int fd) {
+  char buffer[PATH_MAX];
+  const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+  const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer);
+  if (length <= 0 || size_t(length) >= sizeof buffer) return {};
+  return QFile::decodeName(QByteArray(buffer, length));
+}
+
 // Opens path for reading when a plain file stands there whose real place lies inside the allowed
-// folders; -1 otherwise. Opened without waiting and looked at on the open descriptor, so that a
-// named pipe or a device put there after the request was checked can never hold the server's
-// thread, and a link out of the folders leads nowhere.
+// folders; -1 otherwise. A link out of the folders (to a device, say) is never opened: the real
+// place is checked first and opened without following a link. Opened without waiting and looked
+// at on the open descriptor, where its real place is checked again, so that a named pipe or a
+// link put there after the first check can never hold the server's thread or lead out.
 int openServedFile(const QString& path, const AllowedFolders& folders) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const QString real = realPath(QFile::encodeName(path));
+  if (real.isEmpty() || !folders.contains(real)) return -1;
+  const int fd = ::open(QFile::encodeName(real).constData(),
+                        O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  const QString real =
-      QFileInfo(QStringLiteral("/proc/self/fd/") + QString::number(fd)).symLinkTarget();
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || real.isEmpty() || !folders.contains(real)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !folders.contains(descriptorPath(fd))) {
     ::close(fd);
     return -1;
   }
   return fd;
 }
 
+// Where the head at the front of buffer ends (its blank line included), 0 while it has not come
+// whole, -1 when its lines end in bare line feeds: such a head would otherwise wait for a
+// carriage return that never comes.
+qsizetype headLength(const QByteArray& buffer) {
+  const qsizetype bare = buffer.indexOf("\n\n");
+  const qsizetype mixed = buffer.indexOf("\n\r\n");
+  const qsizetype blank = bare < 0 ? mixed : mixed < 0 ? bare : qMin(bare, mixed);
+  if (blank < 0) return 0;
+  if (blank == mixed && blank > 0 && buffer[blank - 1] == '\r') return blank + 3;
+  return -1;
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const QByteArray& host,
-                               const AllowedFolders& folders, QObject* parent)
+                               const AllowedFolders& folders, std::chrono::milliseconds idleTime,
+                               QObject* parent)
     : QObject(parent), m_socket(socket), m_host(host), m_folders(folders) {
   socket->setParent(this);
   // A response's head and a small body go out at once, not held back until the engine
   // acknowledges the head (which it delays).
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBufferBytes);
+  m_idle.setSingleShot(true);
+  m_idle.setInterval(idleTime);
+  connect(&m_idle, &QTimer::timeout, this, &HttpConnection::drop);
+  m_idle.start();
   connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
-  connect(socket, &QTcpSocket::bytesWritten, this, &HttpConnection::sendMore);
+  connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+    m_idle.start();
+    sendMore();
+  });
   connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
   readRequests();
 }
@@ -162,23 +208,29 @@ void HttpConnection::readRequests() {
   while (!m_responding && m_socket->state() == QAbstractSocket::ConnectedState && answerNext()) {
   }
   // A client that sends far more than it waits for is not the engine.
-  if (m_responding && m_buffer.size() > 4 * kMaxHeaderBytes) m_socket->abort();
+  if (m_responding && m_buffer.size() > 4 * kMaxHeaderBytes) drop();
+}
+
+void HttpConnection::drop() {
+  // Reset rather than closed: the system would otherwise go on offering what is unsent to a
+  // client that does not read, and keep it in memory meanwhile.
+  const linger reset{1, 0};
+  ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  m_socket->abort();
 }
 
 bool HttpConnection::answerNext() {
-  const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-  // A head ended by bare line feeds would never be answered otherwise.
-  const qsizetype bare = m_buffer.indexOf("\n\n");
-  if (bare >= 0 && (end < 0 || bare < end)) {
+  const qsizetype length = headLength(m_buffer);
+  if (length < 0 || length > kMaxHeaderBytes ||
+      (length == 0 && m_buffer.size() > kMaxHeaderBytes)) {
     sendError(400, true);
     return false;
   }
-  if (end < 0 || end > kMaxHeaderBytes) {
-    if (m_buffer.size() > kMaxHeaderBytes) sendError(400, true);
-    return false;
-  }
-  const QByteArray head = m_buffer.left(end);
-  m_buffer.remove(0, end + 4);
+  if (length == 0) return false;
+  // Bytes of a head trickling in do not keep a connection: only whole requests do.
+  m_idle.start();
+  const QByteArray head = m_buffer.left(length - 4);
+  m_buffer.remove(0, length);
   Request request;
   if (!parseHead(head, request)) {
     sendError(400, true);

@@ -1,13 +1,23 @@
 // The preview's page server, spoken to over a plain socket as the engine would (no display).
 #include "preview/album_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "preview/allowed_folders.h"
 #include "support/peak_memory.h"
@@ -33,8 +43,10 @@ QByteArray readLine(QTcpSocket& socket) {
 }
 
 // Reads one response; a body is read unless it answers a HEAD. With bodyHash, the body is
-// hashed as it comes instead of kept.
-Response readResponse(QTcpSocket& socket, bool head, QCryptographicHash* bodyHash = nullptr) {
+// hashed as it comes instead of kept. Whether the server closed the connection after it is
+// only looked at with seeClose (it waits a moment for that).
+Response readResponse(QTcpSocket& socket, bool head, QCryptographicHash* bodyHash = nullptr,
+                      bool seeClose = true) {
   Response response;
   const QList<QByteArray> status = readLine(socket).split(' ');
   if (status.size() < 2) return response;
@@ -53,13 +65,39 @@ Response readResponse(QTcpSocket& socket, bool head, QCryptographicHash* bodyHas
     left -= chunk.size();
   }
   response.closed = socket.state() != QAbstractSocket::ConnectedState ||
-                    (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(300) &&
+                    (seeClose && socket.bytesAvailable() == 0 && !socket.waitForReadyRead(300) &&
                      socket.state() != QAbstractSocket::ConnectedState);
   return response;
 }
 
 // A request's target: the path's UTF-8 bytes percent-encoded, as the engine sends it.
 QByteArray target(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
+
+// Whether the server closes the connection within the time, having sent nothing more than what
+// the client leaves unread.
+bool closedWithin(QTcpSocket& socket, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired())
+    socket.waitForDisconnected(int(qMax<qint64>(1, deadline.remainingTime())));
+  return socket.state() != QAbstractSocket::ConnectedState;
+}
+
+// The bytes the system still holds unsent on the server's end of the client's connection (the
+// server runs in this process): what a client that never reads pins of the kernel's memory.
+qint64 serverSideUnsent(quint16 clientPort) {
+  QDirIterator fds(QStringLiteral("/proc/self/fd"));
+  while (fds.hasNext()) {
+    const int fd = fds.next().section(u'/', -1).toInt();
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
+        peer.sin_family != AF_INET || ntohs(peer.sin_port) != clientPort)
+      continue;
+    int unsent = 0;
+    return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -77,10 +115,18 @@ class AlbumServerTest : public QObject {
   void bigFileStreamed();
   void addressesMapBothWays_data();
   void addressesMapBothWays();
+  void fileSwappedForPipeNeverHoldsTheServer();
+  void connectionsPastTheCapClosed();
+  void idleConnectionsClosed();
+  void clientThatNeverReadsPinsLittle();
+  void serverStopsPromptlyWhateverClientsDo();
 
  private:
   QByteArray get(const QByteArray& method, const QByteArray& path, const QByteArray& host) const;
-  bool connectTo(QTcpSocket& socket) const;
+  bool connectTo(QTcpSocket& socket) const { return connectTo(socket, m_server); }
+  static bool connectTo(QTcpSocket& socket, const AlbumServer& server);
+  // A file of 64 MB of zeros that takes no room on the disk.
+  QString sparseFile(const QString& relative) const;
 
   TempFolder m_dir;
   std::shared_ptr<AllowedFolders> m_folders = std::make_shared<AllowedFolders>();
@@ -115,9 +161,15 @@ void AlbumServerTest::cleanupTestCase() {
   if (m_heldPipe >= 0) ::close(m_heldPipe);
 }
 
-bool AlbumServerTest::connectTo(QTcpSocket& socket) const {
-  socket.connectToHost(QHostAddress::LocalHost, quint16(m_server.origin().port()));
+bool AlbumServerTest::connectTo(QTcpSocket& socket, const AlbumServer& server) {
+  socket.connectToHost(QHostAddress::LocalHost, quint16(server.origin().port()));
   return socket.waitForConnected(5000);
+}
+
+QString AlbumServerTest::sparseFile(const QString& relative) const {
+  QFile file(m_dir.file(relative));
+  if (!file.exists() && (!file.open(QIODevice::WriteOnly) || !file.resize(64 << 20))) return {};
+  return file.fileName();
 }
 
 QByteArray AlbumServerTest::get(const QByteArray& method, const QByteArray& path,
@@ -159,10 +211,10 @@ void AlbumServerTest::refused_data() {
   QTest::newRow("missing file") << get("GET", album + "/images/b.jpg", m_host) << 404 << false;
   QTest::newRow("link out of the album")
       << get("GET", album + "/images/out.jpg", m_host) << 404 << false;
-  QTest::newRow("link to /dev/zero") << get("GET", album + "/images/zero.jpg", m_host) << 404
-                                     << false;
-  QTest::newRow("link to /dev/ptmx") << get("GET", album + "/images/ptmx.jpg", m_host) << 404
-                                     << false;
+  QTest::newRow("link to /dev/zero")
+      << get("GET", album + "/images/zero.jpg", m_host) << 404 << false;
+  QTest::newRow("link to /dev/ptmx")
+      << get("GET", album + "/images/ptmx.jpg", m_host) << 404 << false;
   QTest::newRow("named pipe") << get("GET", album + "/images/pipe.jpg", m_host) << 404 << false;
   QTest::newRow("named pipe with a writer")
       << get("GET", album + "/images/held.jpg", m_host) << 404 << false;
@@ -284,6 +336,7 @@ void AlbumServerTest::bigFileStreamed() {
     }
   }
   QTcpSocket socket;
+  socket.setReadBufferSize(1 << 20);  // what the test's own end holds is not the server's
   QVERIFY(connectTo(socket));
   QVERIFY(peak_memory::reset());
   const qint64 before = peak_memory::residentBytes();
@@ -322,6 +375,145 @@ void AlbumServerTest::addressesMapBothWays() {
   QCOMPARE(m_server.fileUrl(served), file);
   QVERIFY(!m_server.isServed(file));
   QCOMPARE(m_server.fileUrl(QUrl("http://localhost/a.html")), QUrl("http://localhost/a.html"));
+}
+
+// A picture swapped for a named pipe while the server answers for it (between any check and the
+// open) gets 404 at worst: every request is answered, none waits for a writer.
+void AlbumServerTest::fileSwappedForPipeNeverHoldsTheServer() {
+  const QByteArray place = QFile::encodeName(m_dir.file("album/images/swapped.jpg"));
+  const QByteArray picture = QFile::encodeName(m_dir.write("album/images/picture.tmp", "jpeg"));
+  const QByteArray pipe = QFile::encodeName(m_dir.file("album/images/pipe.tmp"));
+  std::atomic<bool> stop = false;
+  std::thread swapper([&] {
+    while (!stop) {
+      ::mkfifo(pipe.constData(), 0600);
+      ::link(picture.constData(), place.constData());
+      ::rename(pipe.constData(), place.constData());  // the picture's place becomes a pipe
+      ::unlink(place.constData());
+    }
+  });
+  QTcpSocket socket;
+  QVERIFY(connectTo(socket));
+  int status = 0;
+  for (int i = 0; i < 300; ++i) {
+    socket.write(get("GET", target(QFile::decodeName(place)), m_host));
+    status = readResponse(socket, false, nullptr, false).status;
+    if (status != 200 && status != 404) break;  // 0: no answer, the server is held
+  }
+  stop = true;
+  swapper.join();
+  QVERIFY2(status == 200 || status == 404, qPrintable(QString::number(status)));
+}
+
+// Past the cap a connection is closed unanswered; one that goes makes room for the next.
+void AlbumServerTest::connectionsPastTheCapClosed() {
+  AlbumServer server(m_folders, {4, std::chrono::seconds(60)});
+  QVERIFY(server.start());
+  const QByteArray host = server.origin().authority().toLatin1();
+  const QByteArray page = get("GET", target(m_dir.file("album/html/list.html")), host);
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<QTcpSocket>());
+    QVERIFY(connectTo(*held.back(), server));
+  }
+  QTcpSocket extra;
+  QVERIFY(connectTo(extra, server));
+  extra.write(page);
+  QVERIFY(closedWithin(extra, 5000));
+  QCOMPARE(extra.readAll(), QByteArray());
+  // The held ones are served still.
+  held.front()->write(page);
+  QCOMPARE(readResponse(*held.front(), false).body, QByteArray("<p>list</p>"));
+  held.back()->disconnectFromHost();
+  int status = 0;
+  for (QDeadlineTimer deadline(5000); status != 200 && !deadline.hasExpired(); QTest::qWait(50)) {
+    QTcpSocket next;
+    QVERIFY(connectTo(next, server));
+    next.write(page);
+    status = readResponse(next, false, nullptr, false).status;
+  }
+  QCOMPARE(status, 200);
+}
+
+// A connection that asks nothing, or sends a head a byte at a time, is closed after the idle
+// time; one that keeps asking stays.
+void AlbumServerTest::idleConnectionsClosed() {
+  AlbumServer server(m_folders, {64, std::chrono::milliseconds(400)});
+  QVERIFY(server.start());
+  const QByteArray host = server.origin().authority().toLatin1();
+  const QByteArray page = get("GET", target(m_dir.file("album/html/list.html")), host);
+  QTcpSocket idle, trickling, busy;
+  for (QTcpSocket* socket : {&idle, &trickling, &busy}) QVERIFY(connectTo(*socket, server));
+  QElapsedTimer clock;
+  clock.start();
+  qsizetype sent = 0;
+  while (clock.elapsed() < 1500) {
+    if (sent < page.size() - 1) trickling.write(page.mid(sent++, 1));
+    busy.write(page);
+    QCOMPARE(readResponse(busy, false, nullptr, false).status, 200);
+    QTest::qWait(100);
+  }
+  QCOMPARE(busy.state(), QAbstractSocket::ConnectedState);
+  QVERIFY(closedWithin(idle, 1000));
+  QVERIFY(closedWithin(trickling, 1000));
+  QCOMPARE(trickling.readAll(), QByteArray());
+}
+
+// A client that asks for a big picture and never reads pins no more than a bounded send buffer
+// on the server's side, and goes after the idle time. (A plain socket: the toolkit's own would
+// read everything into its buffer.)
+void AlbumServerTest::clientThatNeverReadsPinsLittle() {
+  const QString big = sparseFile("album/images/sparse.tif");
+  QVERIFY(!big.isEmpty());
+  AlbumServer server(m_folders, {64, std::chrono::milliseconds(1500)});
+  QVERIFY(server.start());
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  QVERIFY(client >= 0);
+  const auto closeClient = qScopeGuard([client] { ::close(client); });
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(quint16(server.origin().port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  QCOMPARE(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const QByteArray request = get("GET", target(big), server.origin().authority().toLatin1());
+  QCOMPARE(::send(client, request.constData(), request.size(), 0), ssize_t(request.size()));
+  QTest::qWait(500);  // the server fills what it may
+  socklen_t size = sizeof address;
+  QCOMPARE(::getsockname(client, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const qint64 unsent = serverSideUnsent(ntohs(address.sin_port));
+  QVERIFY2(unsent > 0 && unsent <= (1 << 20), qPrintable(QString::number(unsent)));
+  // Dropped after the idle time, and at once: the client learns it without reading a byte.
+  pollfd ends{client, POLLRDHUP, 0};
+  for (QDeadlineTimer deadline(5000);
+       !(ends.revents & (POLLHUP | POLLERR | POLLRDHUP)) && !deadline.hasExpired();
+       QTest::qWait(50))
+    QCOMPARE(::poll(&ends, 1, 0) >= 0, true);
+  QVERIFY2(ends.revents & (POLLHUP | POLLERR | POLLRDHUP), "still open");
+}
+
+// Closing the window stops the server's thread at once, whatever its clients are doing: one
+// stalled in the middle of a big picture, one half way through a head, one waiting on a pipe's
+// name.
+void AlbumServerTest::serverStopsPromptlyWhateverClientsDo() {
+  const QString big = sparseFile("album/images/sparse.tif");
+  QVERIFY(!big.isEmpty());
+  auto server =
+      std::make_unique<AlbumServer>(m_folders, AlbumServer::Limits{64, std::chrono::seconds(60)});
+  QVERIFY(server->start());
+  const QByteArray host = server->origin().authority().toLatin1();
+  QTcpSocket stalled, halfHead, pipe;
+  for (QTcpSocket* socket : {&stalled, &halfHead, &pipe}) QVERIFY(connectTo(*socket, *server));
+  stalled.write(get("GET", target(big), host));
+  halfHead.write("GET " + target(big) + " HTTP/1.1\r\nHost: ");
+  pipe.write(get("GET", target(m_dir.file("album/images/held.jpg")), host));
+  QCOMPARE(readResponse(pipe, false).status, 404);
+  QVERIFY(stalled.waitForReadyRead(5000));
+  QTest::qWait(200);
+  QElapsedTimer clock;
+  clock.start();
+  server.reset();
+  QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed()) + " ms"));
+  QVERIFY(closedWithin(halfHead, 5000));
 }
 
 QTEST_GUILESS_MAIN(AlbumServerTest)
