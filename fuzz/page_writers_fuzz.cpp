@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <optional>
 
 #include "fuzz_support.h"
 #include "generate/generation_run.h"
@@ -28,6 +29,8 @@
 #include "generate/markup_scanner.h"
 #include "generate/page_context.h"
 #include "generate/page_names.h"
+#include "generate/template_set.h"
+#include "platform/cp932.h"
 #include "generate/template_set.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
@@ -125,11 +128,22 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
   hostile.values.header = marked(fields.Text2);
   PageContext benign{TemplateSet(templateFolder), values};
   benign.values.header = plain;
-  const ImagePageText page = buildImagePage(hostile, names[0], names[1], names[2], 1, 1, u"c"_qs);
-  const ImagePageText expected = buildImagePage(benign, plain, plain, plain, 1, 1, u"c"_qs);
-  if (!page.error.ok || !expected.error.ok) return;
-  FUZZ_CHECK(markupShape(page.text) == markupShape(expected.text),
-             names.join(u" | ") + QStringLiteral(" in ") + page.text);
+  // The pages as they would be written (nothing is compared with the disk or written here).
+  const auto pageText = [&](PageContext& context, const QString& previous, const QString& next,
+                            const QString& picture) -> std::optional<QString> {
+    Status error;
+    const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
+    if (!templ) return std::nullopt;
+    const PreparedPage prepared = prepareImage(templ, context.values, previous, next, picture, 1,
+                                               1, fields.txtFilePath, u"c"_qs, false);
+    if (!prepared.refusal.ok) return std::nullopt;
+    return decodeCp932(prepared.bytes);
+  };
+  const std::optional<QString> page = pageText(hostile, names[0], names[1], names[2]);
+  const std::optional<QString> expected = pageText(benign, plain, plain, plain);
+  if (!page || !expected) return;
+  FUZZ_CHECK(markupShape(*page) == markupShape(*expected),
+             names.join(u" | ") + QStringLiteral(" in ") + *page);
 }
 
 }  // namespace

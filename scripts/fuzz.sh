@@ -26,7 +26,12 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null
 fi
-cmake --build "$build" --target "${target}_fuzz" >/dev/null
+# The compiler's messages go to standard output: kept back unless the build fails.
+if ! built=$(cmake --build "$build" --target "${target}_fuzz" 2>&1); then
+  echo "$built" >&2
+  echo "fuzz $target: the target does not build" >&2
+  exit 1
+fi
 
 mkdir -p "$work/corpus" "$work/crashes"
 # One log per run, so the executions of all runs of a target can be added up.
