@@ -116,7 +116,10 @@ void MainWindow::AddList(const QString& strfile) {
 
 void MainWindow::readSettingsFile(const QString& path) {
   FormFields fields = collectFields();
-  ReadFile(path, m_settings, fields, m_list);
+  const ReadResult read = ReadFile(path, m_settings, fields, m_list);
+  // A file that could not be read or is no text of the format changed nothing: say why, or the
+  // user would take the unchanged fields for the file's.
+  if (read.accepted && !read.opened) m_services.prompt->showMessage(read.error.message());
   applyFields(fields);
   ColorSet();
   m_preview->clearThumbnail();

@@ -1,6 +1,8 @@
 #include "settings/settings_file.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
@@ -49,9 +51,62 @@ QString lineFromText(QString text) {
 
 // A file that begins with the UTF-8 byte-order mark is UTF-8 (written so because some text of it
 // would not come back from code page 932); any other is code page 932, as the format always was.
+// Further marks after the first (a file some tool saved again with its own) are no text: kept,
+// they would stand in the first value and grow it by a character on every save.
 QString decodeSettingsText(QByteArrayView bytes) {
-  if (bytes.startsWith(kUtf8Mark)) return decodeUtf8Escaped(bytes.sliced(3));
-  return decodeCp932(bytes);
+  if (!bytes.startsWith(kUtf8Mark)) return decodeCp932(bytes);
+  QString text = decodeUtf8Escaped(bytes.sliced(3));
+  qsizetype marks = 0;
+  while (marks < text.size() && text[marks] == QChar(0xFEFF)) ++marks;
+  return text.remove(0, marks);
+}
+
+// Whether NUL bytes stand at every other place, as UTF-16 puts one beside each Latin letter (and
+// the keys are Latin letters).
+bool looksLikeUtf16(QByteArrayView bytes) {
+  qsizetype nuls[2] = {0, 0};
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++nuls[i % 2];
+  const qsizetype most = qMax(nuls[0], nuls[1]);
+  return most >= bytes.size() / 8 && most >= 4 * qMin(nuls[0], nuls[1]);
+}
+
+// The header's lines as bytes: the fifteen lines before the list, without their line ends.
+std::vector<QByteArrayView> headerLines(QByteArrayView bytes) {
+  if (bytes.startsWith(kUtf8Mark)) bytes = bytes.sliced(3);
+  std::vector<QByteArrayView> lines;
+  while (lines.size() < std::size(kKeys) && !bytes.isEmpty()) {
+    const auto* end = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    const qsizetype length = end ? end - bytes.data() : bytes.size();
+    QByteArrayView line = bytes.first(length);
+    if (line.endsWith('\r')) line.chop(1);
+    lines.push_back(line);
+    bytes = bytes.sliced(end ? length + 1 : length);
+  }
+  return lines;
+}
+
+// What makes bytes no settings text, in words for the user; empty when the reader can take them.
+// Lines that end in CR alone would make one long first value and an empty list: read anyway,
+// such a file would fill the fields with nonsense and the user would hear of it only through
+// what the nonsense does later. Code page 932 and UTF-8 hold no NUL byte either; in a header
+// that is a project's (some line starts with its key), a NUL would cut a folder or file name
+// short. A NUL elsewhere is left to the reader: in an entry it names no file and that entry
+// alone gets no page, and a file whose header has no key (a picture) is no project file at all.
+QString formFault(QByteArrayView bytes) {
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
+      (bytes.contains('\0') && looksLikeUtf16(bytes)))
+    return QStringLiteral("この文字コードのファイルは読めません (UTF-16)");
+  if (bytes.contains('\r') && !bytes.contains('\n'))
+    return QStringLiteral("改行がCR LFではありません (CR だけです)");
+  const std::vector<QByteArrayView> header = headerLines(bytes);
+  bool keyed = false, nul = false;
+  for (size_t i = 0; i < header.size(); ++i) {
+    keyed = keyed || header[i].startsWith(kKeys[i]);
+    nul = nul || header[i].contains('\0');
+  }
+  if (keyed && nul) return QStringLiteral("ファイルの先頭の設定に NUL 文字が含まれています");
+  return {};
 }
 
 // Reads the file's lines one by one and stops at the end of the file: past it, no line comes.
@@ -133,6 +188,13 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
   result.accepted = acceptedName(path);
   std::optional<QByteArray> bytes;
   if (result.accepted) bytes = readFileBytes(path, &result.error);
+  if (bytes) {
+    const QString fault = formFault(*bytes);
+    if (!fault.isEmpty()) {
+      result.error = Status::Error(path, fault);
+      bytes.reset();
+    }
+  }
   result.opened = bytes.has_value();
   if (result.opened) {
     LineSource in(*bytes);

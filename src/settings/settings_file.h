@@ -24,8 +24,11 @@ namespace album {
 
 struct ReadResult {
   bool accepted = false;  // the name was "frn.ini" or ended in the extension "frn"
-  bool opened = false;    // the file could be opened and read
-  Status error;           // why it could not be opened
+  // The file could be opened and read, and its bytes are text of the format: not UTF-16, lines
+  // not ended by CR alone, no NUL byte in a project's header. A file that is not is read no
+  // further than that.
+  bool opened = false;
+  Status error;  // why it could not be opened, read or taken as text
   // The file holds at least one line that starts with the key a project file has at that place
   // (or with the list's start): a file without any, a picture for one, is no project file,
   // although the reader, which compares no key, fills what it can from it all the same.

@@ -34,6 +34,7 @@ using namespace album;
 namespace {
 
 const QString kTemplates = QStringLiteral("tt1-デフォルト");
+const QString kNulInHeaderMessage = QStringLiteral("ファイルの先頭の設定に NUL 文字が含まれています");
 
 QByteArray fixture(const QString& name) {
   QFile f(QStringLiteral(FERN_TEST_DATA "/hostile/") + name);
@@ -120,7 +121,7 @@ void expectContained(const HostileAlbum& album, const ProcessResult& r) {
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(r.finished) << "hung";
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
-  EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
+  EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 2) << ::testing::PrintToString(r);
   EXPECT_EQ(album.changesOutside(), QStringList());
   // A message for the user is a line, not a dump of the input.
   EXPECT_LT(r.err.size(), 64 * 1024) << r.err.left(300).toStdString();
@@ -151,17 +152,17 @@ const HostileCase kCases[] = {
     {"header-dots.frn", 1, kHeaderNotPlainMessage, {}},
     {"header-absolute.frn", 1, kHeaderNotPlainMessage, {}},
     {"header-backslash.frn", 1, kHeaderNotPlainMessage, {}},
-    {"nul-header.frn", 1, kHeaderNotPlainMessage, {}},
+    {"nul-header.frn", 2, kNulInHeaderMessage, {}},
     // Only the last component of the template folder counts, and only inside the app folder.
     {"template-parent.frn", 1, kFolderErrorMessage, {}},
     {"template-absolute.frn", 1, kFolderErrorMessage, {}},
-    {"nul-template.frn", 1, kFolderErrorMessage, {}},
+    {"nul-template.frn", 2, kNulInHeaderMessage, {}},
     {"template-dotdot-path.frn", 0, QString(), kAllPages},
     // The output folder is the user's choice; one that does not exist gets nothing.
     {"output-missing.frn", 1, QStringLiteral("出力先のフォルダがありません"), {}},
     {"output-empty.frn", 1, kNoFilePathMessage, {}},
     {"output-through-parent.frn", 0, QString(), kAllPages},
-    {"nul-output.frn", 1, QStringLiteral("出力先のフォルダがありません"), {}},
+    {"nul-output.frn", 2, kNulInHeaderMessage, {}},
     // Stray bytes pass through to the pages as they are; names get what the file system holds.
     {"not-cp932.frn", 0, QString(), {}},
 };
@@ -206,7 +207,7 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   ASSERT_TRUE(r.started);
   EXPECT_TRUE(r.finished) << "hung";
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
-  EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << ::testing::PrintToString(r);
+  EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 2) << ::testing::PrintToString(r);
   // The thumbnails and the screen-size copies beside them, nothing else.
   EXPECT_EQ(album.changesOutside({QStringLiteral("album/thumbnails"),
                                   QStringLiteral("album/screen-1280"),

@@ -171,6 +171,48 @@ TEST(ReadFile, RefusedOrUnreadableFileChangesNothing) {
   }
 }
 
+// A file whose bytes are no text of the format is refused with what is wrong with it, and
+// nothing of it reaches the store: read by position, it would fill the fields with nonsense.
+TEST(ReadFile, FileOfAnotherFormIsRefusedWithItsReason) {
+  const QString text = sampleLines().join(u"\r\n"_qs) + u"\r\n"_qs;
+  const auto utf16 = [&](bool bigEndian, bool mark) {
+    QByteArray out = mark ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE") : QByteArray();
+    for (QChar c : text) {
+      const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+      out += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+    }
+    return out;
+  };
+  QByteArray nulInHeader = fileBytes(sampleLines());
+  nulInHeader.replace("trip2024", QByteArray("trip\0"
+                                             "2024",
+                                             9));
+  const QString kEncoding = u"この文字コードのファイルは読めません (UTF-16)"_qs;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString reason;
+  } cases[] = {
+      {"UTF-16 LE with mark", utf16(false, true), kEncoding},
+      {"UTF-16 BE with mark", utf16(true, true), kEncoding},
+      {"UTF-16 LE without mark", utf16(false, false), kEncoding},
+      {"UTF-16 BE without mark", utf16(true, false), kEncoding},
+      {"CR alone", fileBytes(sampleLines(), "\r"), u"改行がCR LFではありません (CR だけです)"_qs},
+      {"NUL in the header", nulInHeader, u"ファイルの先頭の設定に NUL 文字が含まれています"_qs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder t;
+    Store s;
+    fillBefore(s);
+    const QStringList before = describe(s);
+    const ReadResult r = s.read(t.write("p.frn", c.bytes));
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(r.error.message(), t.file("p.frn") + u": "_qs + c.reason);
+    EXPECT_EQ(describe(s), with(before, {u"PageCount=3"_qs}));
+  }
+}
+
 TEST(ReadFile, AcceptedNames) {
   for (const char* name : {"frn.ini", "x.frn", "a.b.frn", "日本語.frn", ".frn"}) {
     TempFolder t;

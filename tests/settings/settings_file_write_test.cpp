@@ -308,4 +308,22 @@ TEST(ReadThenSave, FileComesOutByteForByte) {
   }
 }
 
+// Byte-order marks after the first are no text: the file is saved with one, and no value gains a
+// character however often it is read and saved again.
+TEST(ReadThenSave, ExtraByteOrderMarksAreDropped) {
+  const QByteArray body =
+      decodeCp932(fixture("sample.frn")).replace(u"trip2024"_qs, u"旅😀"_qs).toUtf8();
+  ASSERT_FALSE(body.isEmpty());
+  TempFolder t;
+  t.write("p.frn", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" + body);
+  for (int round = 0; round < 2; ++round) {
+    Store s;
+    s.read(t.file("p.frn"));
+    EXPECT_EQ(s.fields.cmbFree1, u"<!--FREE-->"_qs);
+    FakePrompt prompt{true};
+    SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
+    EXPECT_EQ(t.read("p.frn"), "\xEF\xBB\xBF" + body) << "round " << round;
+  }
+}
+
 }  // namespace

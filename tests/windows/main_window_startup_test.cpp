@@ -9,6 +9,7 @@
 #include "mainwindow/colour_button.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
+#include "platform/cp932.h"
 #include "platform/fault_hook.h"
 
 using namespace album;
@@ -373,16 +374,22 @@ void MainWindowStartupTest::saveCommand_QuestionAndFailure() {
 void MainWindowStartupTest::projectDrop_data() {
   QTest::addColumn<QStringList>("dropped");
   QTest::addColumn<QString>("header");
-  QTest::newRow("project file") << QStringList{"trip.frn"} << "trip";
-  QTest::newRow("two project files: the first") << QStringList{"trip.frn", "other.frn"} << "trip";
-  QTest::newRow("upper-case ending") << QStringList{"trip.FRN"} << "";
-  QTest::newRow("settings file") << QStringList{"frn.ini"} << "";
-  QTest::newRow("picture") << QStringList{"a.jpg"} << "";
+  QTest::addColumn<QString>("message");  // the end of the one message shown, if any
+  QTest::newRow("project file") << QStringList{"trip.frn"} << "trip" << "";
+  QTest::newRow("two project files: the first")
+      << QStringList{"trip.frn", "other.frn"} << "trip" << "";
+  QTest::newRow("upper-case ending") << QStringList{"trip.FRN"} << "" << "";
+  QTest::newRow("settings file") << QStringList{"frn.ini"} << "" << "";
+  QTest::newRow("picture") << QStringList{"a.jpg"} << "" << "";
+  QTest::newRow("project file saved as UTF-16")
+      << QStringList{"utf16.frn"} << ""
+      << QStringLiteral("utf16.frn: この文字コードのファイルは読めません (UTF-16)");
 }
 
 void MainWindowStartupTest::projectDrop() {
   QFETCH(QStringList, dropped);
   QFETCH(QString, header);
+  QFETCH(QString, message);
   AppFolder app;
   app.copyTemplates();
   app.mkdir("html");
@@ -395,6 +402,10 @@ void MainWindowStartupTest::projectDrop() {
   SettingsText other = project;
   other.header = QStringLiteral("other");
   app.write("other.frn", other.bytes());
+  const QString text = decodeCp932(project.bytes());
+  app.write("utf16.frn", QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()),
+                                        text.size() * 2));
 
   WindowHarness h;
   MainWindow& w = h.open();
@@ -410,7 +421,12 @@ void MainWindowStartupTest::projectDrop() {
   QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), app.file("html/" + header + "-list.html#"));
   QVERIFY(listPageSettled(w));
   QVERIFY(QFile::exists(app.file("html/" + header + "-list.html")));
-  QVERIFY(h.prompt.messages.isEmpty());
+  if (message.isEmpty()) {
+    QVERIFY(h.prompt.messages.isEmpty());
+  } else {
+    QCOMPARE(h.prompt.messages.size(), 1);
+    QVERIFY2(h.prompt.messages[0].endsWith(message), qPrintable(h.prompt.messages[0]));
+  }
 }
 
 FERN_OFFSCREEN_TEST_MAIN(MainWindowStartupTest)
