@@ -102,7 +102,7 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
   if (!file.open(QIODevice::ReadOnly) || !header.open(QIODevice::ReadOnly)) return result;
   QImageReader reader(&file);
   reader.setAutoTransform(true);
-  const QSize raw = reader.size();
+  const QSize raw = decodedSize(reader, header);
   if (raw.isValid() && !raw.isEmpty()) {
     if (reader.format() == "jpeg" && fromEmbeddedThumbnail(path, raw, box, &result)) return result;
     // The scaled size is given in stored (unturned) pixels: the reader turns after scaling.

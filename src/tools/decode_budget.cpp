@@ -7,7 +7,11 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/icon_pictures.h"
 #include "platform/jpeg_frame.h"
+#include "platform/png_header.h"
+#include "platform/tiff_strips.h"
+#include "tools/shrunk_image.h"
 
 namespace album {
 
@@ -77,11 +81,77 @@ class Reservation {
   bool m_held = false;
 };
 
-}  // namespace
+bool isJpeg(const QByteArray& format) { return format == "jpeg" || format == "jpg"; }
+bool isIcon(const QByteArray& format) { return format == "ico" || format == "cur"; }
 
-DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader) {
+// What the reader will make of the picture, as far as the headers tell.
+struct DecodeShape {
+  QSize size;  // of the picture the decoder makes, before any scaling
+  qint64 bytesPerPixel = 4;
+  // Whether the decoder reads straight into a smaller size when one is asked (JPEG by its
+  // transform, an 8-bit PNG row by row); any other picture is decoded whole and scaled after.
+  bool shrinksWhileReading = false;
+  qint64 decoderBytes = 0;  // the decoder's own buffers, beside the picture
+};
+
+// Whether the TIFF reader reads pictures of this format through libtiff's RGBA interface, which
+// decodes a whole strip or tile at a time; the others it reads row by row.
+bool readThroughRgba(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+      return false;
+    default:
+      return true;
+  }
+}
+
+DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
+  DecodeShape shape;
+  shape.size = reader.size();
+  shape.bytesPerPixel = bytesPerPixel(reader.imageFormat());
+  const QByteArray format = reader.format();
+  if (isJpeg(format)) {
+    shape.shrinksWhileReading = true;
+  } else if (format == "png") {
+    const std::optional<PngHeader> png = readPngHeader(header);
+    shape.shrinksWhileReading = png && png->shrinksWhileReading();
+  } else if (format.isEmpty() || isIcon(format)) {
+    // The icon reader (which names no format) hands a PNG entry to the PNG reader whole, at the
+    // PNG's own size.
+    if (const std::optional<PngHeader> png = firstIconPng(header)) {
+      shape.size = png->size;
+      shape.bytesPerPixel = png->decodedBytesPerPixel();
+    }
+  } else if (format == "tiff" || format == "tif") {
+    const std::optional<TiffStrips> strips = readTiffStrips(header);
+    if (strips && readThroughRgba(reader.imageFormat()))
+      shape.decoderBytes = strips->decodeBufferBytes();
+  } else if (format.startsWith("svg")) {
+    shape.shrinksWhileReading = true;  // drawn at the size asked
+  }
+  return shape;
+}
+
+// The scaled size asked of the reader, when the picture is to be decoded whole and scaled after:
+// then this file does the scaling (shrunkImage) instead of the reader, which would make a
+// full-size copy of the picture first.
+QSize scaledAfterDecoding(QImageReader& reader, const DecodeShape& shape) {
+  const QSize scaled = reader.scaledSize();
+  if (shape.shrinksWhileReading || !shape.size.isValid() || shape.size.isEmpty() ||
+      !scaled.isValid() || scaled.isEmpty() || scaled == shape.size)
+    return {};
+  return scaled;
+}
+
+DecodeCost costOf(QImageReader& reader, QIODevice& header, const DecodeShape& shape) {
   DecodeCost cost;
-  const QSize raw = reader.size();
+  const QSize raw = shape.size;
   if (!raw.isValid() || raw.isEmpty()) {
     // Nothing to work out: the decode runs alone, under the readers' own limit.
     cost.bytes = kDecodeBudgetBytes;
@@ -91,9 +161,10 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader) {
   const bool scaling = scaled.isValid() && !scaled.isEmpty() && scaled != raw;
   // The scaled picture, and its copy when it is turned upright.
   const qint64 scaledBytes = scaling ? qint64(scaled.width()) * scaled.height() * 4 * 2 : 0;
-  const QByteArray format = reader.format();
-  if (format == "jpeg" || format == "jpg") {
-    const std::optional<JpegFrame> frame = readJpegFrame(jpegHeader);
+  const qint64 pixels = qint64(raw.width()) * raw.height();
+  if (isJpeg(reader.format())) {
+    header.seek(0);
+    const std::optional<JpegFrame> frame = readJpegFrame(header);
     if (!frame) {
       cost.refusal = QStringLiteral("JPEGの見出しが壊れているため読み込みません");
       return cost;
@@ -105,17 +176,35 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader) {
     if (cost.bytes > kDecodeBudgetBytes) cost.refusal = tooLarge(declared, cost.bytes);
     return cost;
   }
-  // The other readers decode the whole picture and scale it afterwards.
-  cost.bytes =
-      qint64(raw.width()) * raw.height() * bytesPerPixel(reader.imageFormat()) + scaledBytes;
+  const qint64 decoded = pixels * shape.bytesPerPixel + shape.decoderBytes;
+  if (scaledAfterDecoding(reader, shape).isValid()) {
+    // Decoded whole; then, one after the other: the picture at 8 bits a sample beside its
+    // scaled copy (a picture of fewer than 32 bits a pixel cannot be widened in place, so the
+    // scaler makes a 32-bit copy of it), and the scaled copy beside its upright one.
+    const qint64 widened = shape.bytesPerPixel >= 4 ? 0 : pixels * shape.bytesPerPixel;
+    cost.bytes = std::max({decoded, widened + pixels * 4 + scaledBytes / 2, scaledBytes});
+  } else {
+    cost.bytes = decoded + scaledBytes;
+  }
   if (cost.bytes > kDecodeBudgetBytes) cost.refusal = tooLarge(raw, cost.bytes);
   return cost;
 }
 
-QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* reason,
+}  // namespace
+
+QSize decodedSize(QImageReader& reader, QIODevice& header) {
+  return decodeShape(reader, header).size;
+}
+
+DecodeCost decodeCost(QImageReader& reader, QIODevice& header) {
+  return costOf(reader, header, decodeShape(reader, header));
+}
+
+QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
                         const std::function<bool()>& stillWanted) {
   limitReaderAllocations();
-  const DecodeCost cost = decodeCost(reader, jpegHeader);
+  const DecodeShape shape = decodeShape(reader, header);
+  const DecodeCost cost = costOf(reader, header, shape);
   if (!cost.refusal.isEmpty()) {
     if (reason) *reason = cost.refusal;
     return {};
@@ -125,10 +214,21 @@ QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* re
     if (reason) *reason = QStringLiteral("読み込みを取りやめました");
     return {};
   }
+  const QSize scaled = scaledAfterDecoding(reader, shape);
+  const bool turn = reader.autoTransform();
+  if (scaled.isValid()) {
+    // Read whole and unturned; scaled and turned below, while the budget is still held.
+    reader.setScaledSize({});
+    reader.setAutoTransform(false);
+  }
   QImage image = reader.read();
-  if (image.isNull() && reason)
-    *reason = QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString());
-  return image;
+  if (image.isNull()) {
+    if (reason) *reason = QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString());
+    return image;
+  }
+  if (!scaled.isValid()) return image;
+  image = shrunkImage(std::move(image), scaled);
+  return turn ? turnedImage(std::move(image), reader.transformation()) : image;
 }
 
 }  // namespace album

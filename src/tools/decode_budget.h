@@ -2,13 +2,17 @@
 //
 // A picture's header is read before its pixels, and what the decode would allocate is worked out
 // from it: the decoded picture, its scaled copies, and for JPEG the decoder's own coefficient
-// buffer (which a progressive file needs whole, at full size, however small the output). A decode
+// buffer (which a progressive file needs whole, at full size, however small the output). The size
+// is the one the decoder goes by: for an icon whose entry is a PNG, the PNG's own. A picture that
+// no decoder shrinks while reading is scaled here after decoding, without the full-size copy the
+// scaler would make of it, and only the scaled picture leaves the budget. A decode
 // that would pass the budget is refused with a reason and never started. Decodes running at the
 // same time hold their parts of the budget and wait for each other, so that the process as a
 // whole stays within it.
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -29,15 +33,20 @@ struct DecodeCost {
   QString refusal;  // empty when the decode fits the budget; otherwise why not, for the user
 };
 
-// What reading `reader` as it is set up now (its scaled size included) would allocate at most.
-// `jpegHeader` is a second device over the same bytes, at their start, untouched by the reader:
-// for a JPEG its frame header is read from it.
-DecodeCost decodeCost(QImageReader& reader, QIODevice& jpegHeader);
+// The size of the picture the decoder will make of `reader`'s file, before any scaling: what the
+// reader says, except for an icon holding a PNG, whose directory can say no more than 256.
+// `header` is a second device over the same bytes, untouched by the reader: the headers the
+// reader does not tell are read from it.
+QSize decodedSize(QImageReader& reader, QIODevice& header);
 
-// Reads the picture if its cost fits, after waiting for the budget held by other decodes. A null
-// image and *reason when it is refused, when the decoder fails, or when stillWanted (asked while
-// waiting) says the picture is no longer needed.
-QImage readWithinBudget(QImageReader& reader, QIODevice& jpegHeader, QString* reason,
+// What reading `reader` as it is set up now (its scaled size included) would allocate at most.
+DecodeCost decodeCost(QImageReader& reader, QIODevice& header);
+
+// Reads the picture if its cost fits, after waiting for the budget held by other decodes, at the
+// reader's scaled size when one is set (in stored pixels, turned upright after scaling when the
+// reader turns pictures). A null image and *reason when it is refused, when the decoder fails,
+// or when stillWanted (asked while waiting) says the picture is no longer needed.
+QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
                         const std::function<bool()>& stillWanted = {});
 
 }  // namespace album

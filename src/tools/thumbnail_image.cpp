@@ -58,13 +58,18 @@ std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* 
 std::optional<QImage> loadUprightImage(const QString& path, int side, Status* error) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
-  const QSize raw = reader.size();
-  if (raw.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-    const QSize reduced = reducedDecodeSize(raw, side);
-    if (reduced.isValid()) reader.setScaledSize(reduced);
-  }
   QFile header(path);
   header.open(QIODevice::ReadOnly);
+  const QSize raw = decodedSize(reader, header);
+  if (raw.isValid() && !raw.isEmpty()) {
+    // A reader that cannot shrink the picture decodes it whole either way; it is scaled straight
+    // to the size wanted, within the budget, rather than handed over whole.
+    const QSize reduced =
+        reader.supportsOption(QImageIOHandler::ScaledSize) ? reducedDecodeSize(raw, side)
+        : std::max(raw.width(), raw.height()) > side       ? thumbnailSize(raw, side)
+                                                            : QSize();
+    if (reduced.isValid()) reader.setScaledSize(reduced);
+  }
   QString reason;
   QImage image = readWithinBudget(reader, header, &reason);
   if (image.isNull()) {

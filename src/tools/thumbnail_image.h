@@ -19,8 +19,8 @@ namespace album {
 std::optional<QImage> loadThumbnailImage(const QString& path, int side, Status* error);
 
 // The picture at path turned upright, decoded at a reduced size where the reader can do so
-// cheaply while the longer side stays at or above `side` (the full size otherwise); not scaled
-// further. Fails as loadThumbnailImage does.
+// cheaply while the longer side stays at or above `side`; a picture its reader cannot shrink is
+// scaled to `side` on its longer side when it is larger. Fails as loadThumbnailImage does.
 std::optional<QImage> loadUprightImage(const QString& path, int side, Status* error);
 
 // How a picture is encoded: JPEG quality, and whether a JPEG is written progressive (its coarse

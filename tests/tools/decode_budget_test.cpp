@@ -10,12 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "imagelist/album_paths.h"
 #include "platform/jpeg_frame.h"
+#include "support/big_pictures.h"
 #include "support/hostile_pictures.h"
 #include "support/peak_memory.h"
 #include "support/settings_text.h"
@@ -134,43 +137,152 @@ TEST(DecodeBudget, LargeCameraPictures_StillMakeThumbnailsWithinTheBudget) {
   }
 }
 
+// What a picture's headers hide from the reader's size: an icon's directory says 256 x 256 for a
+// PNG of any size, and a TIFF in one strip is decoded into a strip buffer as large as itself.
+TEST(DecodeBudget, HiddenCosts_RefusedWithTheRealSize) {
+  struct Case {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* size;
+  };
+  const Case cases[] = {
+      {"icon-30000.ico", [] { return big_pictures::iconHolding(pngDeclaring(30000, 30000)); },
+       "30000×30000"},
+      {"two-strips.tif", [] { return big_pictures::uniformTiff({12000, 12000}, 6000); },
+       "12000×12000"},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString picture = dir.filePath(QString::fromLatin1(c.name));
+    writeBytes(picture, c.bytes());
+    const QString thumbnail = picture + QStringLiteral(".png");
+    const Status status = makeThumbnailFile(picture, thumbnail, 160, QByteArrayLiteral("png"));
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(status.reason.contains(QStringLiteral("大きすぎる")) &&
+                status.reason.contains(QString::fromUtf8(c.size)))
+        << status.reason.toStdString();
+    EXPECT_FALSE(QFile::exists(thumbnail));
+  }
+}
+
+// A picture its reader cannot shrink is scaled here and then turned upright: each orientation a
+// file can carry comes out as the reader itself would turn it.
+TEST(DecodeBudget, ScaledAfterDecoding_TurnedAsTheReaderTurns) {
+  QImage quarters(400, 200, QImage::Format_RGB32);
+  QPainter(&quarters).fillRect(0, 0, 200, 100, Qt::red);
+  QPainter(&quarters).fillRect(200, 0, 200, 100, Qt::green);
+  QPainter(&quarters).fillRect(0, 100, 200, 100, Qt::blue);
+  QPainter(&quarters).fillRect(200, 100, 200, 100, Qt::yellow);
+  const QImageIOHandler::Transformations turns[] = {
+      QImageIOHandler::TransformationNone, QImageIOHandler::TransformationMirror,
+      QImageIOHandler::TransformationRotate90, QImageIOHandler::TransformationRotate270,
+      QImageIOHandler::TransformationFlipAndRotate90};
+  QTemporaryDir dir;
+  for (const auto turn : turns) {
+    SCOPED_TRACE(int(turn));
+    const QString picture = dir.filePath(QStringLiteral("turned-%1.tif").arg(int(turn)));
+    QImageWriter writer(picture, "tiff");
+    writer.setTransformation(turn);
+    ASSERT_TRUE(writer.write(quarters));
+    QImageReader whole(picture);
+    whole.setAutoTransform(true);
+    const QImage expected = whole.read();
+    Status error;
+    const std::optional<QImage> thumbnail = loadThumbnailImage(picture, 100, &error);
+    ASSERT_TRUE(thumbnail) << error.reason.toStdString();
+    ASSERT_EQ(thumbnail->size(), thumbnailSize(expected.size(), 100));
+    for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75)}) {
+      const QPoint mine(int(at.x() * thumbnail->width()), int(at.y() * thumbnail->height()));
+      const QPoint theirs(int(at.x() * expected.width()), int(at.y() * expected.height()));
+      EXPECT_EQ(thumbnail->pixelColor(mine).rgb(), expected.pixelColor(theirs).rgb())
+          << at.x() << "," << at.y();
+    }
+  }
+}
+
 #ifdef FERN_BINARY
+struct ThumbnailsRun {
+  QString root;  // the album's folder: app, html, images, thumbnails
+  int exitCode = -1;
+  QString err;
+  qint64 peakBytes = 0;  // the largest child this test program has waited for
+};
+
+// --thumbnails over a new album of `pictures` (name, bytes), listed in that order.
+ThumbnailsRun runThumbnails(const QTemporaryDir& dir,
+                            const QList<std::pair<QString, QByteArray>>& pictures) {
+  ThumbnailsRun result;
+  result.root = dir.path();
+  for (const char* folder : {"app", "html", "images"})
+    QDir(result.root).mkpath(QLatin1String(folder));
+  SettingsText project;
+  project.header = QStringLiteral("trip");
+  project.filePath = result.root + QStringLiteral("/html");
+  project.templatePath = QStringLiteral("tt1");
+  for (const auto& [name, bytes] : pictures) {
+    writeBytes(result.root + QStringLiteral("/images/") + name, bytes);
+    project.entries << name;
+  }
+  writeBytes(result.root + QStringLiteral("/app/album.frn"), project.bytes());
+  QProcess run;
+  run.setWorkingDirectory(result.root + QStringLiteral("/app"));
+  run.start(QStringLiteral(FERN_BINARY),
+            {QStringLiteral("--thumbnails"), QStringLiteral("album.frn")});
+  EXPECT_TRUE(run.waitForFinished(300000));
+  rusage children{};
+  EXPECT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  result.exitCode = run.exitCode();
+  result.err = QString::fromUtf8(run.readAllStandardError());
+  // ru_maxrss is in kilobytes.
+  result.peakBytes = qint64(children.ru_maxrss) * 1024;
+  return result;
+}
+
 // The same pictures through --thumbnails: listed in the report with the reason, the others made,
 // and the program's peak memory (the kernel's record of its children) within the budget.
 TEST(ThumbnailsCommand, HostilePictures_ReportedAndThePeakStaysWithinTheBudget) {
+  QList<std::pair<QString, QByteArray>> pictures;
+  for (const Hostile& h : kHostile) pictures.append({QString::fromLatin1(h.name), h.bytes()});
+  pictures.append({QStringLiteral("ordinary.jpg"), encode(camera(600, 400), "jpeg")});
   QTemporaryDir dir;
-  const QString root = dir.path();
-  for (const char* folder : {"app", "html", "images"}) QDir(root).mkpath(QLatin1String(folder));
-  QStringList entries;
-  for (const Hostile& h : kHostile) {
-    writeBytes(root + QStringLiteral("/images/") + QLatin1String(h.name), h.bytes());
-    entries << QString::fromLatin1(h.name);
-  }
-  writeBytes(root + QStringLiteral("/images/ordinary.jpg"), encode(camera(600, 400), "jpeg"));
-  entries << QStringLiteral("ordinary.jpg");
-  SettingsText project;
-  project.header = QStringLiteral("trip");
-  project.filePath = root + QStringLiteral("/html");
-  project.templatePath = QStringLiteral("tt1");
-  project.entries = entries;
-  writeBytes(root + QStringLiteral("/app/album.frn"), project.bytes());
-
-  QProcess run;
-  run.setWorkingDirectory(root + QStringLiteral("/app"));
-  run.start(QStringLiteral(FERN_BINARY),
-            {QStringLiteral("--thumbnails"), QStringLiteral("album.frn")});
-  ASSERT_TRUE(run.waitForFinished(120000));
-  rusage children{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
-  EXPECT_EQ(run.exitCode(), 1);
-  const QString err = QString::fromUtf8(run.readAllStandardError());
+  const ThumbnailsRun run = runThumbnails(dir, pictures);
+  EXPECT_EQ(run.exitCode, 1);
   for (const Hostile& h : kHostile)
-    EXPECT_TRUE(err.contains(QLatin1String(h.name) + QStringLiteral(": 画像が大きすぎる")))
+    EXPECT_TRUE(run.err.contains(QLatin1String(h.name) + QStringLiteral(": 画像が大きすぎる")))
         << h.name << "\n"
-        << err.toStdString();
-  EXPECT_TRUE(QFile::exists(root + QStringLiteral("/thumbnails/ordinary.jpg.jpg")));
-  // ru_maxrss is in kilobytes: the largest of the children this test program has waited for.
-  EXPECT_LT(qint64(children.ru_maxrss) * 1024, kDecodeBudgetBytes);
+        << run.err.toStdString();
+  EXPECT_TRUE(QFile::exists(run.root + QStringLiteral("/thumbnails/ordinary.jpg.jpg")));
+  EXPECT_LT(run.peakBytes, kDecodeBudgetBytes);
+}
+
+// Real pictures whose decode costs more than their headers tell the reader: an icon holding a
+// 13000 x 13000 PNG, a 16-bit RGBA PNG (twice the bytes a pixel, and a premultiplied copy to
+// scale it), an RGBA TIFF, and one in two strips, each strip decoded whole. All in one run, on
+// every core: those that fit make their thumbnails and screen copies, the last is refused, and
+// the program's peak stays within the budget.
+TEST(ThumbnailsCommand, BigPictures_MadeOrRefusedWithinTheBudget) {
+  if (!peak_memory::kFreedMemoryIsReused) GTEST_SKIP() << "freed memory is quarantined here";
+  using namespace big_pictures;
+  const QList<std::pair<QString, QByteArray>> pictures = {
+      {QStringLiteral("icon.ico"), iconHolding(uniformPng({13000, 13000}, 8))},
+      {QStringLiteral("deep.png"), uniformPng({9500, 9500}, 16)},
+      {QStringLiteral("rgba.tif"), uniformTiff({12000, 12000}, 64)},
+      {QStringLiteral("two-strips.tif"), uniformTiff({12000, 12000}, 6000)},
+  };
+  const QString refused = QStringLiteral("two-strips.tif");
+  QTemporaryDir dir;
+  const ThumbnailsRun run = runThumbnails(dir, pictures);
+  for (const auto& [name, bytes] : pictures) {
+    SCOPED_TRACE(name.toStdString());
+    const bool made = name != refused;
+    const QString thumbnail = run.root + QStringLiteral("/thumbnails/") + thumbnailFileName(name);
+    EXPECT_EQ(QFile::exists(thumbnail), made) << run.err.toStdString();
+    if (made) EXPECT_EQ(QImageReader(thumbnail).size(), QSize(160, 160));
+    EXPECT_EQ(run.err.contains(name + QStringLiteral(": 画像が大きすぎる")), !made)
+        << run.err.toStdString();
+  }
+  EXPECT_LT(run.peakBytes, kDecodeBudgetBytes) << run.peakBytes / kMiB << " MiB";
 }
 #endif
 
