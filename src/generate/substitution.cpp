@@ -1,5 +1,6 @@
 #include "generate/substitution.h"
 
+#include "generate/attribute_text.h"
 #include "generate/page_names.h"
 
 namespace album {
@@ -34,6 +35,7 @@ void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& valu
   static const QString kTc = QStringLiteral("TCTCTC");
   static const QString kHd = QStringLiteral("HDHDHD");
   static const QString kComment = QStringLiteral("COMMENTCOMMENT");
+  static const QString kCommentAsText = QStringLiteral("ALTALT");
   static const QString kParts = QStringLiteral("PARTSPARTS");
   static const QString kReturn = QStringLiteral("RETURNRETURN");
 
@@ -49,11 +51,14 @@ void appendPageWideSteps(std::vector<Replacement>& steps, const PageValues& valu
   if (comment) steps.push_back({kComment, verbatimValue(*comment)});
   steps.push_back({kParts, verbatimValue(values.partsLocation)});
   steps.push_back({kReturn, verbatimValue(values.returnUrl)});
+  // The comment's words for an attribute (an alt text) go in last: no later step searches them,
+  // so a token written in a comment can never put markup into the attribute.
+  if (comment) steps.push_back({kCommentAsText, verbatimValue(attributeText(*comment))});
 }
 
 void applyPageWideTokens(QString& text, const PageValues& values, const QString* comment) {
   std::vector<Replacement> steps;
-  steps.reserve(7);
+  steps.reserve(8);
   appendPageWideSteps(steps, values, comment);
   applySteps(text, steps);
 }

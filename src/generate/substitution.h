@@ -41,7 +41,8 @@ struct PageValues {
 
 // The page-wide tokens in their fixed order: the free text (only when the search text is not
 // empty), "BGCBGC" and "TCTCTC" (each only when its colour is not empty), "HDHDHD", then, on
-// the image page only, "COMMENTCOMMENT" (when comment is given), "PARTSPARTS", "RETURNRETURN".
+// the image page only, "COMMENTCOMMENT" (when comment is given), "PARTSPARTS", "RETURNRETURN",
+// and on the image page "ALTALT" last (the comment as the plain text of an attribute).
 void applyPageWideTokens(QString& text, const PageValues& values,
                          const QString* comment = nullptr);
 // The same as steps, appended to a page's own.

@@ -83,6 +83,10 @@ TEST(PageWideTokens, FixedOrderAndConditions) {
        "TCTCTC", QString(), "trip"},
       {"the free search text is matched case-sensitively", [](PageValues&) {}, "sample SAMPLE",
        QString(), "sample SAMPLE"},
+      {"the comment's words as an attribute, searched by no later step",
+       [](PageValues&) {}, "<img alt=\"ALTALT\">COMMENTCOMMENT",
+       "<b>\"海\"</b> RETURNRETURN", "<img alt=\"&quot;海&quot; RETURNRETURN\"><b>\"海\"</b> ../index.html"},
+      {"no alt text outside the image page", [](PageValues&) {}, "ALTALT", QString(), "ALTALT"},
   };
   for (const WideCase& c : cases) {
     PageValues v = sampleValues();
