@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QImageWriter>
 #include <QSet>
 
 #include "imagelist/picture_probe.h"
@@ -18,6 +19,13 @@ QSize screenCopySize(QSize upright, int side) {
   const double shorter = wide ? upright.height() : upright.width();
   const int other = std::max(1, int(std::lround(shorter * side / longer)));
   return wide ? QSize(side, other) : QSize(other, side);
+}
+
+QByteArray copyWriteFormat(QStringView name) {
+  const QByteArray suffix = GetExtensionName(name).toLower().toLatin1();
+  if (suffix.isEmpty()) return {};
+  static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+  return writable.contains(suffix) ? suffix : QByteArray();
 }
 
 PictureFacts readPictureFacts(const QString& path) {

@@ -3,6 +3,7 @@
 // place).
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,11 @@ struct PictureFacts {
   std::optional<QSize> upright;  // none when the file cannot be read as a picture
   ExifFacts exif;
 };
+
+// The image format a copy of a picture (a thumbnail, a screen-size copy) named `name` is written
+// in, taken from its extension (case ignored), or empty when the image writers cannot write that
+// format (a GIF, or no extension at all): such a picture gets no copy.
+QByteArray copyWriteFormat(QStringView name);
 
 // The header of the picture at path, never its pixels (a few hundredths of a millisecond).
 PictureFacts readPictureFacts(const QString& path);

@@ -32,12 +32,37 @@ OriginalsOption readOriginalsOption(const QString& templateFolder) {
   return option;
 }
 
+namespace {
+
+// The first ten names, and how many more there are.
+QString namedFew(const QStringList& names) {
+  constexpr int kNamed = 10;
+  QString text = names.mid(0, kNamed).join(QStringLiteral("、"));
+  if (names.size() > kNamed) text += QStringLiteral(" ほか %1 枚").arg(names.size() - kNamed);
+  return text;
+}
+
+// With the originals held back, a page shows its picture's screen-size copy only, and a picture
+// whose format no copy can be written in (a GIF) would stand on its page as a broken picture.
+QString uncopiedWarning(const QStringList& names) {
+  QStringList uncopied;
+  for (const QString& name : names)
+    if (copyWriteFormat(name).isEmpty()) uncopied << name;
+  if (uncopied.isEmpty()) return {};
+  return QStringLiteral(
+             "%1 に「%2」と書かれているため、ページは画面用の写真だけを表示しますが、画面用の写真"
+             "を作れない形式の写真が %3 枚あります: %4。これらのページには写真が表示されません "
+             "(JPEG か PNG にするか、%1 を消してください)")
+      .arg(kOriginalsFile, kOriginalsHidden)
+      .arg(uncopied.size())
+      .arg(namedFew(uncopied));
+}
+
+}  // namespace
+
 QString placeWarning(const QStringList& withPlace) {
   if (withPlace.isEmpty()) return {};
-  constexpr int kNamed = 10;
-  QString names = withPlace.mid(0, kNamed).join(QStringLiteral("、"));
-  if (withPlace.size() > kNamed)
-    names += QStringLiteral(" ほか %1 枚").arg(withPlace.size() - kNamed);
+  const QString names = namedFew(withPlace);
   return QStringLiteral(
              "位置情報 (撮影場所) を含む元の写真が %1 枚あります: %2。ページは元の写真にリンク"
              "しているため、公開すると撮影場所が分かります。サムネイルと画面用の写真には位置情報"
@@ -52,10 +77,9 @@ QStringList originalsNotes(const QString& templateFolder, const QString& images,
   const OriginalsOption option = readOriginalsOption(templateFolder);
   QStringList notes;
   if (!option.note.isEmpty()) notes << option.note;
-  if (option.linked) {
-    const QString warning = placeWarning(picturesWithPlace(images, names));
-    if (!warning.isEmpty()) notes << warning;
-  }
+  const QString warning = option.linked ? placeWarning(picturesWithPlace(images, names))
+                                         : uncopiedWarning(names);
+  if (!warning.isEmpty()) notes << warning;
   return notes;
 }
 

@@ -26,9 +26,10 @@ OriginalsOption readOriginalsOption(const QString& templateFolder);
 // and how to keep the originals unpublished. Empty when withPlace is.
 QString placeWarning(const QStringList& withPlace);
 
-// The notes an album's run gives about the originals: the option's own note, and the warning
-// when the pages link the originals and some of `names` (file parts in the images folder
-// `images`) carry a place.
+// The notes an album's run gives about the originals: the option's own note; when the pages
+// link the originals and some of `names` (file parts in the images folder `images`) carry a
+// place, the warning about it; when they do not, a warning about the pictures whose format no
+// screen-size copy can be written in, which then show on no page.
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
                            const QStringList& names);
 

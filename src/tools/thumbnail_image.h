@@ -30,7 +30,7 @@ struct EncodeStyle {
   bool progressive = false;
 };
 
-// The image encoded in `format` (one that thumbnailWriteFormat gave), a JPEG flattened onto
+// The image encoded in `format` (one that copyWriteFormat gave), a JPEG flattened onto
 // white, since JPEG keeps no transparency. Only the pixels and the colour profile are written:
 // texts the picture carried (comments, which may name its owner) are not, and no EXIF block is.
 // Nothing, and *error says why, when the writer refuses.

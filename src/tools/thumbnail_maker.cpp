@@ -11,6 +11,7 @@
 
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
+#include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "settings/originals_option.h"
@@ -168,7 +169,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       continue;
     }
     if (thumbnailState == TargetState::UpToDate) ++report.skipped;
-    const QByteArray format = thumbnailWriteFormat(thumbnailName);
+    const QByteArray format = copyWriteFormat(thumbnailName);
     if (format.isEmpty()) {
       // Neither a thumbnail nor copies can be written in the picture's format.
       if (thumbnailState == TargetState::UpToDate) continue;

@@ -1,6 +1,5 @@
 #include "tools/thumbnail_size.h"
 
-#include <QImageWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -50,13 +49,6 @@ QSize thumbnailSize(QSize upright, int side) {
   const double shorter = wide ? upright.height() : upright.width();
   const int other = std::max(1, int(std::lround(shorter * side / longer)));
   return wide ? QSize(side, other) : QSize(other, side);
-}
-
-QByteArray thumbnailWriteFormat(QStringView thumbnailName) {
-  const QByteArray suffix = GetExtensionName(thumbnailName).toLower().toLatin1();
-  if (suffix.isEmpty()) return {};
-  static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
-  return writable.contains(suffix) ? suffix : QByteArray();
 }
 
 }  // namespace album

@@ -32,9 +32,4 @@ ThumbnailSide readThumbnailSide(const QString& templateFolder);
 // scaled up); the shorter side is rounded and never below 1. An empty size gives an empty size.
 QSize thumbnailSize(QSize upright, int side);
 
-// The image format a thumbnail of this file name is written in, taken from its extension
-// (case ignored), or empty when the image writers cannot write that format (a GIF, or no
-// extension at all).
-QByteArray thumbnailWriteFormat(QStringView thumbnailName);
-
 }  // namespace album

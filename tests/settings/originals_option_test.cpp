@@ -77,3 +77,20 @@ TEST(OriginalsOption, PlaceWarning_HowManyWhichAndHowToHideOnlyWhileLinked) {
   EXPECT_TRUE(originalsNotes(temp.file("tt"), temp.file("images"), names).isEmpty());
   EXPECT_TRUE(originalsNotes({}, temp.file("images"), {"plain.jpg"}).isEmpty());
 }
+
+// With the originals held back a page shows a screen-size copy, and a GIF never gets one: its
+// pages would show a broken picture, so the run says which.
+TEST(OriginalsOption, HiddenOriginalsNameThePicturesNoCopyCanBeMadeOf) {
+  TempFolder temp;
+  temp.makeFolder("tt");
+  temp.write("tt/originals.txt", "none");
+  const QStringList names = {"a.jpg", "動く 😀.gif", "b.PNG", "c.GIF", "noext"};
+  const QStringList notes = originalsNotes(temp.file("tt"), temp.file("images"), names);
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes[0].contains("写真が 3 枚あります: 動く 😀.gif、c.GIF、noext。"))
+      << notes[0].toStdString();
+  EXPECT_TRUE(originalsNotes(temp.file("tt"), temp.file("images"), {"a.jpg", "b.png"}).isEmpty());
+  // Linked, the page shows the original instead, and nothing is missing.
+  temp.write("tt/originals.txt", "link");
+  EXPECT_TRUE(originalsNotes(temp.file("tt"), temp.file("images"), names).isEmpty());
+}

@@ -18,6 +18,7 @@
 
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
+#include "imagelist/picture_facts.h"
 #include "platform/fault_hook.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
@@ -528,7 +529,7 @@ TEST(ThumbnailSize, NamesAndSizes) {
   for (const auto& n : names) {
     const QString thumb = thumbnailFileName(QString::fromLatin1(n.picture));
     EXPECT_EQ(thumb, QString::fromLatin1(n.thumbnail));
-    EXPECT_EQ(thumbnailWriteFormat(thumb), n.format) << n.picture;
+    EXPECT_EQ(copyWriteFormat(thumb), n.format) << n.picture;
   }
   const struct {
     QSize upright;
