@@ -17,6 +17,8 @@ const QString kBaseName = QStringLiteral("IMIMIM1");
 const QString kTotalPages = QStringLiteral("TOTALPAGES");
 const QString kPage = QStringLiteral("PGPGPG");
 const QString kName = QStringLiteral("NAMENAME");
+// The cells a row has, for a template that lays rows out by it (wrapping them on a phone).
+const QString kRowCells = QStringLiteral("ROWCELLS");
 
 }  // namespace
 
@@ -31,7 +33,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
     pieces[i] = context.templates.text(*names[i], &page.error);
     if (!pieces[i]) return page;
   }
-  const QString& head = *pieces[0];
+  QString head = *pieces[0];
   const QString& rowOpening = *pieces[1];
   const QString& imageCell = *pieces[2];
   const QString& rowClosing = *pieces[3];
@@ -39,6 +41,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   const QString& foot = *pieces[5];
 
   const int T = rowWidth >= 1 ? rowWidth : 1;
+  replaceToken(head, kRowCells, QString::number(T));
   const QString totalPages = QString::number(list.PageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
   // makes a page of megabytes, and every copy or regrowth of it costs as much as building it.

@@ -17,9 +17,11 @@ using namespace album;
 namespace {
 
 void writePieces(const GenerateFixture& f) {
-  f.listPieces("<HEAD PGPGPG NAMENAME HDHDHD>", "(",
+  // The row width goes into the head only.
+  f.listPieces("<HEAD PGPGPG NAMENAME HDHDHD ROWCELLS>", "(",
                "{THTHTH1|IMIMIM1|TOTALPAGES|PGPGPG|NAMENAME|HDHDHD}", ")",
-               "[S THTHTH1 IMIMIM1 TOTALPAGES PGPGPG NAMENAME]", "<FOOT TOTALPAGES BGCBGC>\r\n");
+               "[S THTHTH1 IMIMIM1 TOTALPAGES PGPGPG NAMENAME]",
+               "<FOOT TOTALPAGES BGCBGC ROWCELLS>\r\n");
 }
 
 struct ListCase {
@@ -70,7 +72,8 @@ TEST(MakeList, WholePagesByteForByte) {
     const Status s = MakeList(f.appFolder(), f.settings, f.fields, f.list);
     EXPECT_TRUE(s.ok) << c.name << ": " << s.message().toStdString();
     EXPECT_EQ(f.outputNames(), QStringList{"hd-list.html"}) << c.name;
-    const QString expected = "<HEAD PGPGPG NAMENAME hd>" + c.body + "<FOOT TOTALPAGES #bbbbbb>\r\n";
+    const QString expected = "<HEAD PGPGPG NAMENAME hd " + QString::number(c.rowWidth) + ">" +
+                             c.body + "<FOOT TOTALPAGES #bbbbbb ROWCELLS>\r\n";
     EXPECT_EQ(f.page("hd-list.html"), expected) << c.name;
     EXPECT_EQ(f.pageBytes("hd-list.html"), encodeCp932(expected).bytes) << c.name;
   }

@@ -487,6 +487,26 @@ void BrowserSampleTest::shortRowKeepsItsSlots() {
             .toInt(),
         1);
   }
+  // Rows of four: on a wide screen the fourth cell stands beside the third; on a phone it wraps
+  // below the first, in the first column, and the next row starts a line of its own there too.
+  const QString place = QStringLiteral(
+      "(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
+      "return [Math.round(r.x), Math.round(r.y)]; })()");
+  const auto at = [&](int cell) { return js(m_served, place.arg(cell)).toList(); };
+  for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+    m_served->resize(size);
+    QVERIFY(loadAndSettle(served(QStringLiteral("large"), QStringLiteral("large-list.html"))));
+    const bool phone = size.width() < 640;
+    const QVariantList first = at(1), fourth = at(4), fifth = at(5), sixth = at(6);
+    QCOMPARE(fourth.at(0) == first.at(0), phone);
+    QCOMPARE(fourth.at(1) == first.at(1), !phone);
+    QCOMPARE(fifth.at(0), first.at(0));
+    QVERIFY(fifth.at(1).toInt() > fourth.at(1).toInt());
+    QVERIFY(sixth.at(0).toInt() > fifth.at(0).toInt());
+    // Nothing sticks out sideways.
+    QVERIFY(js(m_served, QStringLiteral("document.documentElement.scrollWidth <= innerWidth"))
+                .toBool());
+  }
 }
 
 void BrowserSampleTest::listButtonLandsOnThePicturesCell() {
