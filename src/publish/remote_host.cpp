@@ -145,6 +145,10 @@ struct RemoteHost::Impl {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    // With no limit for the whole request libcurl waits for the SFTP host's answers after the
+    // bytes (close, rename) with a zero timeout, spinning on the socket and taking the processor
+    // from the host at the other end; a week bounds no real transfer, a stalled one is caught below.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 7L * 24 * 3600);
     // A connection that carries nothing for a minute is lost, whatever the socket says.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
