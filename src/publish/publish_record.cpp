@@ -66,14 +66,19 @@ void PublishRecord::load() {
 }
 
 Status PublishRecord::save() const {
+  // In the order of the names: each one then goes at the object's end, where the hash's own
+  // order would shift the entries after it for every insertion (a record of thousands of files
+  // is written every hundred files while sending).
+  QStringList names = m_files.keys();
+  names.sort();
   QJsonObject files;
-  for (auto it = m_files.begin(); it != m_files.end(); ++it) {
-    const SentFile& s = it.value();
-    files.insert(it.key(), QJsonObject{{u"size"_qs, s.size},
-                                       {u"modified"_qs, s.modified},
-                                       {u"sha256"_qs, QString::fromLatin1(s.sha256)},
-                                       {u"remoteSize"_qs, s.remote.size},
-                                       {u"remoteTime"_qs, s.remote.time}});
+  for (const QString& name : names) {
+    const SentFile& s = *m_files.constFind(name);
+    files.insert(name, QJsonObject{{u"size"_qs, s.size},
+                                   {u"modified"_qs, s.modified},
+                                   {u"sha256"_qs, QString::fromLatin1(s.sha256)},
+                                   {u"remoteSize"_qs, s.remote.size},
+                                   {u"remoteTime"_qs, s.remote.time}});
   }
   return writeJson(m_path, QJsonObject{{u"destination"_qs, m_destination},
                                        {u"project"_qs, m_project},

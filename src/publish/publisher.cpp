@@ -18,7 +18,11 @@ namespace album {
 
 namespace {
 
+// The record is written after a hundred files arrived, but no more than once a second: it is
+// written whole, and many small files arrive far faster than a record of thousands is written.
+// A publish killed in between sends again at most those files.
 constexpr int kRecordEvery = 100;
+constexpr qint64 kRecordPauseMs = 1000;
 
 QString folderOf(const QString& relative) { return relative.section(u'/', 0, -2); }
 QString nameOf(const QString& relative) { return relative.section(u'/', -1); }
@@ -68,7 +72,7 @@ class Run {
     }
     if (!placesAccepted()) return m_report;
     send(toSend);
-    recordArrived(m_host);
+    recordArrived(&m_host);
     if (m_report.stopped.isEmpty() && m_report.notSent.isEmpty()) {
       findUnused();
       removeUnused();
@@ -216,12 +220,13 @@ class Run {
       report();
     }
     const RemoteResult result = withRetries([&] {
-      const RemoteResult r = host.upload(f.local, f.relative, [&](qint64 sent) {
+      const auto sent = [&](qint64 bytes) {
         std::lock_guard lock(m_lock);
-        m_inFlight[size_t(slot)] = sent;
+        m_inFlight[size_t(slot)] = bytes;
         m_progress.current = f.relative;  // the file whose bytes moved last
         report();
-      });
+      };
+      const RemoteResult r = host.upload(f.local, f.relative, sent);
       return std::pair{r, r};
     });
     std::lock_guard lock(m_lock);
@@ -237,7 +242,8 @@ class Run {
     ++m_progress.filesDone;
     m_report.sent << f.relative;
     m_arrived << local;
-    if (m_arrived.size() >= kRecordEvery) recordArrived(host);
+    if (m_arrived.size() >= kRecordEvery && m_timer.elapsed() - m_recordedAtMs >= kRecordPauseMs)
+      recordArrived(nullptr);
     report();
     if (!m_report.stopped.isEmpty()) m_halted = true;  // the record could not be written
   }
@@ -283,32 +289,40 @@ class Run {
     m_firstFailedStage = std::min(m_firstFailedStage, int(f.stage));
   }
 
-  // Records the files that arrived since the last time, with the size and time the host lists
-  // for them now, and writes the record.
-  void recordArrived(RemoteHost& host) {
-    if (m_arrived.isEmpty()) return;
-    QSet<QString> folders;
-    for (const Local& l : m_arrived) folders.insert(folderOf(l.file->relative));
-    for (const QString& folder : folders) {
-      const RemoteHost::Listing listing = host.list(folder);
-      if (listing.result.ok()) m_listings.insert(folder, listing.entries);
+  // Records the files that arrived since the last time and writes the record. With a host (at
+  // the end), each folder they went to is listed once and every file of this run gets the size
+  // and time the host lists for it; without (while sending, where a listing of a big folder each
+  // hundred files would cost more than the files), a file is recorded with its size alone, which
+  // that listing, or the next publish, completes.
+  void recordArrived(RemoteHost* host) {
+    m_unlisted += m_arrived;
+    m_arrived.clear();
+    if (m_unlisted.isEmpty()) return;
+    if (host) {
+      QSet<QString> folders;
+      for (const Local& l : m_unlisted) folders.insert(folderOf(l.file->relative));
+      for (const QString& folder : folders) {
+        const RemoteHost::Listing listing = host->list(folder);
+        if (listing.result.ok()) m_listings.insert(folder, listing.entries);
+      }
     }
-    for (Local& l : m_arrived) {
+    for (Local& l : m_unlisted) {
       // Renamed into place means every byte arrived. When the host cannot list it now, it is
       // recorded with its size alone and the next publish completes it from the listing.
-      const RemoteEntry* remote = listed(l.file->relative);
+      const RemoteEntry* remote = host ? listed(l.file->relative) : nullptr;
       if (remote && remote->kind == RemoteEntry::Kind::File && remote->size == l.state.size)
         l.state.remote = *remote;
       else
         l.state.remote = RemoteEntry{RemoteEntry::Kind::File, l.state.size, {}};
       m_record.set(l.file->relative, l.state);
     }
-    m_arrived.clear();
+    if (host) m_unlisted.clear();
     saveRecord();
   }
 
   void saveRecord() {
     m_recordChanged = false;
+    m_recordedAtMs = m_timer.elapsed();
     const Status saved = m_record.save();
     if (!saved.ok) m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
   }
@@ -373,13 +387,15 @@ class Run {
   PublishReport m_report;
   QHash<QString, QHash<QString, RemoteEntry>> m_listings;
   QList<Local> m_arrived;
+  QList<Local> m_unlisted;  // recorded with their size alone, until the folders are listed
   // The connections beside m_host, made for the first stage that has work for them.
   std::vector<std::unique_ptr<RemoteHost>> m_siblings;
-  std::mutex m_lock;  // over the report, the progress, the record and m_arrived while sending
+  std::mutex m_lock;  // over the report, the progress, the record, m_arrived and m_unlisted while sending
   std::atomic<bool> m_halted{false};  // the report says stopped: no worker takes another file
   qint64 m_bytesFinished = 0;
   std::vector<qint64> m_inFlight = std::vector<qint64>(size_t(std::max(1, m_options.connections)));
   bool m_recordChanged = false;
+  qint64 m_recordedAtMs = 0;  // on m_timer, when the record was last written
   int m_firstFailedStage = INT_MAX;  // the earliest stage a file of which did not arrive
 };
 
