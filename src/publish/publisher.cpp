@@ -226,7 +226,7 @@ class Run {
         m_progress.current = f.relative;  // the file whose bytes moved last
         report();
       };
-      const RemoteResult r = host.upload(f.local, f.relative, sent);
+      const RemoteResult r = host.upload(f.local, f.relative, sent, listed(f.relative) != nullptr);
       return std::pair{r, r};
     });
     std::lock_guard lock(m_lock);

@@ -38,6 +38,10 @@ QByteArray quotedPath(const QString& path) {
   return '"' + bytes + '"';
 }
 
+QByteArray renameCommand(const Destination& d, const QString& from, const QString& to) {
+  return "rename " + quotedPath(d.remotePath(from)) + ' ' + quotedPath(d.remotePath(to));
+}
+
 class SList {
  public:
   ~SList() { curl_slist_free_all(m_list); }
@@ -334,7 +338,7 @@ RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
 }
 
 RemoteResult RemoteHost::upload(const QString& localPath, const QString& relative,
-                                const std::function<void(qint64)>& sent) {
+                                const std::function<void(qint64)>& sent, bool occupied) {
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly))
     return RemoteResult::Error(RemoteResult::Failure::Other,
@@ -352,17 +356,26 @@ RemoteResult RemoteHost::upload(const QString& localPath, const QString& relativ
   const Destination& d = m->destination;
   if (d.protocol == Destination::Protocol::Sftp) {
     // SFTP's rename refuses to replace a file: the old one goes first ("*": its absence is fine).
-    after.add("*rm " + quotedPath(d.remotePath(relative)));
-    after.add("rename " + quotedPath(d.remotePath(temporary)) + ' ' +
-              quotedPath(d.remotePath(relative)));
+    if (occupied) after.add("*rm " + quotedPath(d.remotePath(relative)));
+    after.add(renameCommand(d, temporary, relative));
   } else {
     after.add("RNFR " + d.remotePath(temporary).toUtf8());
     after.add("RNTO " + d.remotePath(relative).toUtf8());
   }
   curl_easy_setopt(m->curl, CURLOPT_POSTQUOTE, after.get());
-  const RemoteResult result = m->perform();
+  RemoteResult result = m->perform();
   m->upload = nullptr;
   m->progress = {};
+  if (d.protocol == Destination::Protocol::Sftp && !occupied && m->lastCode == CURLE_QUOTE_ERROR) {
+    // Something came to the place after the host was listed: it goes, and the file arrived whole.
+    m->begin(d.urlOf(relative.left(relative.lastIndexOf(u'/') + 1)));
+    curl_easy_setopt(m->curl, CURLOPT_NOBODY, 1L);
+    SList replace;
+    replace.add("*rm " + quotedPath(d.remotePath(relative)));
+    replace.add(renameCommand(d, temporary, relative));
+    curl_easy_setopt(m->curl, CURLOPT_QUOTE, replace.get());
+    result = m->perform();
+  }
   if (d.protocol == Destination::Protocol::Sftp && m->lastCode == CURLE_SSH) {
     // OpenSSH's server reports a full disk as a plain failure: the free space it reports tells
     // it apart from a lost connection, and the part that did arrive is given back.

@@ -48,8 +48,11 @@ class RemoteHost {
   // Sends a local file to relative (below the destination's folder), creating missing folders:
   // to a temporary name beside it first, renamed over relative once every byte arrived, so that
   // nobody ever sees a part of it there. sent is told the bytes of this file sent so far.
+  // occupied: the host listed something at relative. An SFTP host's rename replaces no file, so
+  // the old one is removed first; at a free place the rename is tried alone, which spares a
+  // round trip per file, and the removal follows only if the rename is refused all the same.
   RemoteResult upload(const QString& localPath, const QString& relative,
-                      const std::function<void(qint64 sent)>& sent = {});
+                      const std::function<void(qint64 sent)>& sent = {}, bool occupied = true);
   RemoteResult remove(const QString& relative);
   // The bytes the host has free for us in a folder below the destination's, as an SFTP host
   // tells; -1 when it cannot tell (FTP, a server without the statvfs extension).
