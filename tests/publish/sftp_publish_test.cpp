@@ -256,6 +256,25 @@ TEST_F(SftpPublish, DiskFullOnTheHostIsSaidAndNothingIsClaimed) {
   EXPECT_EQ(record.find(u"images/b.jpg"_qs), nullptr);
 }
 
+// The publisher tells the host whether something stands at a file's place by the listing it made
+// before sending; a file that came there since is replaced all the same, a name with 旅 😀 # % too.
+TEST_F(SftpPublish, APlaceTakenSinceTheListingIsReplaced) {
+  const QString relative = u"images/旅 😀 #1 50%.jpg"_qs;
+  ASSERT_TRUE(QDir().mkpath(m_server.remote() + u"/images"_qs));
+  for (const bool occupied : {false, true}) {
+    QFile stale(m_server.remote() + u'/' + relative);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    RemoteHost host(destination(), {m_server.userKey(), {}}, {m_knownHosts, {}}, m_prompt, m_cancel);
+    const RemoteResult sent = host.upload(m_album.file(relative), relative, {}, occupied);
+    EXPECT_TRUE(sent.ok()) << occupied << ' ' << sent.message.toStdString();
+    const QMap<QString, QByteArray> remote = tree(m_server.remote());
+    EXPECT_EQ(remote.keys(), QStringList{relative}) << occupied;  // no temporary file left behind
+    EXPECT_EQ(remote.value(relative), QByteArray(5000, 'a')) << occupied;
+  }
+}
+
 TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {
   if (!SshServer::available()) GTEST_SKIP();
   QStandardPaths::setTestModeEnabled(true);
