@@ -240,7 +240,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImageList readList;
     const QString project = outPrefix + asStored(fields.Text2 + QStringLiteral(".frn"));
     const ReadResult read = ReadFile(root + u'/' + project, readSettings, readFields, readList);
-    FUZZ_CHECK(read.opened, read.error.message());
+    // The reader refuses, with its reason, a file whose NUL bytes would cut a name short or make
+    // it look like UTF-16; a file written without any is always read back.
+    FUZZ_CHECK(read.opened || after.value(project).contains('\0'), read.error.message());
+    if (!read.opened) return 0;
     if (!(flags & kNoReForm)) {
       FUZZ_CHECK(
           readList.count() == list.count(),
