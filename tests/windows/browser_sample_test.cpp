@@ -411,12 +411,22 @@ void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
       const QString host = QStringLiteral("v%1.%2").arg(++visit).arg(c.host);
       const QString what =
           QStringLiteral("%1 at %2x%3").arg(c.page).arg(size.width()).arg(size.height());
-      QVERIFY(load(m_served, QUrl(QStringLiteral("about:blank"))));
-      m_server->clearLog();
-      QVERIFY2(loadAndSettle(served(host, c.page)), qPrintable(what));
-      const QList<qint64> pictures = m_server->pictureTimes();
-      QVERIFY2(!pictures.isEmpty() && *std::min_element(pictures.begin(), pictures.end()) >
-                                          js(m_served, firstPaint).toDouble(),
+      // On a starved machine (the sanitizers, a loaded CI) the first paint can come later than
+      // the delay: the visit is made again with a longer one, since a picture that came first
+      // would hide the shift this test looks for.
+      bool paintedFirst = false;
+      for (int delay = 400; !paintedFirst && delay <= 6400; delay *= 4) {
+        m_server->setPictureDelay(delay);
+        QVERIFY(load(m_served, QUrl(QStringLiteral("about:blank"))));
+        m_server->clearLog();
+        QVERIFY2(loadAndSettle(served(QStringLiteral("d%1").arg(delay) + host, c.page)),
+                 qPrintable(what));
+        const QList<qint64> pictures = m_server->pictureTimes();
+        QVERIFY2(!pictures.isEmpty(), qPrintable(what + QStringLiteral(": no picture came")));
+        paintedFirst = *std::min_element(pictures.begin(), pictures.end()) >
+                       js(m_served, firstPaint).toDouble();
+      }
+      QVERIFY2(paintedFirst,
                qPrintable(what + QStringLiteral(": a picture came before the first paint")));
       const double shift = layoutShift();
       QVERIFY2(shift == 0.0,
