@@ -28,25 +28,11 @@ template="tt1-デフォルト"
 
 [ -x "$ours" ] || { echo "no $ours: build it first (cmake --build $build)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is needed (apt-get install time)" >&2; exit 1; }
-IM=convert
-[ -x /usr/bin/convert-im6.q16 ] && IM=/usr/bin/convert-im6.q16
-command -v "$IM" >/dev/null || { echo "ImageMagick's convert is needed to draw the pictures" >&2; exit 1; }
+. "$here/bench/camera_album.sh"
 
 work=$(mktemp -d "${PEERS_TMP:-${TMPDIR:-/tmp}}/fern-peers-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-
-# Four distinct pictures with camera-like detail (noise compresses like a photograph), the rest
-# copies of them under other names, so that drawing them costs seconds, not minutes.
-echo "drawing $pictures pictures of $size in $work ..."
-mkdir -p "$work/pictures"
-for k in 0 1 2 3; do
-  "$IM" -size "$size" -seed $((k + 1)) plasma:fractal -attenuate 0.4 +noise Gaussian \
-    -quality 92 "$work/pictures/base$k.jpg"
-done
-for ((i = 1; i <= pictures; i++)); do
-  cp "$work/pictures/base$((i % 4)).jpg" "$(printf '%s/pictures/IMG_%04d.jpg' "$work" "$i")"
-done
-rm "$work/pictures"/base*.jpg
+draw_camera_pictures "$work/pictures" "$pictures" "$size"
 
 # Runs a command in a folder, appends "seconds peak_kB" to the file $1.
 measure() {
@@ -67,28 +53,7 @@ measure() {
 # The median line of a file of "seconds kB" lines, by seconds; its kB is that round's.
 median() { sort -n "$1" | awk '{ a[NR] = $0 } END { print a[int((NR + 1) / 2)] }'; }
 
-# Our album: the application folder with the template, the pictures in album/images, the pages
-# in album/html, the project file beside them (UTF-8 with its mark, which the reader takes).
-fresh_ours() {
-  local app=$1
-  rm -rf "$app"
-  mkdir -p "$app/album/html" "$app/album/images" "$app/album/thumbnails"
-  cp -r "$here/data/$template" "$app/"
-  cp -l "$work"/pictures/*.jpg "$app/album/images/"
-  {
-    printf '\xef\xbb\xbf'
-    printf '%s\r\n' "freeB=" "freeA=" "FileHeader=peer" "FilePath=$app/album/html" "Top=0" \
-      "Left=0" "Width=12000" "Height=8000" "BGC=#f6f5f2" "TxtC=#222222" \
-      "TemplatePath=$template" "ThumbnailCount=3" "PartsLocation=" "ReturnURL=" "SaveFlag=0" \
-      "--filelist"
-    local i=0
-    for f in "$work"/pictures/*.jpg; do
-      i=$((i + 1))
-      printf '%s/写真 %d\r\n' "$(basename "$f")" "$i"
-    done
-    printf '%s\r\n' "--filelistend" "HVCheck=name" "Refresh=0"
-  } >"$app/album/html/peer.frn"
-}
+fresh_ours() { fresh_album "$1" "$work/pictures" peer "$here/data/$template"; }
 
 fresh_peer() {
   rm -rf "$1"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the sample album's pictures, their thumbnails and screen-size copies with ImageMagick. The pictures are
-# committed; run this only to make them anew. Landscape pictures have base names ending in
+# Draws the sample album's pictures, their thumbnails (also at half size) and screen-size copies
+# with ImageMagick. The pictures are committed; run this only to make them anew. Landscape pictures have base names ending in
 # "H" (the name rule of automatic dummy insertion), portrait ones do not. Thumbnails follow the
 # thumbnail rule (IMG.jpg -> IMG.jpg.jpg) with the long side the template folder's
 # thumbnail-size.txt names.
@@ -48,9 +48,12 @@ $IM -size $P -seed 11 plasma:'#ffafcc'-'#cdb4db' -blur 0x5 -fill '#ff4d6d' \
   -fill '#ffd60a' -draw "circle 60,90 66,90" -draw "circle 150,150 157,150" -draw "circle 90,230 97,230" "${q[@]}" images/flowers.jpg
 
 side=$(tr -d '\r\n ' < "tt1-デフォルト/thumbnail-size.txt")
+half=$((side / 2))
+mkdir -p thumbnails-small
 for f in images/*.jpg; do
   name=${f#images/}
   $IM "$f" -resize "${side}x${side}" -strip -quality 80 "thumbnails/$name.jpg"
+  $IM "$f" -resize "${half}x${half}" -strip -quality 80 "thumbnails-small/$name.jpg"
 done
 
 # The screen-size copies the picture pages show: pictures this small are their own size in both.

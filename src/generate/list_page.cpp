@@ -17,7 +17,8 @@ const QString kBaseName = QStringLiteral("IMIMIM1");
 const QString kTotalPages = QStringLiteral("TOTALPAGES");
 const QString kPage = QStringLiteral("PGPGPG");
 const QString kName = QStringLiteral("NAMENAME");
-// The cells a row has, for a template that lays rows out by it (wrapping them on a phone).
+// The cells a row has, for a template that lays rows out by it (wrapping them on a phone) or
+// tells the browser how wide a thumbnail is shown (the sizes of a srcset).
 const QString kRowCells = QStringLiteral("ROWCELLS");
 
 }  // namespace
@@ -35,13 +36,16 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   }
   QString head = *pieces[0];
   const QString& rowOpening = *pieces[1];
-  const QString& imageCell = *pieces[2];
+  QString imageCell = *pieces[2];
   const QString& rowClosing = *pieces[3];
-  const QString& spacerCell = *pieces[4];
+  QString spacerCell = *pieces[4];
   const QString& foot = *pieces[5];
 
   const int T = rowWidth >= 1 ? rowWidth : 1;
-  replaceToken(head, kRowCells, QString::number(T));
+  // In the head and the cells, before any name goes into the page: a name is never searched
+  // for it.
+  for (QString* piece : {&head, &imageCell, &spacerCell})
+    replaceToken(*piece, kRowCells, QString::number(T));
   const QString totalPages = QString::number(list.PageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
   // makes a page of megabytes, and every copy or regrowth of it costs as much as building it.

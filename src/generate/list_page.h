@@ -20,8 +20,9 @@ struct PageContext;
 // touched: a missing piece, a missing output folder or a header that would put the page
 // outside the output folder writes nothing and leaves an earlier page whole. A page that
 // already holds exactly these bytes is not rewritten. The Status names the file and the reason
-// of a failure. In the header piece "ROWCELLS" is the row width, the cells a full row has (an
-// additive token: a header without it gives the page it always gave).
+// of a failure. In the header piece and the two cell pieces "ROWCELLS" is the row width, the
+// cells a full row has (an additive token: pieces without it give the page they always gave);
+// it is filled before the names go in, so a name holding it stays as it is.
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
                 const ImageList& list);
 

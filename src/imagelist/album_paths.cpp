@@ -49,6 +49,14 @@ QString AlbumPaths::thumbnailsSetAside() const {
   return album.isEmpty() ? QString() : joinPath(album, u"thumbnails-no_use");
 }
 
+QString AlbumPaths::smallThumbnails() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"thumbnails-small");
+}
+
+QString AlbumPaths::smallThumbnailsSetAside() const {
+  return album.isEmpty() ? QString() : joinPath(album, u"thumbnails-small-no_use");
+}
+
 QString AlbumPaths::screenCopies(int side) const {
   return album.isEmpty() ? QString() : joinPath(album, screenCopiesFolderName(side));
 }

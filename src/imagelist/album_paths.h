@@ -32,6 +32,10 @@ struct AlbumPaths {
   QString thumbnails() const;
   QString imagesSetAside() const;      // "images-no_use"
   QString thumbnailsSetAside() const;  // "thumbnails-no_use"
+  // The thumbnails at half their side ("thumbnails-small", 160 pixels beside 320), under the
+  // thumbnails' own names: a list shown small, on a phone, fetches no more than it shows.
+  QString smallThumbnails() const;
+  QString smallThumbnailsSetAside() const;  // "thumbnails-small-no_use"
   // The screen-size copies whose longer side is at most `side` pixels ("screen-1280" for 1280),
   // each under its picture's own name, and their set-aside folder ("screen-1280-no_use").
   QString screenCopies(int side) const;

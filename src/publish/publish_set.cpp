@@ -200,6 +200,7 @@ PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders) {
   if (wholeFolders) {
     walker.addFolder(paths.images());
     walker.addFolder(paths.thumbnails());
+    walker.addFolder(paths.smallThumbnails());
   }
   return walker.take();
 }

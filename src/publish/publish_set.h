@@ -32,7 +32,7 @@ struct PublishSet {
 // the album folder (the output folder's parent). Links with a scheme, to a fragment only, or
 // leading out of the album folder (the user's site around it) are no files of the album and are
 // neither sent nor checked. With wholeFolders, every file of the images and thumbnails folders
-// goes too, used or not.
+// (both sizes of thumbnail) goes too, used or not.
 PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders = false);
 
 // The addresses that href, src and srcset attributes of a page hold, as a browser reads them

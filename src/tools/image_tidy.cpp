@@ -96,6 +96,9 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   const QString thumbnails = paths.thumbnails();
   if (FolderExists(thumbnails))
     tidyFolder(thumbnails, paths.thumbnailsSetAside(), usedThumbnails, report);
+  const QString smallThumbnails = paths.smallThumbnails();
+  if (FolderExists(smallThumbnails))
+    tidyFolder(smallThumbnails, paths.smallThumbnailsSetAside(), usedThumbnails, report);
   // The screen-size copies bear their pictures' names.
   for (const int side : kScreenCopySides) {
     const QString copies = paths.screenCopies(side);

@@ -34,7 +34,8 @@ struct ImageTidyReport {
 // renumbers the pages (GetFilelist), moves every file of B/images into B/images-no_use (created
 // when missing), and brings back from there each file a page uses, the pages taken in list order.
 // The thumbnails follow the same way (name + "." + extension of each used name) when
-// B/thumbnails exists, and are passed over silently when it does not; so do the screen-size
+// B/thumbnails exists, and are passed over silently when it does not; so do the thumbnails at
+// half size in B/thumbnails-small (into B/thumbnails-small-no_use), and the screen-size
 // copies (the used names themselves) in each of B/screen-1280 and B/screen-2560 that exists,
 // into B/screen-1280-no_use and B/screen-2560-no_use.
 //

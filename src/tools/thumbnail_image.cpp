@@ -106,17 +106,22 @@ std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray&
   return bytes;
 }
 
+Status writeThumbnailFile(const QImage& image, const QString& path, const QByteArray& format) {
+  Status error;
+  const std::optional<QByteArray> bytes = encodeThumbnail(image, format, &error);
+  if (!bytes) return Status::Error(path, error.reason);
+  const Status written = writeFileAtomic(path, *bytes);
+  if (!written.ok)
+    return Status::Error(path, QStringLiteral("書き込めません (%1)").arg(written.reason));
+  return written;
+}
+
 Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPath, int side,
                          const QByteArray& format) {
   Status error;
   const std::optional<QImage> image = loadThumbnailImage(picturePath, side, &error);
   if (!image) return error;
-  const std::optional<QByteArray> bytes = encodeThumbnail(*image, format, &error);
-  if (!bytes) return Status::Error(thumbnailPath, error.reason);
-  const Status written = writeFileAtomic(thumbnailPath, *bytes);
-  if (!written.ok)
-    return Status::Error(thumbnailPath, QStringLiteral("書き込めません (%1)").arg(written.reason));
-  return written;
+  return writeThumbnailFile(*image, thumbnailPath, format);
 }
 
 }  // namespace album

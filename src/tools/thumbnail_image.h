@@ -37,6 +37,10 @@ struct EncodeStyle {
 std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray& format,
                                           Status* error, EncodeStyle style = {});
 
+// Encodes the image as encodeThumbnail does and replaces path with it atomically; the error
+// names the file and says why, for the user.
+Status writeThumbnailFile(const QImage& image, const QString& path, const QByteArray& format);
+
 // Reads picturePath, makes its thumbnail and replaces thumbnailPath with it atomically: a
 // failure or a crash at any point leaves the old thumbnail (or none) and never a part of a file.
 Status makeThumbnailFile(const QString& picturePath, const QString& thumbnailPath, int side,

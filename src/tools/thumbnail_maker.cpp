@@ -35,7 +35,8 @@ struct Task {
   int order;  // position among the picture names, to report failures in list order
   QString name;
   QString picture;
-  QString thumbnail;  // empty when the thumbnail is up to date
+  QString thumbnail;       // empty when the thumbnail is up to date
+  QString smallThumbnail;  // made with the thumbnail, from it
   QByteArray format;
   QList<ScreenCopyTarget> screens;  // the copies to make, largest first
 };
@@ -63,25 +64,28 @@ TargetState targetState(const QString& target, const QFileInfo& picture,
 }
 
 // The files of one picture from one decode: at the screen copies' size when they are made, else
-// at the thumbnail's.
+// at the thumbnail's. The small thumbnail is the thumbnail scaled down by half.
 Status makePictureFiles(const Task& task, int thumbnailSide) {
-  if (task.screens.isEmpty())
-    return makeThumbnailFile(task.picture, task.thumbnail, thumbnailSide, task.format);
   Status error;
-  const std::optional<QImage> upright =
-      loadUprightImage(task.picture, std::max(task.screens.first().side, thumbnailSide), &error);
-  if (!upright) return error;
-  const Status screens = writeScreenCopies(*upright, task.screens, task.format);
-  if (!screens.ok || task.thumbnail.isEmpty()) return screens;
-  const QImage thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const std::optional<QByteArray> bytes = encodeThumbnail(thumbnail, task.format, &error);
-  if (!bytes) return Status::Error(task.thumbnail, error.reason);
-  const Status written = writeFileAtomic(task.thumbnail, *bytes);
-  if (!written.ok)
-    return Status::Error(task.thumbnail,
-                         QStringLiteral("書き込めません (%1)").arg(written.reason));
-  return written;
+  std::optional<QImage> thumbnail;
+  if (task.screens.isEmpty()) {
+    thumbnail = loadThumbnailImage(task.picture, thumbnailSide, &error);
+    if (!thumbnail) return error;
+  } else {
+    const std::optional<QImage> upright =
+        loadUprightImage(task.picture, std::max(task.screens.first().side, thumbnailSide), &error);
+    if (!upright) return error;
+    const Status screens = writeScreenCopies(*upright, task.screens, task.format);
+    if (!screens.ok || task.thumbnail.isEmpty()) return screens;
+    thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
+                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  const Status written = writeThumbnailFile(*thumbnail, task.thumbnail, task.format);
+  if (!written.ok) return written;
+  const QImage small =
+      thumbnail->scaled(thumbnailSize(thumbnail->size(), std::max(1, thumbnailSide / 2)),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return writeThumbnailFile(small, task.smallThumbnail, task.format);
 }
 
 struct OrderedFailure {
@@ -126,9 +130,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     return report;
   }
   const QString thumbnails = paths.thumbnails();
+  const QString smallThumbnails = paths.smallThumbnails();
   const QString imagesCanonical = QFileInfo(images).canonicalFilePath();
-  const bool thumbnailsExist = FolderExists(thumbnails);
-  if (thumbnailsExist && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {
+  if (FolderExists(thumbnails) && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {
     report.stopped = QStringLiteral(
         "thumbnailsフォルダがimagesフォルダと同じ場所を指しているため、画像を上書きしないよう作成を"
         "中止しました");
@@ -162,8 +166,15 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     }
     const QString thumbnailName = thumbnailFileName(name);
     const QString target = joinPath(thumbnails, thumbnailName);
+    const QString smallTarget = joinPath(smallThumbnails, thumbnailName);
     QString reason;
-    const TargetState thumbnailState = targetState(target, pictureInfo, imagesCanonical, &reason);
+    // The two sizes of thumbnail are made together: both are up to date, or both are made.
+    TargetState thumbnailState = targetState(target, pictureInfo, imagesCanonical, &reason);
+    if (thumbnailState != TargetState::Refused) {
+      const TargetState smallState =
+          targetState(smallTarget, pictureInfo, imagesCanonical, &reason);
+      if (smallState != TargetState::UpToDate) thumbnailState = smallState;
+    }
     if (thumbnailState == TargetState::Refused) {
       fail(reason);
       continue;
@@ -179,8 +190,11 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
                : QStringLiteral("%1形式のサムネイルは書き出せません").arg(extension));
       continue;
     }
-    Task task{i, name, picture, {}, format, {}};
-    if (thumbnailState == TargetState::Make) task.thumbnail = target;
+    Task task{i, name, picture, {}, {}, format, {}};
+    if (thumbnailState == TargetState::Make) {
+      task.thumbnail = target;
+      task.smallThumbnail = smallTarget;
+    }
     // The largest copy first: it is the one the decode is sized for.
     bool screensRefused = false;
     for (auto side = std::rbegin(kScreenCopySides); side != std::rend(kScreenCopySides); ++side) {
@@ -208,23 +222,18 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   const auto anyTask = [&](auto wanted) {
     return std::any_of(tasks.begin(), tasks.end(), wanted);
   };
-  if (!thumbnailsExist && anyTask([](const Task& t) { return !t.thumbnail.isEmpty(); })) {
-    const Status created = CreateFolder(thumbnails);
-    if (!created.ok) {
-      report.stopped =
-          QStringLiteral("thumbnailsフォルダを作成できません: %1").arg(created.message());
-      report.skipped = 0;
-      return report;
-    }
-  }
-  for (const int side : kScreenCopySides) {
-    const QString folder = paths.screenCopies(side);
-    if (FolderExists(folder) || !anyTask([](const Task& t) { return !t.screens.isEmpty(); }))
-      continue;
+  // The folders the tasks write into, made when missing; one that cannot be made stops the run.
+  QList<QString> folders;
+  if (anyTask([](const Task& t) { return !t.thumbnail.isEmpty(); }))
+    folders << thumbnails << smallThumbnails;
+  if (anyTask([](const Task& t) { return !t.screens.isEmpty(); }))
+    for (const int side : kScreenCopySides) folders << paths.screenCopies(side);
+  for (const QString& folder : folders) {
+    if (FolderExists(folder)) continue;
     const Status created = CreateFolder(folder);
     if (!created.ok) {
       report.stopped = QStringLiteral("%1フォルダを作成できません: %2")
-                           .arg(screenCopiesFolderName(side), created.message());
+                           .arg(QFileInfo(folder).fileName(), created.message());
       report.skipped = report.screenSkipped = 0;
       return report;
     }

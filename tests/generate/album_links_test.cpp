@@ -26,8 +26,11 @@ TEST(AlbumLinks, EveryAddressLeadsToAFile) {
     EXPECT_EQ(report.imagePages, kNames.size());
     // Every picture has its cell on the list page.
     const QString listPage = decodeCp932(album.temp.read(u"html/旅&Müller #1-list.html"_qs));
-    EXPECT_EQ(listPage.count(u"../thumbnails/"_qs),
-              kNames.size() * (templateName == u"links" ? 2 : 1));
+    // Each template names the thumbnail in src and srcset; the shipped one the small one too.
+    EXPECT_EQ(listPage.count(u"../thumbnails/"_qs), kNames.size() * 2);
+    if (templateName != u"links") {
+      EXPECT_EQ(listPage.count(u"../thumbnails-small/"_qs), kNames.size());
+    }
     EXPECT_EQ(brokenAddresses(album.temp.file(u"html"_qs)), QStringList());
   }
 }

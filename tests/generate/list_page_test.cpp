@@ -17,7 +17,7 @@ using namespace album;
 namespace {
 
 void writePieces(const GenerateFixture& f) {
-  // The row width goes into the head only.
+  // The row width goes into the head only (the cells' own case is below).
   f.listPieces("<HEAD PGPGPG NAMENAME HDHDHD ROWCELLS>", "(",
                "{THTHTH1|IMIMIM1|TOTALPAGES|PGPGPG|NAMENAME|HDHDHD}", ")",
                "[S THTHTH1 IMIMIM1 TOTALPAGES PGPGPG NAMENAME]",
@@ -30,6 +30,17 @@ struct ListCase {
   QStringList entries;
   QString body;  // between the head and the foot
 };
+
+TEST(MakeList, RowWidthInTheCellsButNeverInANameThatHoldsIt) {
+  GenerateFixture f;
+  f.listPieces("<HEAD ROWCELLS>", "(", "{THTHTH1 ROWCELLS}", ")", "[S ROWCELLS]",
+               "<FOOT>\r\n");
+  f.settings.ThumbnailCount = 3;
+  f.entries({"ROWCELLS.jpg", kSpacer, "b.jpg"});
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"),
+            "<HEAD 3>({ROWCELLS.jpg.jpg 3}[S 3]{b.jpg.jpg 3})<FOOT>\r\n");
+}
 
 TEST(MakeList, WholePagesByteForByte) {
   const ListCase cases[] = {

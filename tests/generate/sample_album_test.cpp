@@ -148,7 +148,8 @@ TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
       const QString file = address.section('#', 0, 0);
       const QString fragment = address.section('#', 1);
       EXPECT_TRUE(file.endsWith(".html") || file.startsWith("../images/") ||
-                  file.startsWith("../thumbnails/") || file.startsWith("../screen-1280/"))
+                  file.startsWith("../thumbnails/") || file.startsWith("../thumbnails-small/") ||
+                  file.startsWith("../screen-1280/"))
           << name.toStdString() << " names " << address.toStdString();
       const QString target = app + "/html/" + (file.isEmpty() ? name : file);
       ASSERT_TRUE(QFileInfo(target).isFile())
@@ -173,6 +174,13 @@ TEST(SampleAlbum, ThumbnailsFollowTheRuleAndTheTemplatesSize) {
     EXPECT_LT(QFileInfo(kSample + "/images/" + name).size(), 16 * 1024) << name.toStdString();
   }
   EXPECT_EQ(QDir(kSample + "/thumbnails").entryList(QDir::Files).size(), pictures.size());
+  // Beside them the same at half their side, for a list shown small.
+  const QStringList thumbnails = QDir(kSample + "/thumbnails").entryList(QDir::Files);
+  EXPECT_EQ(QDir(kSample + "/thumbnails-small").entryList(QDir::Files), thumbnails);
+  for (const QString& name : thumbnails) {
+    const QSize size = QImage(kSample + "/thumbnails-small/" + name).size();
+    EXPECT_EQ(std::max(size.width(), size.height()), side / 2) << name.toStdString();
+  }
   // The picture pages show the screen-size copies, which pictures this small have at their size.
   for (const char* folder : {"/screen-1280", "/screen-2560"})
     EXPECT_EQ(QDir(kSample + folder).entryList(QDir::Files), pictures) << folder;

@@ -151,6 +151,7 @@ struct Album {
     for (const QString& name : names) {
       temp.write(u"images/"_qs + name, "picture");
       temp.write(u"thumbnails/"_qs + thumbnailFileName(name), "thumbnail");
+      temp.write(u"thumbnails-small/"_qs + thumbnailFileName(name), "thumbnail at half size");
       for (const int side : kScreenCopySides)
         if (screenCopies) temp.write(screenCopiesFolderName(side) + u'/' + name, "screen-size copy");
       entries << name + u"/comment of "_qs + name;

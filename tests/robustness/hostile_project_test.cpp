@@ -197,7 +197,7 @@ TEST_P(HostileProject, GeneratesOnlyIntoTheOutputFolderOrSaysWhyNot) {
   }
 }
 
-// The thumbnail maker reads the same project files: it writes into "thumbnails" beside the
+// The thumbnail maker reads the same project files: it writes into its folders beside the
 // output folder and nowhere else, whatever the entries, the folders and the bytes say.
 TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   const HostileCase& c = GetParam();
@@ -208,8 +208,9 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   EXPECT_TRUE(r.finished) << "hung";
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
   EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 2) << ::testing::PrintToString(r);
-  // The thumbnails and the screen-size copies beside them, nothing else.
+  // The thumbnails (both sizes) and the screen-size copies beside them, nothing else.
   EXPECT_EQ(album.changesOutside({QStringLiteral("album/thumbnails"),
+                                  QStringLiteral("album/thumbnails-small"),
                                   QStringLiteral("album/screen-1280"),
                                   QStringLiteral("album/screen-2560")}),
             QStringList());
@@ -217,8 +218,9 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   // Where the pages go, the thumbnails are made too.
   if (c.pages == kAllPages) {
     EXPECT_EQ(r.exitCode, 0) << ::testing::PrintToString(r);
-    EXPECT_EQ(album.temp().names(QStringLiteral("album/thumbnails")),
-              (QStringList{"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"}));
+    for (const char* folder : {"album/thumbnails", "album/thumbnails-small"})
+      EXPECT_EQ(album.temp().names(QString::fromLatin1(folder)),
+                (QStringList{"a.jpg.jpg", "b.jpg.jpg", "c.jpg.jpg"}));
   }
 }
 

@@ -101,6 +101,9 @@ class Album {
   QString thumbnail(const QString& name) const {
     return thumbnails() + u'/' + thumbnailFileName(name);
   }
+  QString smallThumbnail(const QString& name) const {
+    return root() + QStringLiteral("/thumbnails-small/") + thumbnailFileName(name);
+  }
   void addPicture(const QString& name, const QByteArray& bytes) const {
     writeBytes(picture(name), bytes);
   }
@@ -172,19 +175,25 @@ TEST(ThumbnailMaker, ShapesAndOrientations_UprightWithLongerSide160) {
   for (int i = 0; i < int(std::size(cases)); ++i) {
     const ShapeCase& c = cases[i];
     SCOPED_TRACE(c.label);
-    QImageReader reader(album.thumbnail(names[i]));
-    reader.setAutoTransform(true);
-    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-    const QImage thumb = reader.read();
-    ASSERT_FALSE(thumb.isNull());
-    EXPECT_EQ(thumb.size(), c.expected);
-    const int w = thumb.width(), h = thumb.height();
-    const QPoint probes[4] = {
-        {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
-    for (int k = 0; k < 4; ++k)
-      EXPECT_TRUE(near(thumb.pixelColor(probes[k]), c.corners[k]))
-          << "corner " << k << " is " << thumb.pixelColor(probes[k]).name().toStdString()
-          << ", expected " << c.corners[k].name().toStdString();
+    // The thumbnail, and beside it the same at half its side.
+    const std::pair<QString, QSize> files[] = {
+        {album.thumbnail(names[i]), c.expected},
+        {album.smallThumbnail(names[i]), thumbnailSize(c.expected, 80)}};
+    for (const auto& [file, expected] : files) {
+      QImageReader reader(file);
+      reader.setAutoTransform(true);
+      EXPECT_EQ(reader.format(), QByteArray("jpeg")) << file.toStdString();
+      const QImage thumb = reader.read();
+      ASSERT_FALSE(thumb.isNull()) << file.toStdString();
+      EXPECT_EQ(thumb.size(), expected);
+      const int w = thumb.width(), h = thumb.height();
+      const QPoint probes[4] = {
+          {w / 4, h / 4}, {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4}};
+      for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(near(thumb.pixelColor(probes[k]), c.corners[k]))
+            << "corner " << k << " is " << thumb.pixelColor(probes[k]).name().toStdString()
+            << ", expected " << c.corners[k].name().toStdString();
+    }
   }
 }
 
@@ -261,12 +270,16 @@ TEST(ThumbnailMaker, ExistingThumbnail_KeptWhenNotOlderThanItsPicture) {
   struct Case {
     const char* label;
     int thumbnailAgeSeconds;  // thumbnail time minus picture time
+    std::optional<int> smallAgeSeconds;  // the same for the small one; none: there is none
     bool remade;
   };
+  // The two sizes go together: either one missing or outdated remakes both.
   const Case cases[] = {
-      {"newer", 3600, false},
-      {"same time", 0, false},
-      {"older", -3600, true},
+      {"newer", 3600, 3600, false},
+      {"same time", 0, 0, false},
+      {"older", -3600, 3600, true},
+      {"small one missing", 3600, std::nullopt, true},
+      {"small one older", 3600, -3600, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -281,6 +294,11 @@ TEST(ThumbnailMaker, ExistingThumbnail_KeptWhenNotOlderThanItsPicture) {
     writeBytes(album.thumbnail(name), old);
     const QDateTime thumbTime = pictureTime.addSecs(c.thumbnailAgeSeconds);
     setModified(album.thumbnail(name), thumbTime);
+    if (c.smallAgeSeconds) {
+      QDir().mkpath(QFileInfo(album.smallThumbnail(name)).path());
+      writeBytes(album.smallThumbnail(name), old);
+      setModified(album.smallThumbnail(name), pictureTime.addSecs(*c.smallAgeSeconds));
+    }
 
     const ThumbnailReport report = album.run({name});
     EXPECT_TRUE(report.complete()) << failuresText(report);
@@ -291,6 +309,7 @@ TEST(ThumbnailMaker, ExistingThumbnail_KeptWhenNotOlderThanItsPicture) {
     if (c.remade) {
       EXPECT_EQ(QImage::fromData(*now).size(), QSize(160, 107));
       EXPECT_GT(modified(album.thumbnail(name)), pictureTime);
+      EXPECT_EQ(QImage(album.smallThumbnail(name)).size(), QSize(80, 54));
     } else {
       EXPECT_EQ(*now, old);
       EXPECT_EQ(modified(album.thumbnail(name)), thumbTime);

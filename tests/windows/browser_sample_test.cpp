@@ -59,6 +59,7 @@ class BrowserSampleTest : public QObject {
   void nothingMovesWhilePicturesArrive();
   void buttonsStayAtOnePlace();
   void shortRowKeepsItsSlots();
+  void listFetchesTheThumbnailSizeItShows();
   void listButtonLandsOnThePicturesCell();
   void keysAndSwipeMoveUnlessAModifierOrAFieldHasThem();
   void cleanupTestCase();
@@ -252,8 +253,9 @@ void BrowserSampleTest::prepareServedAlbums() {
   if (m_server) return;
   // The large album: landscape and portrait pictures of several sizes, four to a row.
   const QString large = m_temp.filePath(QStringLiteral("large-album"));
-  for (const QString& folder : {QStringLiteral("/html"), QStringLiteral("/images"),
-                                QStringLiteral("/thumbnails"), QStringLiteral("/tt1-デフォルト")})
+  for (const QString& folder :
+       {QStringLiteral("/html"), QStringLiteral("/images"), QStringLiteral("/thumbnails"),
+        QStringLiteral("/thumbnails-small"), QStringLiteral("/tt1-デフォルト")})
     QVERIFY(QDir().mkpath(large + folder));
   const QDir shipped(m_app + QStringLiteral("/tt1-デフォルト"));
   for (const QString& name : shipped.entryList(QDir::Files))
@@ -277,6 +279,9 @@ void BrowserSampleTest::prepareServedAlbums() {
     }
     QVERIFY(picture.scaled(picture.size() / 2)
                 .save(large + QStringLiteral("/thumbnails/") + name + QStringLiteral(".jpg"),
+                      "JPEG", 60));
+    QVERIFY(picture.scaled(picture.size() / 4)
+                .save(large + QStringLiteral("/thumbnails-small/") + name + QStringLiteral(".jpg"),
                       "JPEG", 60));
     project.entries << name;
   }
@@ -516,6 +521,24 @@ void BrowserSampleTest::shortRowKeepsItsSlots() {
     // Nothing sticks out sideways.
     QVERIFY(js(m_served, QStringLiteral("document.documentElement.scrollWidth <= innerWidth"))
                 .toBool());
+  }
+}
+
+void BrowserSampleTest::listFetchesTheThumbnailSizeItShows() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  // Rows of four: three columns of about 130 pixels on a phone take the thumbnails at half
+  // size; four of about 290 on a wide screen take the full ones. The phone first: a browser
+  // that already holds the larger file may keep showing it.
+  for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+    m_served->resize(size);
+    QVERIFY(loadAndSettle(served(QStringLiteral("large"), QStringLiteral("large-list.html"))));
+    const QString folder = size.width() < 640 ? QStringLiteral("/thumbnails-small/")
+                                              : QStringLiteral("/thumbnails/");
+    const QString shown = js(m_served, QStringLiteral("document.images[0].currentSrc")).toString();
+    QVERIFY2(shown.contains(folder), qPrintable(shown));
+    QVERIFY(js(m_served, QStringLiteral("document.images[0].naturalWidth > 0")).toBool());
   }
 }
 
