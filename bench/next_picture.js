@@ -23,15 +23,20 @@ async function clickToPicture(browser, url, cacheOff) {
     offline: false, latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8});
   await page.goto(url, {waitUntil: 'load'});
   await page.waitForNetworkIdle({idleTime: 500, timeout: 120000});
-  const clicked = Date.now();
+  // The click as the page gets it, kept for the next page of the same tab.
+  await page.evaluate(() => document.getElementById('next').addEventListener(
+      'click', () => { sessionStorage.clicked = Date.now(); }, true));
   await Promise.all([page.waitForNavigation({waitUntil: 'load', timeout: 120000}),
                     page.click('#next')]);
-  // The paint of the next page's picture, in this machine's clock as the click was.
+  const clicked = Number(await page.evaluate(() => sessionStorage.clicked));
+  // The paint of the next page's picture, in the same clock as the click.
+  // The entry of the picture itself: a text may be painted, and counted, before it.
   const shown = await page.evaluate(() => new Promise(resolve => {
+    const photo = document.getElementById('photo');
     new PerformanceObserver(list => {
-      const entries = list.getEntries();
-      const last = entries[entries.length - 1];
-      resolve(performance.timeOrigin + (last.renderTime || last.loadTime || last.startTime));
+      for (const e of list.getEntries())
+        if (e.element === photo || (photo.currentSrc && e.url === photo.currentSrc))
+          resolve(performance.timeOrigin + (e.renderTime || e.loadTime || e.startTime));
     }).observe({type: 'largest-contentful-paint', buffered: true});
   }));
   const cached = await page.evaluate(() => {

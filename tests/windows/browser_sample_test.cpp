@@ -529,11 +529,12 @@ void BrowserSampleTest::listFetchesTheThumbnailSizeItShows() {
   QVERIFY(m_served);
   m_server->setPictureDelay(0);
   // Rows of four: three columns of about 130 pixels on a phone take the thumbnails at half
-  // size; four of about 290 on a wide screen take the full ones. The phone first: a browser
-  // that already holds the larger file may keep showing it.
+  // size; four of about 290 on a wide screen take the full ones. Each size under a host of its
+  // own: a browser that already holds the larger file may keep showing it.
   for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
     m_served->resize(size);
-    QVERIFY(loadAndSettle(served(QStringLiteral("large"), QStringLiteral("large-list.html"))));
+    const QString host = QStringLiteral("w%1.large").arg(size.width());
+    QVERIFY(loadAndSettle(served(host, QStringLiteral("large-list.html"))));
     const QString folder = size.width() < 640 ? QStringLiteral("/thumbnails-small/")
                                               : QStringLiteral("/thumbnails/");
     const QString shown = js(m_served, QStringLiteral("document.images[0].currentSrc")).toString();
