@@ -99,6 +99,7 @@ class Run {
       });
       if (!listing.result.ok()) {
         m_report.stopped = listing.result.message;
+        m_report.stoppedBy = listing.result.failure;
         return false;
       }
       m_listings.insert(folder, listing.entries);
@@ -232,7 +233,10 @@ class Run {
     m_bytesFinished += local.state.size;
     if (!result.ok()) {
       failed(f, result.message);
-      if (result.stopsEverything() && m_report.stopped.isEmpty()) m_report.stopped = result.message;
+      if (result.stopsEverything() && m_report.stopped.isEmpty()) {
+        m_report.stopped = result.message;
+        m_report.stoppedBy = result.failure;
+      }
       if (!m_report.stopped.isEmpty()) m_halted = true;
       report();
       return;
