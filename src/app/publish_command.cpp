@@ -13,6 +13,7 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
+#include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
 #include "publish/publisher.h"
@@ -48,6 +49,9 @@ class TerminalPrompt : public Prompt {
  private:
   bool m_canAsk;
 };
+
+// The keyring may have to be started, or unlocked by the user in the session's own dialog.
+constexpr int kKeyringWaitMs = 60000;
 
 QString megabytes(qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1); }
 
@@ -97,11 +101,24 @@ int runPublishCommand(const CommandLine& command) {
                                  : options.identity;
   if (!credentials.identityFile.isEmpty() && !FileExists(credentials.identityFile))
     return unusable(QStringLiteral("鍵ファイルがありません: %1").arg(credentials.identityFile));
+  // Why no password goes with the login, said only should the host refuse it: a key without a
+  // passphrase needs none.
+  QString noPassword;
   if (options.passwordStdin) {
     std::string line;
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     credentials.password = QString::fromStdString(line);
+  } else {
+    const KeyringAnswer kept = readPasswordAndWait(*destination, kKeyringWaitMs);
+    credentials.password = kept.password;
+    if (!kept.password.isEmpty())
+      printLine(stderr, QStringLiteral("キーリングに保存されたパスワードを使います"));
+    else
+      noPassword = kept.available
+                       ? QStringLiteral("キーリングに %1 のパスワードは保存されていません")
+                             .arg(keyringAccount(*destination))
+                       : kept.reason;
   }
   if (destination->protocol == Destination::Protocol::Ftp)
     printLine(stderr, QStringLiteral("警告: FTP は暗号化されません。パスワードもファイルもそのままネットワークを流れます"));
@@ -135,5 +152,13 @@ int runPublishCommand(const CommandLine& command) {
       cancel);
   if (progressShown) std::fputc('\n', stderr);
   for (const QString& line : report.lines(options.dryRun)) printLine(stderr, line);
+  if (report.stoppedBy == RemoteResult::Failure::LoginFailed && !options.passwordStdin)
+    printLine(stderr, noPassword.isEmpty()
+                          ? QStringLiteral("キーリングに保存されたパスワードは受け付けられませんでした。"
+                                           "ウィンドウの「公開…」で新しいパスワードを入力してください")
+                          : QStringLiteral("パスワードがありません（%1。--password-stdin も指定されていません）。"
+                                           "ウィンドウの「公開…」で一度接続してキーリングに保存するか、"
+                                           "--password-stdin で渡してください")
+                                .arg(noPassword));
   return report.complete() ? 0 : 1;
 }

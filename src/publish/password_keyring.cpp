@@ -2,6 +2,10 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QEventLoop>
+#include <QTimer>
+#include <optional>
+
 namespace album {
 
 namespace {
@@ -49,6 +53,20 @@ QString keyringAccount(const Destination& destination) {
 
 void readPassword(const Destination& destination, QObject* context, KeyringDone done) {
   run(new QKeychain::ReadPasswordJob(kService), destination, context, std::move(done));
+}
+
+KeyringAnswer readPasswordAndWait(const Destination& destination, int timeoutMs) {
+  QEventLoop loop;
+  std::optional<KeyringAnswer> answer;
+  readPassword(destination, &loop, [&](const KeyringAnswer& a) {
+    answer = a;
+    loop.quit();
+  });
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  if (!answer) loop.exec();
+  if (answer) return *answer;
+  return {false, {},
+          QStringLiteral("キーリングが %1 秒以内に応答しませんでした").arg(timeoutMs / 1000)};
 }
 
 void writePassword(const Destination& destination, const QString& password, QObject* context,

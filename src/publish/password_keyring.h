@@ -27,6 +27,9 @@ QString keyringAccount(const Destination& destination);
 void readPassword(const Destination& destination, QObject* context, KeyringDone done);
 void writePassword(const Destination& destination, const QString& password, QObject* context,
                    KeyringDone done);
+// For a command with nothing else to do meanwhile: reads on this thread, running its event loop
+// until the keyring answers or timeoutMs passed (then not available, with the reason).
+KeyringAnswer readPasswordAndWait(const Destination& destination, int timeoutMs);
 // Removes the kept password (one the host refused); nothing kept is no error.
 void forgetPassword(const Destination& destination, QObject* context, KeyringDone done);
 

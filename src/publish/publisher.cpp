@@ -1,6 +1,5 @@
 #include "publish/publisher.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/exif_facts.h"
+#include "publish/content_digest.h"
 
 namespace album {
 
@@ -27,14 +27,6 @@ constexpr qint64 kRecordPauseMs = 1000;
 QString folderOf(const QString& relative) { return relative.section(u'/', 0, -2); }
 QString nameOf(const QString& relative) { return relative.section(u'/', -1); }
 
-QByteArray sha256Of(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&file)) return {};
-  return hash.result().toHex();
-}
-
 // Waits, but wakes for a cancel within a tenth of a second.
 void pause(int ms, const std::atomic<bool>& cancel) {
   for (int waited = 0; waited < ms && !cancel.load(); waited += 100)
@@ -43,7 +35,9 @@ void pause(int ms, const std::atomic<bool>& cancel) {
 
 struct Local {
   const PublishFile* file;
-  SentFile state;  // size, time and hash now; remote filled in once listed after arrival
+  // Size, time and hash now; remote filled in once listed after arrival. The hash of a file that
+  // goes whatever it holds is left empty: it is taken from the bytes as they are sent.
+  SentFile state;
 };
 
 class Run {
@@ -105,6 +99,7 @@ class Run {
       });
       if (!listing.result.ok()) {
         m_report.stopped = listing.result.message;
+        m_report.stoppedBy = listing.result.failure;
         return false;
       }
       m_listings.insert(folder, listing.entries);
@@ -127,11 +122,6 @@ class Run {
       local.state.size = info.size();
       local.state.modified = info.lastModified().toMSecsSinceEpoch();
       const SentFile* before = m_record.find(f.relative);
-      // The content is read again only when size or time moved since it was recorded.
-      local.state.sha256 = before && before->size == local.state.size &&
-                                   before->modified == local.state.modified
-                               ? before->sha256
-                               : sha256Of(f.local);
       const RemoteEntry* remote = listed(f.relative);
       if (remote && remote->kind == RemoteEntry::Kind::Folder) {
         failed(f, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
@@ -142,8 +132,15 @@ class Run {
       // connection went right after): its size tells, and the listing now completes the record.
       const bool awaitingListing = before && before->remote.time.isEmpty() && listedAsFile &&
                                    remote->size == before->size;
-      const bool same = before && before->sha256 == local.state.sha256 && listedAsFile &&
-                        (before->remote == *remote || awaitingListing);
+      const bool hostKeptIt = before && listedAsFile && (before->remote == *remote || awaitingListing);
+      // The content is read only where it decides: the host still holds what was sent, the size
+      // is the same and the time moved. Otherwise the recorded hash stands, or the file goes.
+      if (before && before->size == local.state.size && before->modified == local.state.modified)
+        local.state.sha256 = before->sha256;
+      else if (hostKeptIt && before->size == local.state.size)
+        local.state.sha256 = sha256OfFile(f.local);
+      const bool same =
+          hostKeptIt && !local.state.sha256.isEmpty() && before->sha256 == local.state.sha256;
       if (same) {
         if (awaitingListing) {
           SentFile completed = *before;
@@ -219,6 +216,7 @@ class Run {
       m_progress.current = f.relative;
       report();
     }
+    Local arrived = local;
     const RemoteResult result = withRetries([&] {
       const auto sent = [&](qint64 bytes) {
         std::lock_guard lock(m_lock);
@@ -226,7 +224,8 @@ class Run {
         m_progress.current = f.relative;  // the file whose bytes moved last
         report();
       };
-      const RemoteResult r = host.upload(f.local, f.relative, sent, listed(f.relative) != nullptr);
+      const RemoteResult r = host.upload(f.local, f.relative, sent, listed(f.relative) != nullptr,
+                                         &arrived.state.sha256);
       return std::pair{r, r};
     });
     std::lock_guard lock(m_lock);
@@ -234,14 +233,17 @@ class Run {
     m_bytesFinished += local.state.size;
     if (!result.ok()) {
       failed(f, result.message);
-      if (result.stopsEverything() && m_report.stopped.isEmpty()) m_report.stopped = result.message;
+      if (result.stopsEverything() && m_report.stopped.isEmpty()) {
+        m_report.stopped = result.message;
+        m_report.stoppedBy = result.failure;
+      }
       if (!m_report.stopped.isEmpty()) m_halted = true;
       report();
       return;
     }
     ++m_progress.filesDone;
     m_report.sent << f.relative;
-    m_arrived << local;
+    m_arrived << arrived;
     if (m_arrived.size() >= kRecordEvery && m_timer.elapsed() - m_recordedAtMs >= kRecordPauseMs)
       recordArrived(nullptr);
     report();

@@ -47,6 +47,7 @@ struct PublishProgress {
 
 struct PublishReport {
   QString stopped;           // why the run stopped before its end; empty when it got there
+  RemoteResult::Failure stoppedBy = RemoteResult::Failure::None;  // the host's part in that
   QList<Status> notSent;     // files that did not arrive, each with the reason
   QList<Status> brokenLinks; // links that lead nowhere; nothing is sent while there are any
   QStringList sent;          // arrived (or, in a dry run, would be sent)

@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "publish/certificate_probe.h"
+#include "publish/content_digest.h"
 #include "publish/known_hosts.h"
 #include "publish/trusted_certificates.h"
 
@@ -69,6 +70,7 @@ struct RemoteHost::Impl {
   std::function<void(qint64)> progress;
   QByteArray received;
   QFile* upload = nullptr;
+  ContentDigest* uploadDigest = nullptr;  // takes the bytes of upload as they are read
 
   Impl(Destination d, Credentials c, HostTrustFiles t, Prompt& p, const std::atomic<bool>& x)
       : destination(std::move(d)), credentials(std::move(c)), trust(std::move(t)), prompt(p),
@@ -82,9 +84,11 @@ struct RemoteHost::Impl {
     return size * count;
   }
   static size_t onRead(char* data, size_t size, size_t count, void* self) {
-    QFile* file = static_cast<Impl*>(self)->upload;
-    const qint64 n = file->read(data, qint64(size * count));
-    return n < 0 ? CURL_READFUNC_ABORT : size_t(n);
+    Impl* impl = static_cast<Impl*>(self);
+    const qint64 n = impl->upload->read(data, qint64(size * count));
+    if (n < 0) return CURL_READFUNC_ABORT;
+    if (impl->uploadDigest) impl->uploadDigest->add(data, qsizetype(n));
+    return size_t(n);
   }
   static size_t onHeader(char* data, size_t size, size_t count, void* self) {
     static_cast<Impl*>(self)->headers.append(data, qsizetype(size * count));
@@ -233,6 +237,7 @@ struct RemoteHost::Impl {
     if (code == CURLE_PEER_FAILED_VERIFICATION &&
         destination.protocol == Destination::Protocol::Ftps && acceptCertificate()) {
       if (upload) upload->seek(0);
+      if (uploadDigest) uploadDigest->restart();
       received.clear();
       code = curl_easy_perform(curl);
     }
@@ -338,14 +343,17 @@ RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
 }
 
 RemoteResult RemoteHost::upload(const QString& localPath, const QString& relative,
-                                const std::function<void(qint64)>& sent, bool occupied) {
+                                const std::function<void(qint64)>& sent, bool occupied,
+                                QByteArray* sha256) {
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly))
     return RemoteResult::Error(RemoteResult::Failure::Other,
                                QStringLiteral("読み込めません: %1").arg(localPath));
   const QString temporary = temporaryName(relative);
   m->begin(m->destination.urlOf(temporary));
+  ContentDigest digest;
   m->upload = &file;
+  m->uploadDigest = sha256 ? &digest : nullptr;
   m->progress = sent;
   curl_easy_setopt(m->curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(m->curl, CURLOPT_READFUNCTION, &Impl::onRead);
@@ -365,6 +373,7 @@ RemoteResult RemoteHost::upload(const QString& localPath, const QString& relativ
   curl_easy_setopt(m->curl, CURLOPT_POSTQUOTE, after.get());
   RemoteResult result = m->perform();
   m->upload = nullptr;
+  m->uploadDigest = nullptr;
   m->progress = {};
   if (d.protocol == Destination::Protocol::Sftp && !occupied && m->lastCode == CURLE_QUOTE_ERROR) {
     // Something came to the place after the host was listed: it goes, and the file arrived whole.
@@ -389,6 +398,7 @@ RemoteResult RemoteHost::upload(const QString& localPath, const QString& relativ
               .arg(file.size()));
     }
   }
+  if (sha256 && result.ok()) *sha256 = digest.hex();
   return result;
 }
 

@@ -51,8 +51,10 @@ class RemoteHost {
   // occupied: the host listed something at relative. An SFTP host's rename replaces no file, so
   // the old one is removed first; at a free place the rename is tried alone, which spares a
   // round trip per file, and the removal follows only if the rename is refused all the same.
+  // sha256, when given, gets the hex SHA-256 of the bytes that went (set once they arrived).
   RemoteResult upload(const QString& localPath, const QString& relative,
-                      const std::function<void(qint64 sent)>& sent = {}, bool occupied = true);
+                      const std::function<void(qint64 sent)>& sent = {}, bool occupied = true,
+                      QByteArray* sha256 = nullptr);
   RemoteResult remove(const QString& relative);
   // The bytes the host has free for us in a folder below the destination's, as an SFTP host
   // tells; -1 when it cannot tell (FTP, a server without the statvfs extension).

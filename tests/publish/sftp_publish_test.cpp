@@ -2,6 +2,7 @@
 // the host key checks, refused logins and writes, a server that dies in the middle of a file.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -122,6 +123,27 @@ TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
   sent.sort();
   EXPECT_EQ(sent, (QStringList{u"html/1.html"_qs, u"html/2.html"_qs, u"images/b.jpg"_qs}));
   EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+// The hash recorded for a file is that of the bytes sent; whether a file goes again when its time
+// moved is decided by its content alone.
+TEST_F(SftpPublish, ContentDecidesWhenOnlyTheTimeMoved) {
+  ASSERT_TRUE(publish().complete());
+  const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
+  const auto touch = [&](const QString& relative) {
+    QFile file(m_album.file(relative));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+  };
+  touch(u"html/1.html"_qs);                                // same bytes
+  m_album.write(u"images/b.jpg"_qs, QByteArray(7000, 'c'));  // same size, other bytes
+  touch(u"images/b.jpg"_qs);
+  const PublishReport again = publish();
+  EXPECT_TRUE(again.complete()) << again.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(again.sent, QStringList{u"images/b.jpg"_qs});
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+  // With the new time recorded, nothing goes.
+  EXPECT_EQ(publish().sent, QStringList());
 }
 
 TEST_F(SftpPublish, UnusedFilesAreRemovedOnlyOnRequest) {
