@@ -1,5 +1,6 @@
 #include "generate/list_page.h"
 
+#include "generate/attribute_text.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
@@ -20,6 +21,8 @@ const QString kName = QStringLiteral("NAMENAME");
 // The cells a row has, for a template that lays rows out by it (wrapping them on a phone) or
 // tells the browser how wide a thumbnail is shown (the sizes of a srcset).
 const QString kRowCells = QStringLiteral("ROWCELLS");
+// The entry's comment as an alt text, as on the image page.
+const QString kCommentAsText = QStringLiteral("ALTALT");
 
 }  // namespace
 
@@ -46,6 +49,12 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   // for it.
   for (QString* piece : {&head, &imageCell, &spacerCell})
     replaceToken(*piece, kRowCells, QString::number(T));
+  // A comment goes in after every other replacement of the page, the page-wide ones included:
+  // the cell tokens run over the row built so far, and none of them may search a comment. Its
+  // place is held until then.
+  const qsizetype altsPerCell = imageCell.count(kCommentAsText);
+  replaceToken(imageCell, kCommentAsText, heldPlace());
+  QStringList alts;
   const QString totalPages = QString::number(list.PageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
   // makes a page of megabytes, and every copy or regrowth of it costs as much as building it.
@@ -68,6 +77,10 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
       }
       QString cell = imageCell;
       replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
+      if (altsPerCell > 0) {
+        const QString alt = verbatimValue(attributeText(GetComment(list.entry(rowStart + j))));
+        for (qsizetype k = 0; k < altsPerCell; ++k) alts << alt;
+      }
       row += cell;
       // Over the whole row built so far: a spacer cell before this image takes its values.
       replaceToken(row, kBaseName, nameValue(GetBaseName(fileName)));
@@ -82,6 +95,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   }
   page.text += foot;
   applyPageWideTokens(page.text, context.values);
+  if (altsPerCell > 0) page.text = fillHeldPlaces(page.text, alts);
   if (holdsMarkedNames(page.text)) page.text = placeNames(page.text);
   return page;
 }

@@ -22,7 +22,9 @@ struct PageContext;
 // already holds exactly these bytes is not rewritten. The Status names the file and the reason
 // of a failure. In the header piece and the two cell pieces "ROWCELLS" is the row width, the
 // cells a full row has (an additive token: pieces without it give the page they always gave);
-// it is filled before the names go in, so a name holding it stays as it is.
+// it is filled before the names go in, so a name holding it stays as it is. In the image cell
+// "ALTALT" is the entry's comment as the plain text of an attribute, put in after every other
+// replacement of the page, so that no token written in a comment is replaced.
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
                 const ImageList& list);
 

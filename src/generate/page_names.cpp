@@ -237,6 +237,26 @@ QString verbatimValue(const QString& text) {
   return value;
 }
 
+const QString& heldPlace() {
+  static const QString place = QString(2, QChar(kEscape));
+  return place;
+}
+
+QString fillHeldPlaces(QStringView text, const QStringList& values) {
+  QString out;
+  out.reserve(text.size() + text.size() / 8);
+  qsizetype from = 0;
+  for (qsizetype filled = 0;; ++filled) {
+    const qsizetype at = text.indexOf(heldPlace(), from);
+    if (at < 0) break;
+    out += text.mid(from, at - from);
+    if (filled < values.size()) out += values[filled];
+    from = at + heldPlace().size();
+  }
+  out += text.mid(from);
+  return out;
+}
+
 bool holdsMarkedNames(QStringView text) { return holdsMarkCharacter(text); }
 
 QString placeNames(QStringView text) {

@@ -26,6 +26,13 @@ QString nameValue(const QString& name);
 // characters it may hold escaped so that placeNames gives them back as they were.
 QString verbatimValue(const QString& text);
 
+// A place held in a page for a value that must go in after every replacement of the page (a
+// text no token may be searched in): two escape marks, which neither an escaped value nor a
+// template holds. fillHeldPlaces puts values[i] in the i-th place of text, and nothing in a
+// place beyond the values.
+const QString& heldPlace();
+QString fillHeldPlaces(QStringView text, const QStringList& values);
+
 // Whether text holds any marked name or escaped mark character.
 bool holdsMarkedNames(QStringView text);
 

@@ -42,6 +42,22 @@ TEST(MakeList, RowWidthInTheCellsButNeverInANameThatHoldsIt) {
             "<HEAD 3>({ROWCELLS.jpg.jpg 3}[S 3]{b.jpg.jpg 3})<FOOT>\r\n");
 }
 
+TEST(MakeList, CommentsAsAltTextsAreSearchedByNoToken) {
+  GenerateFixture f;
+  f.listPieces("<HEAD ALTALT>", "(", "{PGPGPG NAMENAME ALTALT}", ")", "[S PGPGPG ALTALT]",
+               "<FOOT>\r\n");
+  f.settings.ThumbnailCount = 2;
+  // A comment holding the tokens of the cells after it and of the whole page, markup and a
+  // quote; an entry without a comment; a name holding the token; a spacer (which keeps the
+  // token) before an image; a character code page 932 lacks (a reference once encoded).
+  f.entries({"a.jpg/<b>PGPGPG</b> \"HDHDHD\" NAMENAME", "ALTALT.jpg", kSep, kSpacer,
+             "c.jpg/夕焼け 😀"});
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"),
+            "<HEAD ALTALT>({1 a.jpg PGPGPG &quot;HDHDHD&quot; NAMENAME}{2 ALTALT.jpg })"
+            "([S 3 ALTALT]{3 c.jpg 夕焼け &#x1F600;})<FOOT>\r\n");
+}
+
 TEST(MakeList, WholePagesByteForByte) {
   const ListCase cases[] = {
       {"two per row, last row completed with a dummy", 2,
