@@ -1,6 +1,6 @@
 // The commands of MainWindow driven through its widgets: the editing buttons with what follows each
 // (list, thumbnail box, page cursor, preview address, focus), the drops on the list and the
-// output-folder field, "A.D.I.", "実行" and the tools menu.
+// output-folder field, "A.D.I.", "実行", the tools menu, 設定 and 公開….
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +13,8 @@
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 #include "platform/fault_hook.h"
+#include "publish/destination.h"
+#include "publish/publish_record.h"
 
 using namespace album;
 
@@ -60,14 +62,16 @@ QList<int> rowsOf(const QString& text) {
   return rows;
 }
 
-// Closes the modal dialog that opens next and tells its class; "" when none opened.
+// Closes the modal dialog that opens next and tells its class; "" when none opened. Before it
+// is closed, look(dialog) may read what it shows.
 class ModalCatcher : public QObject {
  public:
-  ModalCatcher() {
+  explicit ModalCatcher(std::function<void(QWidget*)> look = {}) {
     m_timer.setInterval(20);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
+    connect(&m_timer, &QTimer::timeout, this, [this, look] {
       if (QWidget* modal = QApplication::activeModalWidget()) {
         opened = QString::fromLatin1(modal->metaObject()->className());
+        if (look) look(modal);
         static_cast<QDialog*>(modal)->reject();
       }
     });
@@ -103,6 +107,7 @@ class MainWindowCommandsTest : public QObject {
   void doubleClick_data();
   void doubleClick();
   void optionsMenu_OpensTheOptionsDialog();
+  void publishMenu_OpensTheDestinationOfThisAlbum();
 };
 
 void MainWindowCommandsTest::editingButtons_data() {
@@ -398,6 +403,29 @@ void MainWindowCommandsTest::optionsMenu_OpensTheOptionsDialog() {
   control<QAction>(*a.w, "mnuOptions")->trigger();
   QCOMPARE(catcher.opened, QStringLiteral("OptionsDialog"));
   QCOMPARE(a.w->settings().ThumbnailCount, 2);
+}
+
+void MainWindowCommandsTest::publishMenu_OpensTheDestinationOfThisAlbum() {
+  Album a({"a.jpg"});
+  // The window's own settings file is the project here: the destination saved for it is the
+  // one the dialog shows, as `--publish frn.ini` would find it.
+  Destination destination;
+  destination.host = QStringLiteral("127.0.0.1");
+  destination.port = 2222;
+  destination.user = QStringLiteral("旅人");
+  destination.folder = QStringLiteral("/site 旅");
+  QVERIFY(saveDestination(a.app.file("frn.ini"), {destination.address(), {}}).ok);
+  QString host, user, folder;
+  ModalCatcher catcher([&](QWidget* dialog) {
+    host = control<QLineEdit>(*dialog, "txtHost")->text();
+    user = control<QLineEdit>(*dialog, "txtUser")->text();
+    folder = control<QLineEdit>(*dialog, "txtFolder")->text();
+  });
+  control<QAction>(*a.w, "mnuPublish")->trigger();
+  QCOMPARE(catcher.opened, QStringLiteral("PublishDialog"));
+  QCOMPARE(host, QStringLiteral("127.0.0.1"));
+  QCOMPARE(user, QStringLiteral("旅人"));
+  QVERIFY2(folder.endsWith(QStringLiteral("site 旅")), qPrintable(folder));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(MainWindowCommandsTest)
