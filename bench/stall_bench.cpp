@@ -1,9 +1,11 @@
 // How long the window's own thread is held, measured by a 1 ms timer on that thread: the
 // longest gap between two of its ticks is the longest the window could not answer the user.
-//   - a list of 100,000 entries with the preview refresh on: for each click on an entry (and
-//     the End key), the longest stall (goal: 50 ms or less), the time until the list page is
-//     written (or found unchanged), and the time until the preview shows the entry's cell
-//     (goal: 1 s or less); then the renderer's peak memory after 50 clicks (goal: under 1 GB);
+//   - a list of 100,000 entries with the preview refresh on: the first click, which writes the
+//     list page, until its cell is shown and until the whole page is in the preview; then, on
+//     that page, for each click on an entry (and the End key), the longest stall (goal: 50 ms or
+//     less), the time until the list page is found unchanged, and the time until the preview
+//     shows the entry's cell (goal: 1 s or less); then the renderer's peak memory after 50 more
+//     clicks (goal: under 1 GB);
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog;
@@ -95,6 +97,13 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   QStringList entries;
   for (int i = 0; i < 100000; ++i)
     entries << QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QChar(u'0'));
+  // Every entry has a picture (one small picture under all the names): a click on it shows its
+  // page number, which is the anchor the preview goes to.
+  const QString images = folder.filePath(QStringLiteral("images"));
+  QDir().mkpath(images);
+  const QString picture = images + QStringLiteral("/picture.jpg");
+  gradientPicture(QSize(64, 48), Qt::darkCyan, Qt::white).save(picture, "JPEG");
+  for (const QString& entry : entries) QFile::link(picture, images + u'/' + entry);
   writeFile(folder.filePath(QStringLiteral("frn.ini")),
             settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,
                          QStringLiteral("1"), entries));
@@ -123,10 +132,18 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
     settleList(w);
     return measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs);
   };
-  // The first click writes the page and opens it; the ones after find it unchanged.
+  // The first click writes the page and opens it; the ones after find it unchanged. Its cell is
+  // shown while the rest of the page still comes in, for a long while: the clicks after it are
+  // measured on the whole page, as a cell that has not come in yet cannot be shown.
+  QElapsedTimer sinceFirst;
+  sinceFirst.start();
+  loaded = false;
   const Stall first = click(1);
   std::printf("  %-60s %9.2f ms\n", "first click: until its cell is shown (page written, opened)",
               first.doneMs);
+  const bool whole = waitFor([&] { return loaded; }, 15 * 60 * 1000);
+  std::printf("  %-60s %9.2f ms\n", "first click: until the whole page is in the preview",
+              whole ? double(sinceFirst.elapsed()) : -1.0);
   std::vector<Stall> clicks, endKey;
   for (int r = 0; r < rounds; ++r) {
     clicks.push_back(click(4 * ((r + 1) * 9973 % 25000) + 1));

@@ -26,15 +26,20 @@ const QString kCommentAsText = QStringLiteral("ALTALT");
 
 }  // namespace
 
+const std::array<const QString*, 6>& listPagePieces() {
+  static const std::array<const QString*, 6> pieces = {&kListHeaderTemplate, &kListParts1Template,
+                                                       &kListParts2Template, &kListParts3Template,
+                                                       &kListSpacerTemplate, &kListFooterTemplate};
+  return pieces;
+}
+
 ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list) {
   ListPageText page;
   // All six pieces before anything else: a missing one, even the spacer cell of a list without
   // spacers, leaves an earlier page untouched.
   const QString* pieces[6];
-  const QString* names[6] = {&kListHeaderTemplate, &kListParts1Template, &kListParts2Template,
-                             &kListParts3Template, &kListSpacerTemplate, &kListFooterTemplate};
   for (int i = 0; i < 6; ++i) {
-    pieces[i] = context.templates.text(*names[i], &page.error);
+    pieces[i] = context.templates.text(*listPagePieces()[size_t(i)], &page.error);
     if (!pieces[i]) return page;
   }
   QString head = *pieces[0];

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 #include "imagelist/image_list.h"
 #include "platform/status.h"
@@ -30,6 +31,10 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
 
 // The list page's name is the header and this.
 inline const QString kListPageSuffix = QStringLiteral("-list.html");
+
+// The six template pieces a list page is made of, in the order they are read: header, row
+// opening, image cell, row closing, spacer cell, footer.
+const std::array<const QString*, 6>& listPagePieces();
 
 // The text of the list page before encoding, or an error when a piece cannot be read; for
 // tests and benchmarks that want the page without the file.

@@ -37,6 +37,7 @@ struct PageValues {
   bool linkOriginals = true;
 
   static PageValues from(const Settings& settings, const FormFields& fields);
+  bool operator==(const PageValues&) const = default;
 };
 
 // The page-wide tokens in their fixed order: the free text (only when the search text is not

@@ -56,7 +56,7 @@ class ServerWorker : public QObject {
         delete socket;
         continue;
       }
-      new HttpConnection(socket, m_host, *m_folders, m_limits.idleTime, this);
+      new HttpConnection(socket, m_host, *m_folders, {m_limits.idleTime, m_limits.stallTime}, this);
     }
   }
 

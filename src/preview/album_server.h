@@ -22,12 +22,15 @@ class AlbumServer : public QObject {
 
  public:
   // What one local program can take of the server: the engine keeps about six connections, so a
-  // connection past the cap is closed at once, and one that neither asks nor reads for the idle
-  // time is closed with its buffers; the descriptors and memory a crowd of clients can pin stay
-  // bounded.
+  // connection past the cap is closed at once, one that asks nothing for the idle time is
+  // closed, and one that takes no byte of its answer for the stall time is closed with its
+  // buffers; the descriptors and memory a crowd of clients can pin stay bounded. The stall time
+  // is the longer: the engine stops reading a long page while it parses what it has, for many
+  // seconds on a busy machine, and a page cut off there is not shown at all.
   struct Limits {
     int connections = 64;
     std::chrono::milliseconds idleTime{5000};
+    std::chrono::milliseconds stallTime{60000};
   };
 
   explicit AlbumServer(std::shared_ptr<const AllowedFolders> folders, QObject* parent = nullptr)

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
@@ -40,6 +41,21 @@ QString jsString(const QString& text) {
   return u'\'' + out + u'\'';
 }
 
+// Scrolls the element of the anchor name into view and answers whether it is there; with load,
+// only in the document of that fresh load, not in the one it replaces.
+QString scrollToAnchorScript(const QString& name, const QString& load) {
+  return QStringLiteral(
+             "(function (name, load) {"
+             "  if (load && new URLSearchParams(location.search).get(%1) !== load)"
+             "    return false;"
+             "  const target = document.getElementById(name) ||"
+             "      document.getElementsByName(name)[0];"
+             "  if (target) target.scrollIntoView();"
+             "  return !!target;"
+             "})(%2, %3)")
+      .arg(jsString(kFreshLoadKey), jsString(name), jsString(load));
+}
+
 bool startsWithScheme(const QString& address) {
   // Two letters at least, so that a Windows drive ("C:") is not taken for a scheme.
   static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
@@ -57,19 +73,20 @@ BrowserPane::BrowserPane(QWidget* parent) : QWidget(parent), m_view(new QWebEngi
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_view);
+  // A long page comes in for seconds: its anchor is looked for while it does, and shown as soon
+  // as its element is there rather than once the whole page is.
+  m_anchorWatch = new QTimer(this);
+  m_anchorWatch->setInterval(50);
+  connect(m_anchorWatch, &QTimer::timeout, this, &BrowserPane::lookForAnchor);
   connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
-    // The engine scrolls to the anchor while the page comes in; a long page laid out further
+    // The engine scrolls to the anchor once the page is parsed; a long page laid out further
     // after that can leave the anchor elsewhere, so it is scrolled to once more at the end.
     if (ok && !m_anchorAfterLoad.isEmpty())
-      m_view->page()->runJavaScript(
-          QStringLiteral("(function (name) {"
-                         "  const target = document.getElementById(name) ||"
-                         "      document.getElementsByName(name)[0];"
-                         "  if (target) target.scrollIntoView();"
-                         "})(%1)")
-              .arg(jsString(m_anchorAfterLoad)),
-          QWebEngineScript::ApplicationWorld);
+      m_view->page()->runJavaScript(scrollToAnchorScript(m_anchorAfterLoad, QString()),
+                                    QWebEngineScript::ApplicationWorld);
     m_anchorAfterLoad.clear();
+    m_watchedLoad.clear();
+    m_anchorWatch->stop();
     emit loadFinished(ok);
   });
   connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &BrowserPane::loadingChanged);
@@ -112,6 +129,8 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
   if (url.scheme().compare(u"javascript", Qt::CaseInsensitive) == 0) return;
   m_guard->openedByProgram(url);
   m_anchorAfterLoad = noCache ? url.fragment(QUrl::FullyDecoded) : QString();
+  m_watchedLoad.clear();
+  m_anchorWatch->stop();
   if (!noCache) {
     m_view->setUrl(m_server->served(url));
     return;
@@ -121,6 +140,10 @@ void BrowserPane::navigate(const QString& address, bool noCache) {
     query.addQueryItem(kFreshLoadKey, QString::number(++m_freshLoads));
     url.setQuery(query);
     m_view->setUrl(m_server->served(url));
+    if (!m_anchorAfterLoad.isEmpty()) {
+      m_watchedLoad = QString::number(m_freshLoads);
+      m_anchorWatch->start();
+    }
     return;
   }
   // A server may answer a query, so remote pages are asked for without the cache instead.
@@ -150,6 +173,25 @@ void BrowserPane::goToAnchor(const QString& address) {
   QUrl url = m_view->url();
   url.setFragment(target.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
   m_view->setUrl(url);
+  // A page still coming in may not hold the anchor's element yet: it is shown once it is there,
+  // and it is the new anchor, not the one the page was opened at, that the end of the load
+  // scrolls to.
+  if (!m_anchorAfterLoad.isEmpty()) {
+    m_anchorAfterLoad = target.fragment(QUrl::FullyDecoded);
+    if (!m_watchedLoad.isEmpty()) m_anchorWatch->start();
+  }
+}
+
+void BrowserPane::lookForAnchor() {
+  if (m_askingForAnchor) return;
+  m_askingForAnchor = true;
+  m_view->page()->runJavaScript(scrollToAnchorScript(m_anchorAfterLoad, m_watchedLoad),
+                                QWebEngineScript::ApplicationWorld,
+                                [this, anchor = m_anchorAfterLoad](const QVariant& found) {
+                                  m_askingForAnchor = false;
+                                  if (found.toBool() && anchor == m_anchorAfterLoad)
+                                    m_anchorWatch->stop();
+                                });
 }
 
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }

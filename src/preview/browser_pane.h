@@ -12,6 +12,7 @@ class PageContextMenu;
 class PreviewGuard;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
+class QTimer;
 
 class BrowserPane : public QWidget {
   Q_OBJECT
@@ -57,6 +58,8 @@ class BrowserPane : public QWidget {
 
  private:
   void loadingChanged(const QWebEngineLoadingInfo& info);
+  // Scrolls to the anchor of the fresh load under way once its element is in the page.
+  void lookForAnchor();
 
   QWebEngineView* m_view;
   PageContextMenu* m_contextMenu;
@@ -64,4 +67,7 @@ class BrowserPane : public QWidget {
   PreviewGuard* m_guard;
   quint64 m_freshLoads = 0;
   QString m_anchorAfterLoad;  // of a fresh load: scrolled to again once the page is whole
+  QTimer* m_anchorWatch;      // looks for that anchor while the page comes in
+  QString m_watchedLoad;      // the number of that load, in its address
+  bool m_askingForAnchor = false;
 };

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/sockios.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,21 +184,21 @@ qsizetype headLength(const QByteArray& buffer) {
 }  // namespace
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const QByteArray& host,
-                               const AllowedFolders& folders, std::chrono::milliseconds idleTime,
-                               QObject* parent)
-    : QObject(parent), m_socket(socket), m_host(host), m_folders(folders) {
+                               const AllowedFolders& folders, Timeouts timeouts, QObject* parent)
+    : QObject(parent), m_socket(socket), m_host(host), m_folders(folders), m_timeouts(timeouts) {
   socket->setParent(this);
   // A response's head and a small body go out at once, not held back until the engine
   // acknowledges the head (which it delays).
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBufferBytes);
   m_idle.setSingleShot(true);
-  m_idle.setInterval(idleTime);
-  connect(&m_idle, &QTimer::timeout, this, &HttpConnection::drop);
-  m_idle.start();
+  connect(&m_idle, &QTimer::timeout, this, &HttpConnection::timedOut);
+  restartTimer();
+  m_sinceSent.start();
   connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequests);
   connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-    m_idle.start();
+    restartTimer();
+    m_sinceSent.start();
     sendMore();
   });
   connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
@@ -209,6 +211,27 @@ void HttpConnection::readRequests() {
   }
   // A client that sends far more than it waits for is not the engine.
   if (m_responding && m_buffer.size() > 4 * kMaxHeaderBytes) drop();
+}
+
+void HttpConnection::restartTimer() {
+  m_idle.start(m_responding ? m_timeouts.stall : m_timeouts.idle);
+}
+
+void HttpConnection::timedOut() {
+  // The end of an answer may still wait in the buffers after the whole file was handed over: the
+  // client has the stall time to take it, as it had for the rest.
+  const qint64 stallMs = m_timeouts.stall.count();
+  if (!m_responding && unsentBytes() > 0 && m_sinceSent.elapsed() < stallMs) {
+    m_idle.start(int(stallMs - m_sinceSent.elapsed()));
+    return;
+  }
+  drop();
+}
+
+qint64 HttpConnection::unsentBytes() const {
+  int inSystem = 0;
+  if (::ioctl(int(m_socket->socketDescriptor()), SIOCOUTQ, &inSystem) != 0) inSystem = 0;
+  return m_socket->bytesToWrite() + inSystem;
 }
 
 void HttpConnection::drop() {
@@ -228,7 +251,7 @@ bool HttpConnection::answerNext() {
   }
   if (length == 0) return false;
   // Bytes of a head trickling in do not keep a connection: only whole requests do.
-  m_idle.start();
+  restartTimer();
   const QByteArray head = m_buffer.left(length - 4);
   m_buffer.remove(0, length);
   Request request;
@@ -290,6 +313,7 @@ void HttpConnection::sendFile(const QString& path, bool headOnly, bool close) {
   m_remaining = headOnly ? 0 : m_file.size();
   m_closeAfter = close;
   m_responding = true;
+  restartTimer();
   sendMore();
 }
 
@@ -313,6 +337,7 @@ void HttpConnection::sendMore() {
 void HttpConnection::finishResponse() {
   m_file.close();
   m_responding = false;
+  restartTimer();
   if (m_closeAfter) {
     m_buffer.clear();
     m_socket->disconnectFromHost();

@@ -1,11 +1,12 @@
 // One connection to the page server: reads requests one after another (the engine reuses its
 // few connections), answers each from the album's files and streams a big file in chunks, so
 // that a picture of 50 MB is never held whole in memory. Lives in the server's thread, which it
-// never blocks: a file is opened without waiting, and a client that stops reading or asking is
-// dropped after the idle time with what it held.
+// never blocks: a file is opened without waiting, and a client that stops asking, or stops
+// reading an answer, is dropped after a while with what it held.
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
@@ -18,12 +19,15 @@ class HttpConnection : public QObject {
   Q_OBJECT
 
  public:
+  struct Timeouts {
+    std::chrono::milliseconds idle;   // no whole request arrives, none is being answered
+    std::chrono::milliseconds stall;  // no byte of the answer under way leaves
+  };
+
   // Takes the socket over; deletes itself once the socket is closed. host is the one Host
   // header accepted ("<secret>.localhost:<port>").
-  // The connection is closed when, for idleTime, no whole request arrives and no byte of a
-  // response leaves.
   HttpConnection(QTcpSocket* socket, const QByteArray& host, const AllowedFolders& folders,
-                 std::chrono::milliseconds idleTime, QObject* parent = nullptr);
+                 Timeouts timeouts, QObject* parent = nullptr);
 
  private:
   void readRequests();
@@ -33,6 +37,12 @@ class HttpConnection : public QObject {
   void sendFile(const QString& path, bool headOnly, bool close);
   void sendMore();
   void finishResponse();
+  // The idle time, or the stall time while a file is sent, from now.
+  void restartTimer();
+  // The idle or the stall time has passed.
+  void timedOut();
+  // What was written and has not reached the client, in the toolkit's and the system's buffers.
+  qint64 unsentBytes() const;
   // Ends the connection at once, with whatever it still had to send.
   void drop();
 
@@ -41,7 +51,9 @@ class HttpConnection : public QObject {
   const AllowedFolders& m_folders;
   QByteArray m_buffer;
   QFile m_file;
-  QTimer m_idle;
+  Timeouts m_timeouts;
+  QTimer m_idle;              // runs for the idle time, or the stall time while a file is sent
+  QElapsedTimer m_sinceSent;  // since bytes last left the toolkit's buffer
   qint64 m_remaining = 0;
   bool m_responding = false;
   bool m_closeAfter = false;

@@ -7,9 +7,11 @@
 #include <QtConcurrent>
 
 #include "generate/list_page.h"
+#include "generate/template_set.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/path_names.h"
+#include "settings/template_folder.h"
 
 namespace {
 
@@ -23,7 +25,22 @@ ListPageRefresh::FileIdentity identity(const QString& path) {
 struct Written {
   album::Status error;
   ListPageRefresh::FileIdentity page;
+  ListPageRefresh::Inputs inputs;
 };
+
+ListPageRefresh::Inputs inputsOf(const ListPageRefresh::Request& request, const QString& page) {
+  ListPageRefresh::Inputs inputs{page,
+                                 request.settings.rowWidth(),
+                                 album::PageValues::from(request.settings, request.fields),
+                                 request.entries,
+                                 request.pageCount,
+                                 {}};
+  const album::TemplateSet templates(
+      album::templateFolderPath(request.appFolder, request.settings.TemplatePath));
+  for (size_t i = 0; i < inputs.pieces.size(); ++i)
+    inputs.pieces[i] = identity(templates.pathOf(*album::listPagePieces()[i]));
+  return inputs;
+}
 
 }  // namespace
 
@@ -61,15 +78,25 @@ void ListPageRefresh::start(Request request) {
             const bool unchanged =
                 written.error.ok && written.page.exists() && written.page == m_lastPage;
             m_lastPage = written.page;
+            m_lastInputs = written.error.ok ? std::optional<Inputs>(written.inputs) : std::nullopt;
             emit ready(address, reloadOnly, written.error, unchanged);
           });
-  watcher->setFuture(QtConcurrent::run(&m_pool, [request = std::move(request)] {
-    ImageList list;
-    list.assign(request.entries);
-    list.PageCount = request.pageCount;
+  watcher->setFuture(QtConcurrent::run(&m_pool, [request = std::move(request),
+                                                 lastInputs = m_lastInputs, lastPage = m_lastPage] {
     const QString page = joinPath(outputFolderPath(request.appFolder, request.fields.txtFilePath),
                                   request.fields.Text2 + kListPageSuffix);
     Written written;
+    written.inputs = inputsOf(request, page);
+    // Nothing it is made from changed since the last refresh made the page, and the file is the
+    // one that refresh left: it holds these bytes already. Building them to find that out costs
+    // as much as writing them, more than a second for 100,000 entries.
+    if (lastInputs == written.inputs && lastPage.exists() && identity(page) == lastPage) {
+      written.page = lastPage;
+      return written;
+    }
+    ImageList list;
+    list.assign(request.entries);
+    list.PageCount = request.pageCount;
     written.error = MakeList(request.appFolder, request.settings, request.fields, list);
     written.page = identity(page);
     return written;

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <array>
 #include <optional>
 
+#include "generate/substitution.h"
 #include "platform/status.h"
 #include "settings/settings_store.h"
 
@@ -38,6 +40,18 @@ class ListPageRefresh : public QObject {
     bool operator==(const FileIdentity&) const = default;
   };
 
+  // What a list page is made from: the values of a request that enter it, and its template
+  // pieces as files. The same inputs make the same page.
+  struct Inputs {
+    QString page;  // the list page's path
+    int rowWidth = 0;
+    album::PageValues values;
+    QStringList entries;
+    int pageCount = 0;
+    std::array<FileIdentity, 6> pieces;  // as listPagePieces() names them
+    bool operator==(const Inputs&) const = default;
+  };
+
   explicit ListPageRefresh(QObject* parent = nullptr);
   // Lets the page being written be finished whole: the file is replaced atomically.
   ~ListPageRefresh() override;
@@ -61,4 +75,5 @@ class ListPageRefresh : public QObject {
   bool m_running = false;
   std::optional<Request> m_pending;
   FileIdentity m_lastPage;  // the list page as the last refresh left it
+  std::optional<Inputs> m_lastInputs;  // what it was made from, when it was made whole
 };

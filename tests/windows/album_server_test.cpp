@@ -99,6 +99,24 @@ qint64 serverSideUnsent(quint16 clientPort) {
   return -1;
 }
 
+// A plain socket connected to the server, with a receive buffer of that size when one is given;
+// -1 when it cannot connect.
+int plainClient(const AlbumServer& server, int receiveBuffer = 0) {
+  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) return -1;
+  if (receiveBuffer > 0)
+    ::setsockopt(client, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(quint16(server.origin().port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(client);
+    return -1;
+  }
+  return client;
+}
+
 }  // namespace
 
 class AlbumServerTest : public QObject {
@@ -119,6 +137,8 @@ class AlbumServerTest : public QObject {
   void connectionsPastTheCapClosed();
   void idleConnectionsClosed();
   void clientThatNeverReadsPinsLittle();
+  void readerThatPausesGetsTheWholeFile_data();
+  void readerThatPausesGetsTheWholeFile();
   void serverStopsPromptlyWhateverClientsDo();
 
  private:
@@ -460,35 +480,78 @@ void AlbumServerTest::idleConnectionsClosed() {
 }
 
 // A client that asks for a big picture and never reads pins no more than a bounded send buffer
-// on the server's side, and goes after the idle time. (A plain socket: the toolkit's own would
+// on the server's side, and goes after the stall time. (A plain socket: the toolkit's own would
 // read everything into its buffer.)
 void AlbumServerTest::clientThatNeverReadsPinsLittle() {
   const QString big = sparseFile("album/images/sparse.tif");
   QVERIFY(!big.isEmpty());
-  AlbumServer server(m_folders, {64, std::chrono::milliseconds(1500)});
+  AlbumServer server(m_folders,
+                     {64, std::chrono::milliseconds(1500), std::chrono::milliseconds(1500)});
   QVERIFY(server.start());
-  const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int client = plainClient(server);
   QVERIFY(client >= 0);
   const auto closeClient = qScopeGuard([client] { ::close(client); });
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(quint16(server.origin().port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  QCOMPARE(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const QByteArray request = get("GET", target(big), server.origin().authority().toLatin1());
   QCOMPARE(::send(client, request.constData(), request.size(), 0), ssize_t(request.size()));
   QTest::qWait(500);  // the server fills what it may
+  sockaddr_in address{};
   socklen_t size = sizeof address;
   QCOMPARE(::getsockname(client, reinterpret_cast<sockaddr*>(&address), &size), 0);
   const qint64 unsent = serverSideUnsent(ntohs(address.sin_port));
   QVERIFY2(unsent > 0 && unsent <= (1 << 20), qPrintable(QString::number(unsent)));
-  // Dropped after the idle time, and at once: the client learns it without reading a byte.
+  // Dropped after the stall time, and at once: the client learns it without reading a byte.
   pollfd ends{client, POLLRDHUP, 0};
   for (QDeadlineTimer deadline(5000);
        !(ends.revents & (POLLHUP | POLLERR | POLLRDHUP)) && !deadline.hasExpired();
        QTest::qWait(50))
     QCOMPARE(::poll(&ends, 1, 0) >= 0, true);
   QVERIFY2(ends.revents & (POLLHUP | POLLERR | POLLRDHUP), "still open");
+}
+
+// A client that stops reading for longer than the idle time, but not the stall time, gets the
+// whole file: the engine does so while it parses a long page. Paused in the middle of a file
+// bigger than all the buffers, and once the server has handed the whole of a smaller one to the
+// system, which still holds its end. (A plain socket, for its small receive buffer.)
+void AlbumServerTest::readerThatPausesGetsTheWholeFile_data() {
+  QTest::addColumn<QString>("relative");
+  QTest::addColumn<int>("size");
+  QTest::addColumn<int>("receiveBuffer");
+  QTest::newRow("in the middle") << "album/images/sparse.tif" << (64 << 20) << 0;
+  QTest::newRow("at the end") << "album/images/tail.tif" << (200 << 10) << 4096;
+}
+
+void AlbumServerTest::readerThatPausesGetsTheWholeFile() {
+  QFETCH(QString, relative);
+  QFETCH(int, size);
+  QFETCH(int, receiveBuffer);
+  if (size == (64 << 20))
+    QVERIFY(!sparseFile(relative).isEmpty());
+  else
+    m_dir.write(relative, QByteArray(size, 'x'));
+  AlbumServer server(m_folders, {64, std::chrono::milliseconds(200), std::chrono::seconds(20)});
+  QVERIFY(server.start());
+  const int client = plainClient(server, receiveBuffer);
+  QVERIFY(client >= 0);
+  const auto closeClient = qScopeGuard([client] { ::close(client); });
+  const QByteArray request =
+      get("GET", target(m_dir.file(relative)), server.origin().authority().toLatin1());
+  QCOMPARE(::send(client, request.constData(), request.size(), 0), ssize_t(request.size()));
+  QThread::msleep(1000);  // five idle times without reading a byte
+  QByteArray head;        // and what came with it
+  qint64 received = 0, headSize = -1;
+  char buffer[1 << 16];
+  for (pollfd ready{client, POLLIN, 0}; ::poll(&ready, 1, 5000) > 0;) {
+    const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    received += n;
+    if (headSize < 0) {
+      head.append(buffer, n);
+      if (const qsizetype end = head.indexOf("\r\n\r\n"); end >= 0) headSize = end + 4;
+    }
+    if (headSize >= 0 && received - headSize == size) break;
+  }
+  QVERIFY2(head.startsWith("HTTP/1.1 200"), head.left(100).constData());
+  QCOMPARE(received - headSize, qint64(size));
 }
 
 // Closing the window stops the server's thread at once, whatever its clients are doing: one
