@@ -194,6 +194,8 @@ void BrowserPane::lookForAnchor() {
                                 });
 }
 
+BrowserPane::~BrowserPane() { delete m_view; }
+
 void BrowserPane::reload() { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); }
 
 QUrl BrowserPane::currentUrl() const {

@@ -19,6 +19,9 @@ class BrowserPane : public QWidget {
 
  public:
   explicit BrowserPane(QWidget* parent = nullptr);
+  // The view goes first, while the pane is whole: the page answers the scripts still pending
+  // as it goes, and those answers reach into the pane.
+  ~BrowserPane() override;
 
   // Opens an address. A local path (absolute, or relative to the current directory) may end in
   // "#anchor"; a text that starts with a scheme ("http:", "file:", "about:" …) is taken as a URL.
