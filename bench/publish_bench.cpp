@@ -3,7 +3,8 @@
 // one page changed (one comment); again with nothing changed. Each pair is printed with the
 // ratio publish / rsync, and the number of files the publisher sent.
 //
-// Usage: publish_bench [pictures] [picture bytes]. Needs sshd, ssh and rsync (scripts/install-deps.sh).
+// Usage: publish_bench [pictures] [picture bytes] [connections]; connections defaults to the
+// publisher's own. Needs sshd, ssh and rsync (scripts/install-deps.sh).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   const int pictures = argc > 1 ? std::atoi(argv[1]) : 2000;
   const int bytes = argc > 2 ? std::atoi(argv[2]) : 20000;
+  PublishOptions options;
+  if (argc > 3) options.connections = std::atoi(argv[3]);
   if (!SshServer::available() || QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty()) {
     std::fputs("publish_bench: needs sshd and rsync (scripts/install-deps.sh)\n", stderr);
     return 77;
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     RemoteHost host(destination, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
     PublishRecord record(destination.address(), album.file(QStringLiteral("html/album.frn")));
     const PublishReport report = publishAlbum(collectPublishSet(album.file(QStringLiteral("html"))),
-                                              host, record, prompt, {}, {}, cancel);
+                                              host, record, prompt, options, {}, cancel);
     sent = int(report.sent.size());
     if (!report.complete())
       std::fprintf(stderr, "publish_bench: %s\n", report.lines(false).join(u' ').toUtf8().constData());
@@ -99,8 +102,9 @@ int main(int argc, char** argv) {
     return t.elapsed();
   };
 
-  std::printf("publish_bench: %d pictures of %d bytes, their thumbnails and pages (%d files)\n",
-              pictures, bytes, pictures * 3 + 1);
+  std::printf("publish_bench: %d pictures of %d bytes, their thumbnails and pages (%d files), "
+              "%d connections\n",
+              pictures, bytes, pictures * 3 + 1, options.connections);
   const auto row = [](const char* what, qint64 ours, qint64 theirs, int sent) {
     std::printf("  %-16s publish %6lld ms  rsync -e ssh %6lld ms  ratio %.2f  (files sent: %d)\n",
                 what, static_cast<long long>(ours), static_cast<long long>(theirs),

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+# The program alone (its entry and the two executables it hands over to): the tests and the
+# benchmarks are built by the test command.
+FERN_BUILD_TARGETS=fernlightpage bash scripts/build.sh build
 album="$PWD/examples/sample-album"
 cd "$album"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/build.sh build -DFERN_WERROR=ON
 export XDG_RUNTIME_DIR=$(mktemp -d) XDG_CACHE_HOME=$(mktemp -d)
 ctest --test-dir build --output-on-failure -j2 --timeout 600
 
@@ -12,6 +12,8 @@ ctest --test-dir build --output-on-failure -j2 --timeout 600
 # built without the sanitizers: the web engine frees some objects with a sized delete ASan takes
 # for a mismatch, and it, udev and fontconfig keep memory until exit. Those reports are off for
 # the window tests only, the leaks by library (tests/sanitizer/window-leaks.supp).
+# Warnings are errors in the build above, not in this one: with the sanitizers, g++ 12 reports
+# array bounds it cannot see through on checked reads (-Warray-bounds on qFromLittleEndian).
 cmake -S . -B build-sanitize -G Ninja -DFERN_SANITIZE=ON -DFERN_WINDOWS=ON >/dev/null
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

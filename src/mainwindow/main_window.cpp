@@ -202,13 +202,13 @@ void MainWindow::connectControls() {
   // thumbnail (the preview's), a project file on the preview; everything else dropped on the
   // window, the text fields included, is the window's own drop.
   DropTarget::install(m_imageListView->viewport(), DropTarget::hasLocalFiles,
-                      [this](const QMimeData* data) { listFilesDropped(droppedPaths(data)); });
+                      [this](const QMimeData* mime) { listFilesDropped(droppedPaths(mime)); });
   DropTarget::install(m_outputFolderEdit->viewport(), DropTarget::hasLocalFiles,
-                      [this](const QMimeData* data) { outputFolderDropped(droppedPaths(data)); });
+                      [this](const QMimeData* mime) { outputFolderDropped(droppedPaths(mime)); });
   DropTarget::install(
       m_preview->browserView(),
-      [](const QMimeData* data) { return isProjectFileDrop(droppedPaths(data)); },
-      [this](const QMimeData* data) { projectFileDropped(droppedPaths(data)); });
+      [](const QMimeData* mime) { return isProjectFileDrop(droppedPaths(mime)); },
+      [this](const QMimeData* mime) { projectFileDropped(droppedPaths(mime)); });
   for (QComboBox* field : {m_freeSearchCombo, m_freeReplaceCombo}) {
     field->setAcceptDrops(false);
     field->lineEdit()->setAcceptDrops(false);

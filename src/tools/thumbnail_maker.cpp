@@ -197,11 +197,12 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     }
     // The largest copy first: it is the one the decode is sized for.
     bool screensRefused = false;
-    for (auto side = std::rbegin(kScreenCopySides); side != std::rend(kScreenCopySides); ++side) {
-      const QString copy = joinPath(paths.screenCopies(*side), name);
+    for (auto copySide = std::rbegin(kScreenCopySides); copySide != std::rend(kScreenCopySides);
+         ++copySide) {
+      const QString copy = joinPath(paths.screenCopies(*copySide), name);
       switch (targetState(copy, pictureInfo, imagesCanonical, &reason)) {
         case TargetState::Make:
-          task.screens.append({*side, copy});
+          task.screens.append({*copySide, copy});
           break;
         case TargetState::UpToDate:
           break;
@@ -227,7 +228,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   if (anyTask([](const Task& t) { return !t.thumbnail.isEmpty(); }))
     folders << thumbnails << smallThumbnails;
   if (anyTask([](const Task& t) { return !t.screens.isEmpty(); }))
-    for (const int side : kScreenCopySides) folders << paths.screenCopies(side);
+    for (const int copySide : kScreenCopySides) folders << paths.screenCopies(copySide);
   for (const QString& folder : folders) {
     if (FolderExists(folder)) continue;
     const Status created = CreateFolder(folder);

@@ -18,7 +18,7 @@ using namespace written_album;
 namespace {
 
 TEST(AlbumLinks, EveryAddressLeadsToAFile) {
-  for (const QString templateName : {u"links"_qs, u"tt1-デフォルト"_qs}) {
+  for (const QString& templateName : {u"links"_qs, u"tt1-デフォルト"_qs}) {
     SCOPED_TRACE(templateName.toStdString());
     Album album(templateName);
     const RunReport report = album.generate();

@@ -317,7 +317,9 @@ TEST(GenerationRun, ProjectFileFollowsSaveFlagAndTheOverwriteQuestion) {
     EXPECT_EQ(run.prompt.questions, c.asked ? QStringList{kOverwriteQuestion} : QStringList())
         << c.name;
     ASSERT_EQ(run.report.projectFile.has_value(), c.outcome.has_value()) << c.name;
-    if (c.outcome) EXPECT_EQ(run.report.projectFile->outcome, *c.outcome) << c.name;
+    if (c.outcome) {
+      EXPECT_EQ(run.report.projectFile->outcome, *c.outcome) << c.name;
+    }
     EXPECT_TRUE(run.report.complete()) << c.name << ": declining is the user's choice";
     EXPECT_EQ(run.captions.size(), 2) << c.name;
     const QByteArray file = f.pageBytes("hd.frn");

@@ -56,7 +56,7 @@ TEST(AlbumPaths, RelativeAndAbsoluteOutputFoldersAgree) {
   };
   for (const auto& c : cases) {
     // The application folder with or without its trailing separator.
-    for (const QString app : {QStringLiteral("/app/"), QStringLiteral("/app")})
+    for (const QString& app : {QStringLiteral("/app/"), QStringLiteral("/app")})
       EXPECT_EQ(outputFolderPath(app, QString::fromUtf8(c.text)), QString::fromUtf8(c.output));
     const AlbumPaths paths = AlbumPaths::of(QStringLiteral("/app/"), QString::fromUtf8(c.text));
     EXPECT_EQ(paths.output, QString::fromUtf8(c.output)) << c.text;

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                    l.assign({"x", "y"});
                  },
                  "x y", -1}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EditCase>& row) { return std::string(row.param.name); });
 
 // Selecting a row makes it current and raises the click inside the call, unless the list is
 // disabled; deselecting leaves the current row and raises nothing.

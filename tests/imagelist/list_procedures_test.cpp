@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReFormCase{"current_is_last_selected", 1, "*a b *c", "*a | b | *c", 4},
                     ReFormCase{"mark_moves_with_entry", 3, "a | *b | c", "a *b c", 1},
                     ReFormCase{"width_0_taken_as_2", 0, "a b c", "a b | c", -1}),
-    [](const testing::TestParamInfo<ReFormCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReFormCase>& row) { return std::string(row.param.name); });
 
 TEST(ReForm, EnablesTheListEvenWhenItWasDisabled) {
   ImageList list;
@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         DummyControlCase{"complete_stays", 3, "a b c", "a b c", 3},
         DummyControlCase{"width_1", 1, "a | D", "a", 1},
         DummyControlCase{"width_0_taken_as_2", 0, "a", "a D", 1}),
-    [](const testing::TestParamInfo<DummyControlCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<DummyControlCase>& row) {
+      return std::string(row.param.name);
     });
 
 // A tail of dummies that is already right keeps its rows (a list of 100,000 entries would be

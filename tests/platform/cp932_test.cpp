@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"nec_special", u"①Ⅰ"_qs, hex("87408754")},
         RoundTripCase{"ibm_extension", u"髙"_qs, hex("fbfc")},
         RoundTripCase{"fullwidth_tilde", u"～"_qs, hex("8160")}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RoundTripCase>& row) { return std::string(row.param.name); });
 
 // What a Japanese input method gives on Linux and the code page holds under another code point:
 // written as Windows writes it, read back as Windows reads it.

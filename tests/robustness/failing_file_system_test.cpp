@@ -324,8 +324,8 @@ TEST_P(FailingFileSystem, EachSingleFailureLeavesOldOrNewAndIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, FailingFileSystem, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Scenario>& row) {
+                           return std::string(row.param.name);
                          });
 
 }  // namespace

@@ -225,8 +225,8 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, HostileProject, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
-                           QString name = QString::fromLatin1(info.param.fixture);
+                         [](const ::testing::TestParamInfo<HostileCase>& row) {
+                           QString name = QString::fromLatin1(row.param.fixture);
                            name.chop(4);
                            name.replace(u'-', u'_');
                            return name.toStdString();
@@ -272,8 +272,8 @@ TEST_P(NamedPipe, NeverHoldsTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, NamedPipe, ::testing::ValuesIn(kPipes),
-                         [](const ::testing::TestParamInfo<PipeCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<PipeCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 // "TemplatePath=tt1-デフォルト" in code page 932.
@@ -380,8 +380,8 @@ TEST_P(HugeLine, RunsOrRefusesWithoutCrashOrHang) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, HugeLine, ::testing::ValuesIn(kBigLines),
-                         [](const ::testing::TestParamInfo<BigLineCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BigLineCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 // Pages an earlier hand placed as links to files elsewhere: a run replaces the link, never

@@ -190,8 +190,8 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, KilledRun, ::testing::ValuesIn(kKillCases),
-                         [](const ::testing::TestParamInfo<KillCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<KillCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 }  // namespace

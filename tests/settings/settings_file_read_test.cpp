@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"hv_check_short_keeps", 23, u"HV"_qs, {u"HVCheck=size"_qs}},
         LineCase{"refresh_empty_is_1", 24, u"Refresh="_qs, {u"RefreshFlag=1"_qs}},
         LineCase{"refresh_zero", 24, u"Refresh=0"_qs, {u"RefreshFlag=0"_qs}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
 
 // A row width that is not a whole number from 1 to 100 is not taken: the width before stays,
 // and where there was none the list is laid out in rows of 2.

@@ -130,7 +130,7 @@ inline QByteArray jpegWithExif(const QImage& image, const Options& o) {
 // tag alone, as a phone writes a photo it took turned.
 inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation,
                                       bool bigEndian = false) {
-  return jpeg.left(2) + app1Exif({.orientation = orientation, .bigEndian = bigEndian}) +
+  return jpeg.left(2) + app1Exif({.orientation = orientation, .thumbnail = {}, .bigEndian = bigEndian}) +
          jpeg.mid(2);
 }
 

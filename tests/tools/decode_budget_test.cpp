@@ -278,7 +278,9 @@ TEST(ThumbnailsCommand, BigPictures_MadeOrRefusedWithinTheBudget) {
     const bool made = name != refused;
     const QString thumbnail = run.root + QStringLiteral("/thumbnails/") + thumbnailFileName(name);
     EXPECT_EQ(QFile::exists(thumbnail), made) << run.err.toStdString();
-    if (made) EXPECT_EQ(QImageReader(thumbnail).size(), QSize(160, 160));
+    if (made) {
+      EXPECT_EQ(QImageReader(thumbnail).size(), QSize(160, 160));
+    }
     EXPECT_EQ(run.err.contains(name + QStringLiteral(": 画像が大きすぎる")), !made)
         << run.err.toStdString();
   }
