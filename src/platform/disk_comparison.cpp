@@ -1,7 +1,9 @@
 #include "platform/disk_comparison.h"
 
 #include <fcntl.h>
+#if FERN_HAVE_LIBURING
 #include <liburing.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fault_hook.h"
 #include "platform/file_system.h"
 
 namespace album {
@@ -63,6 +66,11 @@ OnDisk compareWithDisk(const QString& path, QByteArrayView bytes) {
 
 namespace {
 
+// Larger pages are compared on their own, in blocks, so that the ring's buffers, which stay with
+// the thread, stay small.
+constexpr qsizetype kLargest = 1 << 20;
+
+#if FERN_HAVE_LIBURING
 // Files handed to the system in one submission, each as two reads run in turn: one byte more
 // than expected, and one byte from where the file should end. A file is the same when the first
 // read brings exactly the expected bytes and the second finds the end. Each file is opened here
@@ -71,9 +79,6 @@ namespace {
 // holds open or on a terminal (/dev/ptmx), and a file whose size differs needs no read at all.
 constexpr unsigned kSlots = 8;
 constexpr unsigned kRequests = 2;
-// A larger page is compared on its own, in blocks, so that the ring's buffers, which stay with
-// the thread, stay small.
-constexpr qsizetype kLargest = 1 << 20;
 
 std::atomic<bool> g_unavailable{false};
 
@@ -124,6 +129,7 @@ class Batcher {
     // Requests in flight write into the buffers: every one submitted is waited for, whatever
     // else went wrong, before the results are read.
     if (submitted > 0 && !reap(unsigned(submitted))) submitted = -EIO;
+    if (submitted > 0 && faultInjected(FileOp::BatchedRead, files[0]->path)) submitted = -EIO;
     for (unsigned j = 0; j < count; ++j)
       if (m_fds[j] >= 0) ::close(std::exchange(m_fds[j], -1));
     if (submitted != queued) {
@@ -213,6 +219,16 @@ class Batcher {
   char m_beyond[kSlots] = {};
   int m_results[kSlots * kRequests] = {};
 };
+#else
+constexpr unsigned kSlots = 8;
+
+// Built without io_uring: there are no batches, every file is compared on its own.
+class Batcher {
+ public:
+  static Batcher* forThisThread() { return nullptr; }
+  bool compare(DiskComparison* const*, unsigned) { return false; }
+};
+#endif
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 
 namespace album {
 
-enum class FileOp { Create, Write, Rename, Move, Delete, CreateFolder };
+// BatchedRead: a batch of reads handed to the system at once (the pages compared on a rerun),
+// which then counts as failed after it ran.
+enum class FileOp { Create, Write, Rename, Move, Delete, CreateFolder, BatchedRead };
 
 using FaultHook = std::function<bool(FileOp, const QString& path)>;
 

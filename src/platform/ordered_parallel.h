@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -20,7 +21,9 @@ namespace album {
 // ready. Without it each item is made and taken in turn (for items whose making depends on
 // what the taking of an earlier one leaves behind). Each batch of items made is handed to
 // settle(std::span<Result>) by the thread that made it, before any of them is taken: work
-// that costs less done for many items at once.
+// that costs less done for many items at once. An exception from make, settle or commit, on
+// whichever thread, stops the making of further items; once every helper has ended, the first
+// such exception is thrown again on the calling thread, and no item after it is taken.
 template <class Make, class Settle, class Commit>
 void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Settle settle,
                           Commit commit) {
@@ -69,49 +72,86 @@ void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Settle se
     changed.notify_all();
   };
 
-  std::vector<std::thread> threads;
-  for (int t = 0; t < helpers; ++t)
-    threads.emplace_back([&] {
-      std::unique_lock held(lock);
-      while (claimed < count) {
-        const auto [first, end] = claim();
-        if (first == end) {
-          changed.wait(held,
-                       [&] { return claimed >= count || claimed + kWake <= committed + kWindow; });
+  bool stopping = false;  // an exception came: nothing more is made or taken
+  std::exception_ptr failure;
+  // Under the lock: the first exception is kept, the others wake up to stop.
+  auto fail = [&](std::unique_lock<std::mutex>& held) {
+    if (!held.owns_lock()) held.lock();
+    if (!failure) failure = std::current_exception();
+    stopping = true;
+    changed.notify_all();
+  };
+
+  // Every helper is told to stop and joined on every way out, an exception included, before
+  // the caller hears of a failure: nothing it owns is still in use then.
+  struct JoinAll {
+    std::vector<std::thread>& threads;
+    std::mutex& lock;
+    std::condition_variable& changed;
+    bool& stopping;
+    ~JoinAll() {
+      {
+        std::lock_guard held(lock);
+        stopping = true;
+      }
+      changed.notify_all();
+      for (std::thread& t : threads) t.join();
+    }
+  };
+  {
+    std::vector<std::thread> threads;
+    JoinAll joinAll{threads, lock, changed, stopping};
+    for (int t = 0; t < helpers; ++t)
+      threads.emplace_back([&] {
+        std::unique_lock held(lock);
+        try {
+          while (claimed < count && !stopping) {
+            const auto [first, end] = claim();
+            if (first == end) {
+              changed.wait(held, [&] {
+                return stopping || claimed >= count || claimed + kWake <= committed + kWindow;
+              });
+              continue;
+            }
+            makeBatch(held, first, end);
+          }
+        } catch (...) {
+          fail(held);
+        }
+      });
+
+    std::unique_lock held(lock);
+    try {
+      while (committed < count && !stopping) {
+        std::optional<Result>& slot = ring[size_t(committed % kWindow)];
+        if (slot) {
+          Result item = std::move(*slot);
+          slot.reset();
+          held.unlock();
+          commit(committed, std::move(item));
+          held.lock();
+          ++committed;
+          if (committed % kWake == 0) changed.notify_all();
           continue;
         }
-        makeBatch(held, first, end);
+        const auto [first, end] = claim();
+        if (first == end)
+          changed.wait(held);
+        else
+          makeBatch(held, first, end);
       }
-    });
-
-  std::unique_lock held(lock);
-  while (committed < count) {
-    std::optional<Result>& slot = ring[size_t(committed % kWindow)];
-    if (slot) {
-      Result item = std::move(*slot);
-      slot.reset();
-      held.unlock();
-      commit(committed, std::move(item));
-      held.lock();
-      ++committed;
-      if (committed % kWake == 0) changed.notify_all();
-      continue;
+    } catch (...) {
+      fail(held);
     }
-    const auto [first, end] = claim();
-    if (first == end)
-      changed.wait(held);
-    else
-      makeBatch(held, first, end);
   }
-  held.unlock();
-  changed.notify_all();
-  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 template <class Make, class Commit>
 void makeAndCommitInOrder(qsizetype count, bool inParallel, Make make, Commit commit) {
   using Result = decltype(make(qsizetype(0)));
-  makeAndCommitInOrder(count, inParallel, make, [](std::span<Result>) {}, commit);
+  makeAndCommitInOrder(
+      count, inParallel, make, [](std::span<Result>) {}, commit);
 }
 
 }  // namespace album

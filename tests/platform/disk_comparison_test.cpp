@@ -2,15 +2,17 @@
 // many at once, must give the same verdict for everything that can stand at a path.
 #include "platform/disk_comparison.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
+#include "platform/fault_hook.h"
 #include "support/temp_folder.h"
 
 using namespace album;
@@ -123,4 +125,42 @@ TEST(DiskComparison, OneByOneAndManyAtOnceAgreeOnEverythingThatCanStandAtAPath) 
     for (size_t i = 0; i < files.size(); ++i)
       EXPECT_EQ(files[i].found, expected[i]) << files[i].path.toStdString();
   }
+}
+
+// A ring that fails under way gives no verdict of its own: the files of that batch and of every
+// later one are compared one by one, on that thread, and still come out right.
+TEST(DiskComparison, ABrokenRingLeavesTheVerdictsToTheFilesOneByOne) {
+  if (!comparesInBatches()) GTEST_SKIP() << "this system takes no batches";
+  TempFolder t;
+  layOut(t);
+  std::vector<DiskComparison> files;
+  std::vector<OnDisk> expected;
+  for (const Case& c : kCases) {
+    files.push_back({t.file(QString::fromUtf8(c.name)), c.bytes});
+    expected.push_back(c.expected);
+  }
+  int batchesRefused = 0;
+  setFaultHook([&](FileOp op, const QString&) {
+    if (op != FileOp::BatchedRead) return false;
+    ++batchesRefused;
+    return true;
+  });
+  bool batchedBefore = false, batchedAfter = true;
+  // A thread of its own, whose ring is new and is the one that breaks.
+  std::thread([&] {
+    batchedBefore = comparesInBatches();
+    for (int round = 0; round < 2; ++round) {
+      for (DiskComparison& f : files) f.found = OnDisk::Absent;
+      compareAllWithDisk(files);
+      for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(files[i].found, expected[i])
+            << "round " << round << ": " << files[i].path.toStdString();
+    }
+    batchedAfter = comparesInBatches();
+  }).join();
+  setFaultHook({});
+  EXPECT_TRUE(batchedBefore);
+  EXPECT_EQ(batchesRefused, 1) << "the thread gives its ring up after the first failure";
+  EXPECT_FALSE(batchedAfter);
+  EXPECT_TRUE(comparesInBatches()) << "other threads keep theirs";
 }

@@ -59,3 +59,54 @@ TEST(OrderedParallel, EachItemIsMadeAndSettledOnceAndTakenInOrder) {
       EXPECT_LE(farthestAhead.load(), 1024);
     }
 }
+
+// An exception from any of the three steps, on whichever thread it happens, reaches the caller
+// once every helper has ended, and nothing after the failed item is taken.
+TEST(OrderedParallel, AnExceptionStopsTheRunAndReachesTheCaller) {
+  enum class Step { Make, Settle, Commit };
+  struct Case {
+    const char* name;
+    Step step;
+    qsizetype failingItem;
+  };
+  const Case cases[] = {
+      {"make, first item", Step::Make, 0},
+      {"make, far ahead", Step::Make, 2000},
+      {"settle", Step::Settle, 700},
+      {"commit", Step::Commit, 5},
+      {"commit, last item", Step::Commit, 2999},
+  };
+  struct Failure {
+    qsizetype item;
+  };
+  for (const bool inParallel : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (inParallel ? " parallel" : " in turn"));
+      std::vector<qsizetype> taken;
+      try {
+        makeAndCommitInOrder(
+            qsizetype(3000), inParallel,
+            [&](qsizetype i) {
+              if (c.step == Step::Make && i == c.failingItem) throw Failure{i};
+              return i;
+            },
+            [&](std::span<qsizetype> batch) {
+              for (const qsizetype i : batch)
+                if (c.step == Step::Settle && i == c.failingItem) throw Failure{i};
+            },
+            [&](qsizetype i, qsizetype) {
+              if (c.step == Step::Commit && i == c.failingItem) throw Failure{i};
+              taken.push_back(i);
+            });
+        ADD_FAILURE() << "no exception reached the caller";
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.item, c.failingItem);
+      }
+      // Taken in order up to the failure at most: a settle failure stops its whole batch.
+      ASSERT_LE(qsizetype(taken.size()), c.failingItem);
+      for (qsizetype i = 0; i < qsizetype(taken.size()); ++i) EXPECT_EQ(taken[size_t(i)], i);
+      if (c.step == Step::Commit) {
+        EXPECT_EQ(qsizetype(taken.size()), c.failingItem);
+      }
+    }
+}

@@ -54,6 +54,8 @@ const char* opName(FileOp op) {
       return "Delete";
     case FileOp::CreateFolder:
       return "CreateFolder";
+    case FileOp::BatchedRead:
+      return "BatchedRead";
   }
   return "?";
 }
