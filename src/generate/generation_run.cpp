@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
+#include "settings/album_file_names.h"
 #include "settings/originals_option.h"
 #include "settings/template_folder.h"
 
@@ -75,7 +76,7 @@ RunReport::Stop check(const QString& appFolder, const Settings& settings, const 
   }
   // The index, list and project files all fail on a name the file system cannot hold, and the
   // image pages before them would carry the header in every token: say so before writing.
-  if (QFile::encodeName(fields.Text2 + QStringLiteral("-index.html")).size() > NAME_MAX) {
+  if (QFile::encodeName(fields.Text2 + indexPageSuffix()).size() > NAME_MAX) {
     prompt.showMessage(kHeaderTooLongMessage);
     return Stop::HeaderTooLong;
   }
@@ -208,12 +209,11 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
       report.failures << s;
     QStringList pictures;
     for (const ImageRow& row : rows) pictures << row.fileName;
-    report.notes = originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(),
-                                  pictures);
+    report.notes =
+        originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
     if (settings.saveOnExecute())
-      report.projectFile =
-          SaveFile(outputFilePath(outputFolder, fields.Text2 + QStringLiteral(".frn")), settings,
-                   fields, list, prompt);
+      report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.Text2)),
+                                    settings, fields, list, prompt);
   }
 
   report.endTime = clock.timeOfDay();

@@ -6,6 +6,7 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
+#include "settings/album_file_names.h"
 
 namespace album {
 
@@ -26,13 +27,13 @@ Status MakeIndex(PageContext& context, const QString& outputFolder, const ImageL
   QString text = *templ;
   // Before every other token, so that a template without them gives the page it always gave.
   replaceToken(text, kPictureCount, QString::number(pageNames.size()));
-  replaceToken(text, kCover, pageNames.isEmpty() ? QString()
-                                                 : nameValue(thumbnailFileName(pageNames[0])));
+  replaceToken(text, kCover,
+               pageNames.isEmpty() ? QString() : nameValue(thumbnailFileName(pageNames[0])));
   replaceToken(text, kTitleToken, nameValue(context.values.header));
   replaceToken(text, kImage, nameValue(GetBaseName(first)));
   applyPageWideTokens(text, context.values);
   if (holdsMarkedNames(text)) text = placeNames(text);
-  return writePage(outputFolder, context.values.header + QStringLiteral("-index.html"), text);
+  return writePage(outputFolder, context.values.header + indexPageSuffix(), text);
 }
 
 }  // namespace album

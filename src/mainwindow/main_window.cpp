@@ -72,7 +72,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
   connectControls();
   centralWidget()->installEventFilter(this);
   setMinimumClientSize();
-  resizeTwips(12180, 8145);
+  resizeTwips(kDesignedWindowWidth, kDesignedWindowHeight);
 
   startUp();
 }

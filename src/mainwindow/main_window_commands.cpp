@@ -23,6 +23,7 @@
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/progress_run.h"
 #include "mainwindow/thumbnail_progress.h"
+#include "settings/album_file_names.h"
 #include "tools/image_tidy.h"
 
 using namespace album;
@@ -99,9 +100,9 @@ void MainWindow::makeThumbnailsClicked() {
 void MainWindow::publishClicked() {
   // The destination belongs to the project file read or saved last, as `--publish` of that file
   // finds it; otherwise to the window's own settings file.
-  const QString project = m_lastFileName.endsWith(QStringLiteral(".frn"), Qt::CaseInsensitive)
+  const QString project = hasProjectFileExtension(m_lastFileName, Qt::CaseInsensitive)
                               ? m_lastFileName
-                              : appFolder() + QStringLiteral("frn.ini");
+                              : appFolder() + settingsFileName();
   PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
   dialog.exec();
 }

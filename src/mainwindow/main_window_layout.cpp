@@ -21,9 +21,8 @@ using namespace album;
 
 namespace {
 
-constexpr double kPaneEdge = 6500;      // E
-constexpr double kMinimumWidth = 6500;  // outer, twips
-constexpr double kMinimumHeight = 8145;
+constexpr double kMinimumWidth = kPaneEdge;  // outer, twips
+constexpr double kMinimumHeight = kDesignedWindowHeight;
 
 double leftOf(const QWidget* w) { return twips(w->x()); }
 double widthOf(const QWidget* w) { return twips(w->width()); }

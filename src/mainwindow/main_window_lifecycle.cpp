@@ -20,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "platform/text_file.h"
+#include "settings/album_file_names.h"
 #include "settings/app_folder_seed.h"
 #include "settings/list_file.h"
 #include "settings/settings_file.h"
@@ -29,37 +30,11 @@ using namespace album;
 
 namespace {
 
-const QString kSettingsFileName = QStringLiteral("frn.ini");
 const QStringList kFileFilters = {QStringLiteral("すべてのファイル (*.*)"),
                                   QStringLiteral("frnデータファイル (*.frn)")};
 constexpr int kProjectFilterIndex = 2;
 
 // The settings file of a first start.
-QByteArray defaultSettingsFile() {
-  const QStringList lines = {QStringLiteral("freeB="),
-                             QStringLiteral("freeA="),
-                             QStringLiteral("FileHeader="),
-                             QStringLiteral("FilePath="),
-                             QStringLiteral("Top=0"),
-                             QStringLiteral("Left=0"),
-                             QStringLiteral("Width=5655"),
-                             QStringLiteral("Height=5055"),
-                             QStringLiteral("BGC=#ffffff"),
-                             QStringLiteral("TxtC=#000000"),
-                             QStringLiteral("TemplatePath=") + kDefaultTemplateFolder,
-                             QStringLiteral("ThumbnailCount=2"),
-                             QStringLiteral("PartsLocation=../../parts/"),
-                             QStringLiteral("ReturnURL=../index.html"),
-                             QStringLiteral("SaveFlag=1"),
-                             QStringLiteral("--filelist"),
-                             QStringLiteral("--filelistend"),
-                             QStringLiteral("HVCheck=name"),
-                             QStringLiteral("Refresh=1")};
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += encodeCp932(line).bytes + "\r\n";
-  return bytes;
-}
-
 // Shut-down replaces its own settings file without the overwrite question.
 class AnswerYes : public Prompt {
  public:
@@ -78,15 +53,15 @@ void MainWindow::startUp() {
   for (const Status& s : seedApplicationFolder(appFolder()).failures) failures << s.message();
 
   // 2. The settings: read, or created with the defaults (the fields keep their initial values).
-  const QString settingsFile = appFolder() + kSettingsFileName;
+  const QString settingsFile = appFolder() + settingsFileName();
   if (FileExists(settingsFile)) {
     readSettingsFile(settingsFile);
     fitOntoScreen();
   } else {
-    const Status created =
-        writeFileAtomic(settingsFile, defaultSettingsFile(), WriteMode::Always, Durability::Synced);
-    if (!created.ok) failures << created.message();
     m_settings = Settings::defaults();
+    const SaveResult created = SaveFile(settingsFile, m_settings, FormFields::firstStart(),
+                                        ImageList(), *m_services.prompt);
+    if (created.outcome == SaveResult::Failed) failures << created.error.message();
   }
   // A folder the program cannot write into works until the first save; better to know now.
   if (!failures.isEmpty())
@@ -95,8 +70,7 @@ void MainWindow::startUp() {
         failures.join(u'\r'));
 
   // 3. The drop-down lists.
-  for (const char* name : {"bgc.txt", "tc.txt", "free1.txt", "free2.txt"})
-    AddList(appFolder() + QLatin1String(name));
+  for (const QString& name : listFileNames()) AddList(appFolder() + name);
 
   // 4. and 5. The colour buttons and the caption.
   ColorSet();
@@ -108,10 +82,11 @@ void MainWindow::startUp() {
 
 void MainWindow::AddList(const QString& strfile) {
   const QString name = GetFileName(strfile);
-  if (name == u"bgc.txt") m_backgroundColour->addItems(readListFile(strfile));
-  if (name == u"tc.txt") m_textColour->addItems(readListFile(strfile));
-  if (name == u"free1.txt") designed::addItems(m_freeSearchCombo, readListFile(strfile));
-  if (name == u"free2.txt") designed::addItems(m_freeReplaceCombo, readListFile(strfile));
+  if (name == backgroundColourListFile()) m_backgroundColour->addItems(readListFile(strfile));
+  if (name == textColourListFile()) m_textColour->addItems(readListFile(strfile));
+  if (name == freeSearchListFile()) designed::addItems(m_freeSearchCombo, readListFile(strfile));
+  if (name == freeReplacementListFile())
+    designed::addItems(m_freeReplaceCombo, readListFile(strfile));
 }
 
 void MainWindow::readSettingsFile(const QString& path) {
@@ -132,7 +107,7 @@ void MainWindow::shutDown() {
   // The old file stays until the new one is whole: SaveFile replaces it in one step.
   AnswerYes yes;
   const SaveResult saved =
-      SaveFile(appFolder() + kSettingsFileName, m_settings, collectFields(), m_list, yes);
+      SaveFile(appFolder() + settingsFileName(), m_settings, collectFields(), m_list, yes);
   if (saved.outcome == SaveResult::Failed)
     m_services.prompt->showMessage(
         QStringLiteral(
@@ -173,7 +148,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 bool MainWindow::isProjectFileDrop(const QStringList& paths) {
   // Only the first file counts, and only by its ending: "frn.ini" is not loaded this way.
-  return !paths.isEmpty() && paths.first().endsWith(QStringLiteral(".frn"));
+  return !paths.isEmpty() && hasProjectFileExtension(paths.first());
 }
 
 void MainWindow::projectFileDropped(const QStringList& paths) {

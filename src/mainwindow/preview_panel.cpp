@@ -12,6 +12,7 @@
 #include "imagelist/picture_probe.h"
 #include "mainwindow/designed_controls.h"
 #include "mainwindow/drop_target.h"
+#include "mainwindow/window_frame.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "preview/browser_pane.h"
@@ -25,10 +26,10 @@ using namespace designed;
 
 namespace {
 
-// The square the thumbnail is centred in, in twips; the left pane's edge is at 6500.
-constexpr double kThumbBoxSide = 1575;
+// The square the thumbnail is centred in, in twips: a little inside the box's own place.
+constexpr double kThumbBoxSide = kThumbnailBoxSide;
 constexpr double kThumbBoxTop = 5300;
-constexpr double kThumbBoxLeft = 6500 - 1785;
+constexpr double kThumbBoxLeft = kPaneEdge - 1785;
 
 }  // namespace
 
@@ -49,7 +50,8 @@ PreviewPanel::PreviewPanel(ImageList& list, const Settings& settings,
 }
 
 void PreviewPanel::createThumbnailBox(QWidget* client) {
-  m_thumbnailBox = place(new QLabel(client), 4200, 5280, 1575, 1575);
+  m_thumbnailBox = place(new QLabel(client), kThumbnailBoxLeft, kThumbnailBoxTop, kThumbnailBoxSide,
+                         kThumbnailBoxSide);
   m_thumbnailBox->setObjectName(QStringLiteral("imgThumb"));
   m_thumbnailBox->setFrameShape(QFrame::Box);
   m_thumbnailBox->setLineWidth(1);
@@ -82,7 +84,7 @@ void PreviewPanel::createBrowser(QWidget* client) {
       label(client, "lblURL", QStringLiteral("URL:"), Qt::AlignLeft, 8040, 240, 495, 255);
   m_addressEdit = lineEdit(client, "txtURL", 8520, 170, 3255, 270);
   m_addressEdit->setAcceptDrops(false);
-  m_browser = place(new BrowserPane(client), 6500, 600, 5415, 6735);
+  m_browser = place(new BrowserPane(client), kPaneEdge, 600, 5415, 6735);
   m_browser->setObjectName(QStringLiteral("wbThumbWin"));
 
   connect(m_refreshButton, &QPushButton::clicked, this, &PreviewPanel::refreshClicked);

@@ -11,12 +11,11 @@
 #include "generate/list_page.h"
 #include "imagelist/album_paths.h"
 #include "platform/cp932.h"
+#include "settings/album_file_names.h"
 
 namespace album {
 
 namespace {
-
-const QString kIndexPageSuffix = QStringLiteral("-index.html");
 
 bool isPage(const QString& name) {
   return name.endsWith(u".html", Qt::CaseInsensitive) ||
@@ -24,7 +23,8 @@ bool isPage(const QString& name) {
 }
 
 QString unescapeReferences(const QString& value) {
-  static const QRegularExpression reference(QStringLiteral("&(#[xX][0-9A-Fa-f]+|#[0-9]+|amp|lt|gt|quot|apos);"));
+  static const QRegularExpression reference(
+      QStringLiteral("&(#[xX][0-9A-Fa-f]+|#[0-9]+|amp|lt|gt|quot|apos);"));
   QString out;
   qsizetype at = 0;
   for (auto it = reference.globalMatch(value); it.hasNext();) {
@@ -37,7 +37,11 @@ QString unescapeReferences(const QString& value) {
     else if (name.startsWith(u'#'))
       cp = name.mid(1).toUInt();
     else
-      cp = name == u"amp" ? '&' : name == u"lt" ? '<' : name == u"gt" ? '>' : name == u"quot" ? '"' : '\'';
+      cp = name == u"amp"    ? '&'
+           : name == u"lt"   ? '<'
+           : name == u"gt"   ? '>'
+           : name == u"quot" ? '"'
+                             : '\'';
     out += cp ? QString::fromUcs4(&cp, 1) : m.captured(0);
     at = m.capturedEnd();
   }
@@ -94,7 +98,7 @@ class Walker {
     if (isPage(relative)) {
       const bool entry = QFileInfo(local).absolutePath() == QDir::cleanPath(m_paths.output) &&
                          (relative.endsWith(kListPageSuffix, Qt::CaseInsensitive) ||
-                          relative.endsWith(kIndexPageSuffix, Qt::CaseInsensitive));
+                          relative.endsWith(indexPageSuffix(), Qt::CaseInsensitive));
       file.stage = entry ? PublishFile::Stage::Entry : PublishFile::Stage::Page;
     }
     m_set.files << file;
@@ -142,8 +146,8 @@ class Walker {
       if (QFileInfo(index).isFile()) return addPage(index);
       return broken(QStringLiteral("フォルダです"));
     }
-    if (info.suffix().compare(u"frn", Qt::CaseInsensitive) == 0 ||
-        info.fileName().compare(u"frn.ini", Qt::CaseInsensitive) == 0)
+    if (info.suffix().compare(projectFileExtension(), Qt::CaseInsensitive) == 0 ||
+        info.fileName().compare(settingsFileName(), Qt::CaseInsensitive) == 0)
       return broken(QStringLiteral("設定ファイルは公開しません"));
     if (isPage(target))
       addPage(target);

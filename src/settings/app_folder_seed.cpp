@@ -7,14 +7,13 @@
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "settings/album_file_names.h"
 #include "settings/template_folder.h"
 
 namespace album {
 
-const QStringList kShippedFiles = {
-    QStringLiteral("title.html"), QStringLiteral("temp-folder.txt"), QStringLiteral("bgc.txt"),
-    QStringLiteral("tc.txt"),     QStringLiteral("free1.txt"),       QStringLiteral("free2.txt"),
-};
+const QStringList kShippedFiles =
+    QStringList{QStringLiteral("title.html"), QStringLiteral("temp-folder.txt")} + listFileNames();
 
 namespace {
 

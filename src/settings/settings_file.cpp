@@ -11,6 +11,7 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
+#include "settings/album_file_names.h"
 
 namespace album {
 
@@ -165,7 +166,7 @@ void readRowWidth(LineSource& in, const char* key, Settings& settings) {
 }
 
 bool acceptedName(const QString& path) {
-  return GetFileName(path) == u"frn.ini" || GetExtensionName(path) == u"frn";
+  return GetFileName(path) == settingsFileName() || hasProjectFileExtension(path);
 }
 
 }  // namespace

@@ -19,6 +19,15 @@ Settings Settings::defaults() {
   return s;
 }
 
+FormFields FormFields::firstStart() {
+  FormFields f;
+  f.Width = 5655;
+  f.Height = 5055;
+  f.cmbBGC = QStringLiteral("#ffffff");
+  f.cmbTC = QStringLiteral("#000000");
+  return f;
+}
+
 double numericValue(QStringView text) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);

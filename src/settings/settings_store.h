@@ -47,6 +47,10 @@ struct Settings {
   }
 };
 
+// The main window as designed, frame included, in twips; its client area is 12060 x 7455.
+constexpr float kDesignedWindowWidth = 12180;
+constexpr float kDesignedWindowHeight = 8145;
+
 // The main window's fields kept in the settings file. Positions and sizes are in twips.
 struct FormFields {
   QString cmbFree1;     // free search text
@@ -55,10 +59,14 @@ struct FormFields {
   QString txtFilePath;  // output folder
   float Top = 0;
   float Left = 0;
-  float Width = 12180;  // the designed window, frame included
-  float Height = 8145;
+  float Width = kDesignedWindowWidth;  // the designed window, frame included
+  float Height = kDesignedWindowHeight;
   QString cmbBGC = QStringLiteral("#0f00bf");
   QString cmbTC = QStringLiteral("#ffffff");
+
+  // What the first start's settings file holds beside Settings::defaults(): a small window,
+  // black on white.
+  static FormFields firstStart();
 };
 
 }  // namespace album
