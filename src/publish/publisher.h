@@ -28,9 +28,11 @@ struct PublishOptions {
   bool askBeforeRemoving = true;  // false when the request itself came after the list was shown
   int retries = 3;            // tries again after a lost connection, each after a longer pause
   int firstPauseMs = 1000;    // doubled before each further try
-  // Connections sending at once: each file costs the host a few round trips, which overlap
-  // across connections. A connection the host refuses leaves its share to the others.
-  int connections = 4;
+  // Connections sending at once: each file costs the host four round trips (open, write, close,
+  // rename), which overlap across connections; an album of small files is bound by them, not
+  // by the bytes. Eight stay below OpenSSH's default limit of ten logins under way at once
+  // (MaxStartups). A connection the host refuses leaves its share to the others.
+  int connections = 8;
 };
 
 struct PublishProgress {
