@@ -4,7 +4,8 @@
 # The folders from the lowest up. A folder may include its own headers and those of the folders
 # below it, never one above it; folders of one rank (joined by "|") are peers and may not include
 # each other. A folder not listed here must be given a rank before anything may include it.
-set(ranks platform imagelist settings "colours|generate|tools" publish preview dialogs mainwindow app)
+set(ranks platform imagelist settings "colours|generate|tools" publish preview widgets dialogs mainwindow
+    app)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "include_order: SOURCE_DIR is not set")
@@ -35,11 +36,17 @@ foreach(source IN LISTS sources)
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]+\"([^/\"]+)/")
+    # Our headers in quotes; in angle brackets too, where the folder is one of ours (the
+    # system's and the toolkit's, <sys/stat.h> or <QtCore/QString>, are not).
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]+\"([^/\"]+)/")
+      set(quoted TRUE)
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]+<([^/>]+)/")
+      set(quoted FALSE)
+    else()
       continue()
     endif()
     set(to "${CMAKE_MATCH_1}")
-    if(to STREQUAL from)
+    if(to STREQUAL from OR (NOT quoted AND NOT DEFINED rank_of_${to}))
       continue()
     endif()
     if(NOT DEFINED rank_of_${to})

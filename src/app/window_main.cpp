@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/toolkit_translation.h"
+#include "widgets/toolkit_translation.h"
 
 using namespace album;
 

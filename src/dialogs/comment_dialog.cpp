@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "preview/thumbnail_loader.h"
+#include "widgets/designed_controls.h"
 
 using namespace album;
 
@@ -66,11 +67,11 @@ void CommentDialog::createControls() {
   m_commentEdit->setTabChangesFocus(true);
 
   QPushButton* okButton =
-      dialog_frame::makeButton(this, QStringLiteral("OK"), pxRect(5520, 4080, 855, 495));
+      designed::button(this, "cmdOk", QStringLiteral("OK"), {}, 5520, 4080, 855, 495);
   QPushButton* cancelButton =
-      dialog_frame::makeButton(this, QStringLiteral("Cancel"), pxRect(6720, 4080, 855, 495));
+      designed::button(this, "cmdCancel", QStringLiteral("Cancel"), {}, 6720, 4080, 855, 495);
   QPushButton* applyButton =
-      dialog_frame::makeButton(this, QStringLiteral("適用"), pxRect(7920, 4080, 855, 495));
+      designed::button(this, "cmdAplly", QStringLiteral("適用"), {}, 7920, 4080, 855, 495);
   connect(okButton, &QPushButton::clicked, this, [this] {
     AddComment();
     if (m_mainThumbView) m_mainThumbView();
@@ -89,10 +90,7 @@ void CommentDialog::createControls() {
                               {m_pictureBox, "imgThumb"},
                               {m_pictureScrollBar, "vsbPicPos"},
                               {commentFrame, "fraComment"},
-                              {m_commentEdit, "txtComment"},
-                              {okButton, "cmdOk"},
-                              {cancelButton, "cmdCancel"},
-                              {applyButton, "cmdAplly"}});
+                              {m_commentEdit, "txtComment"}});
 }
 
 void CommentDialog::Load() {

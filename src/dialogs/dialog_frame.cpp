@@ -88,14 +88,6 @@ void makeRoomForTheFace(QDialog* dialog) {
   if (lowest + margin > dialog->height()) dialog->setFixedHeight(lowest + margin);
 }
 
-QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place) {
-  auto* button = new QPushButton(caption, dialog);
-  button->setGeometry(place);
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
-}
-
 void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls) {
   for (const auto& [widget, name] : controls) widget->setObjectName(QLatin1String(name));
 }

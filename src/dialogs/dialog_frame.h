@@ -40,9 +40,6 @@ void keepTextWhole(QWidget* widget);
 // with a text's last pixels under the field below it. Controls side by side stay side by side.
 void makeRoomForTheFace(QDialog* dialog);
 
-// A button at its designed place that is never clicked by Enter as a dialog's default.
-QPushButton* makeButton(QDialog* dialog, const QString& caption, const QRect& place);
-
 // Gives each control its designed control name as its objectName: the name it is found by.
 void nameControls(std::initializer_list<std::pair<QWidget*, const char*>> controls);
 

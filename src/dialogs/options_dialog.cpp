@@ -15,6 +15,7 @@
 #include "platform/path_names.h"
 #include "platform/text_file.h"
 #include "settings/template_folder.h"
+#include "widgets/designed_controls.h"
 
 using namespace album;
 
@@ -102,11 +103,11 @@ void OptionsDialog::createControls() {
       check(QStringLiteral("サムネイルウィンドウの更新を常に行う"), pxRect(600, 3000, 3735, 255));
 
   QPushButton* okButton =
-      dialog_frame::makeButton(this, QStringLiteral("OK"), pxRect(3000, 3360, 735, 375));
+      designed::button(this, "cmdOK", QStringLiteral("OK"), {}, 3000, 3360, 735, 375);
   QPushButton* cancelButton =
-      dialog_frame::makeButton(this, QStringLiteral("Cancel"), pxRect(3840, 3360, 735, 375));
+      designed::button(this, "cmdCancel", QStringLiteral("Cancel"), {}, 3840, 3360, 735, 375);
   QPushButton* applyButton =
-      dialog_frame::makeButton(this, QStringLiteral("適用"), pxRect(4680, 3360, 735, 375));
+      designed::button(this, "cmdApply", QStringLiteral("適用"), {}, 4680, 3360, 735, 375);
   connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::storeSettings);
@@ -128,10 +129,7 @@ void OptionsDialog::createControls() {
                               {m_returnAddressEdit, "txtReturn"},
                               {m_saveOnExecuteCheck, "chkSave"},
                               {m_hvByNameCheck, "chkHVCheck"},
-                              {m_alwaysRefreshCheck, "chkRefresh"},
-                              {okButton, "cmdOK"},
-                              {cancelButton, "cmdCancel"},
-                              {applyButton, "cmdApply"}});
+                              {m_alwaysRefreshCheck, "chkRefresh"}});
 }
 
 void OptionsDialog::Load(QPoint mainTopLeftTwips) {

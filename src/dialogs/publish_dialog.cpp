@@ -15,10 +15,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "dialogs/cross_thread_prompt.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
+#include "widgets/progress_run.h"
 
 using namespace album;
 
@@ -59,8 +59,11 @@ QString sizeText(qint64 bytes) {
 
 PublishDialog::PublishDialog(QWidget* parent, QString outputFolder, QString projectPath,
                              Prompt& prompt, HostTrustFiles trust)
-    : QDialog(parent), m_outputFolder(std::move(outputFolder)),
-      m_projectPath(std::move(projectPath)), m_prompt(prompt), m_trust(std::move(trust)) {
+    : QDialog(parent),
+      m_outputFolder(std::move(outputFolder)),
+      m_projectPath(std::move(projectPath)),
+      m_prompt(prompt),
+      m_trust(std::move(trust)) {
   setWindowTitle(QStringLiteral("公開"));
   setObjectName(QStringLiteral("frmPublish"));
   createControls();
@@ -89,7 +92,8 @@ void PublishDialog::createControls() {
   m_port->setSpecialValueText(QStringLiteral("標準"));
   m_user = named(new QLineEdit(this), "txtUser");
   m_folder = named(new QLineEdit(this), "txtFolder");
-  m_folder->setPlaceholderText(QStringLiteral("public_html（ログイン先から）、/var/www（ルートから）"));
+  m_folder->setPlaceholderText(
+      QStringLiteral("public_html（ログイン先から）、/var/www（ルートから）"));
   m_keyFile = named(new QLineEdit(this), "txtKeyFile");
   auto* browse = named(new QPushButton(QStringLiteral("参照…"), this), "cmdKeyFile");
   m_password = named(new QLineEdit(this), "txtPassword");
@@ -97,8 +101,9 @@ void PublishDialog::createControls() {
   m_password->setPlaceholderText(QStringLiteral("パスワード、または鍵ファイルのパスフレーズ"));
   m_keyringNote = named(new QLabel(this), "lblKeyring");
   m_keyringNote->setWordWrap(true);
-  m_removeUnused = named(new QCheckBox(QStringLiteral("サーバーから不要なファイルを削除する"), this),
-                         "chkRemoveUnused");
+  m_removeUnused =
+      named(new QCheckBox(QStringLiteral("サーバーから不要なファイルを削除する"), this),
+            "chkRemoveUnused");
   m_progress = named(new QProgressBar(this), "prgPublish");
   m_status = named(new QLabel(this), "lblStatus");
   m_status->setWordWrap(true);
@@ -231,7 +236,8 @@ void PublishDialog::publish() {
           if (sinceShown.isValid() && sinceShown.elapsed() < 100 && p.filesDone != p.filesTotal)
             return;
           sinceShown.start();
-          QMetaObject::invokeMethod(this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
         },
         m_cancel);
     return report.lines(false);
@@ -247,7 +253,7 @@ void PublishDialog::start(const Destination& d, Work work) {
   m_status->setText(QStringLiteral("接続しています…"));
   const Credentials credentials{m_keyFile->text().trimmed(), m_password->text()};
   m_worker = QThread::create([this, work, credentials, d] {
-    CrossThreadPrompt prompt(this, m_prompt, m_cancel);
+    UiThreadPrompt prompt(m_prompt, &m_cancel);
     RemoteHost host(d, credentials, m_trust, prompt, m_cancel);
     Outcome outcome;
     // The login first: it tells whether the password is worth keeping, and a test needs no more.
@@ -259,8 +265,10 @@ void PublishDialog::start(const Destination& d, Work work) {
       outcome.lines = work(host, prompt);
     if (outcome.loggedIn && outcome.lines.isEmpty())
       outcome.lines << (root.exists ? QStringLiteral("接続できました")
-                                    : QStringLiteral("接続できました（サーバーのフォルダはまだありません。公開するときに作成します）"));
-    QMetaObject::invokeMethod(this, [this, d, outcome] { done(d, outcome); }, Qt::QueuedConnection);
+                                    : QStringLiteral("接続できました（サーバーのフォルダはまだあり"
+                                                     "ません。公開するときに作成します）"));
+    QMetaObject::invokeMethod(
+        this, [this, d, outcome] { done(d, outcome); }, Qt::QueuedConnection);
   });
   m_worker->start();
 }
@@ -312,9 +320,9 @@ void PublishDialog::keepPassword(const Destination& d) {
 }
 
 void PublishDialog::setBusy(bool busy) {
-  for (QWidget* w : std::initializer_list<QWidget*>{m_protocol, m_host, m_port, m_user, m_folder,
-                                                    m_keyFile, m_password, m_removeUnused,
-                                                    m_testButton, m_publishButton})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{m_protocol, m_host, m_port, m_user, m_folder, m_keyFile,
+                                       m_password, m_removeUnused, m_testButton, m_publishButton})
     w->setEnabled(!busy);
 }
 

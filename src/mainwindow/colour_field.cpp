@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "mainwindow/colour_button.h"
-#include "mainwindow/designed_controls.h"
+#include "widgets/colour_button.h"
+#include "widgets/designed_controls.h"
 
 using namespace album;
 

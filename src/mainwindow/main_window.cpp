@@ -21,9 +21,9 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/list_commands.h"
 #include "mainwindow/colour_field.h"
-#include "mainwindow/drop_target.h"
+#include "widgets/drop_target.h"
 #include "mainwindow/image_list_view.h"
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/window_frame.h"
 

@@ -13,7 +13,7 @@
 
 #include "imagelist/image_list.h"
 #include "imagelist/list_options.h"
-#include "mainwindow/window_services.h"
+#include "widgets/window_services.h"
 #include "settings/settings_store.h"
 
 namespace album { struct CommandOutcome; }

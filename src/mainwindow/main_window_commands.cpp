@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 
 #include "dialogs/comment_dialog.h"
 #include "dialogs/options_dialog.h"
@@ -17,14 +16,13 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_import.h"
-#include "mainwindow/background_work.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
-#include "mainwindow/progress_run.h"
 #include "mainwindow/thumbnail_progress.h"
 #include "settings/album_file_names.h"
 #include "tools/image_tidy.h"
+#include "widgets/progress_run.h"
 
 using namespace album;
 
@@ -72,19 +70,16 @@ void MainWindow::moveUnusedImagesClicked() {
   // window's thread, on a copy of the entries, under a dialog once it takes long. What it tells
   // the user is shown here afterwards.
   GetFilelist(m_list);
-  QProgressDialog dialog(QStringLiteral("使っていない画像ファイルを移動しています…"), QString(), 0,
-                         0, this);
-  dialog.setWindowTitle(m_moveUnusedImagesAction->text());
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setMinimumDuration(400);
-  const QStringList messages =
-      waitForWork<QStringList>([entries = m_list.entries(), folder = outputFolder()] {
-        CollectedMessages prompt;
-        ImageList list;
-        list.assign(entries);
-        tidyImages(list, folder, prompt);
-        return prompt.messages;
-      });
+  ProgressRun dialog(this, m_moveUnusedImagesAction->text(),
+                     QStringLiteral("使っていない画像ファイルを移動しています…"),
+                     ProgressRun::Cancel::None);
+  const QStringList messages = dialog.run([entries = m_list.entries(), folder = outputFolder()] {
+    CollectedMessages prompt;
+    ImageList list;
+    list.assign(entries);
+    tidyImages(list, folder, prompt);
+    return prompt.messages;
+  });
   for (const QString& message : messages) m_services.prompt->showMessage(message);
 }
 

@@ -10,9 +10,9 @@
 #include <QPushButton>
 
 #include "mainwindow/colour_field.h"
-#include "mainwindow/designed_controls.h"
+#include "widgets/designed_controls.h"
 #include "mainwindow/image_list_view.h"
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
 #include "platform/twips.h"

@@ -12,7 +12,7 @@
 
 #include "mainwindow/colour_field.h"
 #include "mainwindow/image_list_view.h"
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/window_frame.h"

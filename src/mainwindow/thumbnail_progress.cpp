@@ -1,6 +1,6 @@
 #include "mainwindow/thumbnail_progress.h"
 
-#include "mainwindow/progress_run.h"
+#include "widgets/progress_run.h"
 
 using namespace album;
 

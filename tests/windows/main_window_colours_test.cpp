@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "main_window_support.h"
-#include "mainwindow/colour_button.h"
+#include "widgets/colour_button.h"
 #include "offscreen_test_main.h"
 
 using namespace album;

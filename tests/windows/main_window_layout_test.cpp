@@ -10,7 +10,7 @@
 
 #include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 #include "offscreen_test_main.h"
 
 using namespace album;

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "main_window_support.h"
-#include "mainwindow/colour_button.h"
+#include "widgets/colour_button.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"

@@ -16,11 +16,11 @@
 #include <optional>
 
 #include "generate/generation_run.h"
-#include "mainwindow/colour_button.h"
+#include "widgets/colour_button.h"
 #include "mainwindow/image_list_view.h"
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/window_services.h"
+#include "widgets/window_services.h"
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
 #include "support/fake_prompt.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "mainwindow/progress_run.h"
+#include "widgets/progress_run.h"
 #include "offscreen_test_main.h"
 
 namespace {

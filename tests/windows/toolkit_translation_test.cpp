@@ -1,6 +1,6 @@
 // The toolkit's own texts in the window's language: message-box buttons, the file dialog and
 // the colour dialog speak Japanese under the C locale too.
-#include "mainwindow/toolkit_translation.h"
+#include "widgets/toolkit_translation.h"
 
 #include <QFileSystemModel>
 #include <QSignalSpy>
@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <cstdlib>
 
-#include "mainwindow/file_list_texts.h"
+#include "widgets/file_list_texts.h"
 #include "offscreen_test_main.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mainwindow/toolkit_translation.h"
+#include "widgets/toolkit_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

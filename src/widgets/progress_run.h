@@ -17,8 +17,13 @@
 
 class ProgressRun {
  public:
+  // Offered: a キャンセル button, and the dialog shows at once. None: work that cannot be
+  // stopped halfway, whose dialog shows only once it takes long enough to be noticed.
+  enum class Cancel { Offered, None };
+
   // A dialog titled title over parent, showing label until the first progress arrives.
-  ProgressRun(QWidget* parent, const QString& title, const QString& label);
+  ProgressRun(QWidget* parent, const QString& title, const QString& label,
+              Cancel cancel = Cancel::Offered);
 
   // Set once the user pressed Cancel; the work reads it. Lives until the work has ended.
   const std::atomic<bool>& cancelFlag() const { return *m_cancel; }
@@ -40,17 +45,24 @@ class ProgressRun {
   void waitFor(QFutureWatcherBase& watcher);
 
   QProgressDialog m_dialog;
+  Cancel m_cancelOffered;
   std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 // A prompt whose questions and messages, asked from the thread of the work, are shown by the
-// window's own prompt on the user-interface thread; the work waits for the answer.
+// window's own prompt on the user-interface thread; the work waits for the answer. Once cancel
+// (when given) is set, nothing is shown any more and every answer is No, so that a window that
+// is closing never waits for work that waits for it.
 class UiThreadPrompt : public album::Prompt {
  public:
-  explicit UiThreadPrompt(album::Prompt& window) : m_window(window) {}
+  explicit UiThreadPrompt(album::Prompt& window, const std::atomic<bool>* cancel = nullptr)
+      : m_window(window), m_cancel(cancel) {}
   void showMessage(const QString& text) override;
   bool askYesNo(const QString& text) override;
 
  private:
+  bool cancelled() const { return m_cancel && m_cancel->load(); }
+
   album::Prompt& m_window;
+  const std::atomic<bool>* m_cancel;
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/colour_button.h"
+#include "widgets/colour_button.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -1,4 +1,4 @@
-#include "mainwindow/line_widget.h"
+#include "widgets/line_widget.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/file_list_texts.h"
+#include "widgets/file_list_texts.h"
 
 #include <QFileSystemModel>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "mainwindow/progress_run.h"
+#include "widgets/progress_run.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -6,15 +6,18 @@
 #include <QMetaObject>
 #include <QThread>
 
-ProgressRun::ProgressRun(QWidget* parent, const QString& title, const QString& label)
-    : m_dialog(label, QStringLiteral("キャンセル"), 0, 0, parent) {
+ProgressRun::ProgressRun(QWidget* parent, const QString& title, const QString& label, Cancel cancel)
+    : m_dialog(label, cancel == Cancel::Offered ? QStringLiteral("キャンセル") : QString(), 0, 0,
+               parent),
+      m_cancelOffered(cancel) {
   m_dialog.setWindowTitle(title);
   // The dialog sizes itself to its label, and a window manager cuts a longer title short
   // (「サムネイ…成する」): leave room for the whole title beside the frame's buttons.
   constexpr int kFrameButtons = 140;
   m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(title) + kFrameButtons);
   m_dialog.setWindowModality(Qt::WindowModal);
-  m_dialog.setMinimumDuration(0);
+  // Work that cannot be stopped is often over before a dialog would be seen.
+  m_dialog.setMinimumDuration(cancel == Cancel::Offered ? 0 : 400);
   m_dialog.setAutoClose(false);
   m_dialog.setAutoReset(false);
   QObject::connect(&m_dialog, &QProgressDialog::canceled, &m_dialog, [this] {
@@ -43,7 +46,7 @@ std::function<void(int, int, const QString&)> ProgressRun::progress() {
 void ProgressRun::waitFor(QFutureWatcherBase& watcher) {
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-  m_dialog.show();
+  if (m_cancelOffered == Cancel::Offered) m_dialog.show();
   if (!watcher.isFinished()) loop.exec();
 }
 
@@ -62,6 +65,7 @@ auto onUiThread(Call call) -> decltype(call()) {
 }  // namespace
 
 void UiThreadPrompt::showMessage(const QString& text) {
+  if (cancelled()) return;
   onUiThread([&] {
     m_window.showMessage(text);
     return true;
@@ -69,5 +73,6 @@ void UiThreadPrompt::showMessage(const QString& text) {
 }
 
 bool UiThreadPrompt::askYesNo(const QString& text) {
+  if (cancelled()) return false;
   return onUiThread([&] { return m_window.askYesNo(text); });
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/caption_button.h"
+#include "widgets/caption_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "mainwindow/window_services.h"
+#include "widgets/window_services.h"
 
 #include <QColorDialog>
 #include <QDateTime>
@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <algorithm>
 
-#include "mainwindow/colour_button.h"
-#include "mainwindow/file_list_texts.h"
+#include "widgets/colour_button.h"
+#include "widgets/file_list_texts.h"
 
 using namespace album;
 

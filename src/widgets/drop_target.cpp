@@ -1,4 +1,4 @@
-#include "mainwindow/drop_target.h"
+#include "widgets/drop_target.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

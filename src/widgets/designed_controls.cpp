@@ -1,10 +1,10 @@
-#include "mainwindow/designed_controls.h"
+#include "widgets/designed_controls.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include "mainwindow/caption_button.h"
+#include "widgets/caption_button.h"
 
 using namespace album;
 
