@@ -69,10 +69,10 @@ void copyTemplates(const QString& app) {
 void fill(Album& album, const QString& output) {
   album.settings.ThumbnailCount = 3;
   album.settings.SaveFlag = QStringLiteral("0");
-  album.fields.Text2 = QStringLiteral("trip");
-  album.fields.txtFilePath = output;
-  album.fields.cmbBGC = QStringLiteral("#f6f5f2");
-  album.fields.cmbTC = QStringLiteral("#222222");
+  album.fields.header = QStringLiteral("trip");
+  album.fields.outputFolder = output;
+  album.fields.backgroundColour = QStringLiteral("#f6f5f2");
+  album.fields.textColour = QStringLiteral("#222222");
   QStringList entries;
   entries.reserve(kImages + kImages / 3 + 8);
   for (int i = 0; i < kImages; ++i) {
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < kRounds; ++round) {
     const QString folder = album.app + QStringLiteral("list%1").arg(round);
     QDir().mkpath(folder);
-    album.fields.txtFilePath = folder;
+    album.fields.outputFolder = folder;
     QElapsedTimer t;
     t.start();
     MakeList(album.app, album.settings, album.fields, album.list);

@@ -165,8 +165,8 @@ void benchMoves(int rounds) {
     const bool same = stepList.entries() == reference.entries() &&
                       stepList.selectedRows() == reference.selectedRows() &&
                       stepList.currentIndex() == reference.currentIndex() &&
-                      stepList.PageIndex == reference.PageIndex &&
-                      stepList.PageCount == reference.PageCount;
+                      stepList.pageIndex() == reference.pageIndex() &&
+                      stepList.pageCount() == reference.pageCount();
 
     std::printf(" block of %d selected:\n", block);
     printTiming("moveUp", fast);

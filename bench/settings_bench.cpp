@@ -117,10 +117,10 @@ int main(int argc, char** argv) {
   Settings settings = Settings::defaults();
   settings.ThumbnailCount = 3;
   FormFields fields;
-  fields.cmbFree1 = QStringLiteral("<!--FREE-->");
-  fields.cmbFree2 = QStringLiteral("夕焼けの海");
-  fields.Text2 = QStringLiteral("trip");
-  fields.txtFilePath = dir.filePath(QStringLiteral("html"));
+  fields.freeSearch = QStringLiteral("<!--FREE-->");
+  fields.freeReplacement = QStringLiteral("夕焼けの海");
+  fields.header = QStringLiteral("trip");
+  fields.outputFolder = dir.filePath(QStringLiteral("html"));
   ImageList list;
   list.assign(albumEntries(entries));
   ReForm(list, settings.rowWidth());

@@ -125,7 +125,7 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
   while (names.size() < 3) names << plain;
 
   PageContext hostile{TemplateSet(templateFolder), values};
-  hostile.values.header = marked(fields.Text2);
+  hostile.values.header = marked(fields.header);
   PageContext benign{TemplateSet(templateFolder), values};
   benign.values.header = plain;
   // The pages as they would be written (nothing is compared with the disk or written here).
@@ -134,8 +134,10 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
     Status error;
     const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
     if (!templ) return std::nullopt;
-    const PreparedPage prepared = prepareImage(templ, context.values, previous, next, picture, 1,
-                                               1, fields.txtFilePath, u"c"_qs, false);
+    const PreparedPage prepared =
+        prepareImage(templ, context.values,
+                     {previous, next, picture, 1, 1, fields.outputFolder, u"c"_qs},
+                     Comparison::Later);
     if (!prepared.refusal.ok) return std::nullopt;
     return decodeCp932(prepared.bytes);
   };
@@ -176,12 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.PartsLocation = text(parts[15]);
   settings.ReturnURL = text(parts[16]);
   FormFields fields;
-  fields.Text2 = text(parts[10]);
-  fields.cmbFree1 = text(parts[11]);
-  fields.cmbFree2 = text(parts[12]);
-  fields.cmbBGC = text(parts[13]);
-  fields.cmbTC = text(parts[14]);
-  fields.txtFilePath = (flags & kSlashOnOutput) ? out + u'/' : out;
+  fields.header = text(parts[10]);
+  fields.freeSearch = text(parts[11]);
+  fields.freeReplacement = text(parts[12]);
+  fields.backgroundColour = text(parts[13]);
+  fields.textColour = text(parts[14]);
+  fields.outputFolder = (flags & kSlashOnOutput) ? out + u'/' : out;
 
   ImageList list;
   QStringList entries;
@@ -212,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString outPrefix = QStringLiteral("album/html/");
   for (auto it = before.begin(); it != before.end(); ++it)
     FUZZ_CHECK(after.value(it.key()) == it.value() && after.contains(it.key()), it.key());
-  const QSet<QString> allowed = expectedNames(list, fields.Text2);
+  const QSet<QString> allowed = expectedNames(list, fields.header);
   for (auto it = after.begin(); it != after.end(); ++it) {
     if (before.contains(it.key())) continue;
     FUZZ_CHECK(it.key().startsWith(outPrefix), it.key());
@@ -229,8 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ListPageText page = buildListPage(context, settings.rowWidth(), list);
     FUZZ_CHECK(page.error.ok, page.error.message());
     const QByteArray onDisk =
-        after.value(outPrefix + asStored(fields.Text2 + QStringLiteral("-list.html")));
-    FUZZ_CHECK(onDisk == encodeCp932(page.text).bytes, fields.Text2);
+        after.value(outPrefix + asStored(fields.header + QStringLiteral("-list.html")));
+    FUZZ_CHECK(onDisk == encodeCp932(page.text).bytes, fields.header);
   }
 
   if (report.projectFile && report.projectFile->outcome == SaveResult::Written &&
@@ -238,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings readSettings;
     FormFields readFields;
     ImageList readList;
-    const QString project = outPrefix + asStored(fields.Text2 + QStringLiteral(".frn"));
+    const QString project = outPrefix + asStored(fields.header + QStringLiteral(".frn"));
     const ReadResult read = ReadFile(root + u'/' + project, readSettings, readFields, readList);
     // The reader refuses, with its reason, a file whose NUL bytes would cut a name short or make
     // it look like UTF-16; a file written without any is always read back.
@@ -252,8 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(readBackForm(readList.entries()) == readBackForm(list.entries()),
                    firstDifference(readBackForm(list.entries()), readBackForm(readList.entries())));
     }
-    for (const auto& [wrote, got] : {std::pair{&fields.Text2, &readFields.Text2},
-                                     std::pair{&fields.cmbFree1, &readFields.cmbFree1},
+    for (const auto& [wrote, got] : {std::pair{&fields.header, &readFields.header},
+                                     std::pair{&fields.freeSearch, &readFields.freeSearch},
                                      std::pair{&settings.ReturnURL, &readSettings.ReturnURL}})
       FUZZ_CHECK(holdsStrayBytes(*wrote) || readBackForm(*got) == readBackForm(*wrote), *got);
   }

@@ -43,7 +43,7 @@ bool holdsStrayBytes(const Store& store) {
   const FormFields& f = store.fields;
   const Settings& s = store.settings;
   for (const QString* t :
-       {&f.cmbFree1, &f.cmbFree2, &f.Text2, &f.txtFilePath, &f.cmbBGC, &f.cmbTC, &s.TemplatePath,
+       {&f.freeSearch, &f.freeReplacement, &f.header, &f.outputFolder, &f.backgroundColour, &f.textColour, &s.TemplatePath,
         &s.PartsLocation, &s.ReturnURL, &s.SaveFlag, &s.RefreshFlag})
     if (holdsStrayBytes(*t)) return true;
   return holdsStrayBytes(store.list.entries());

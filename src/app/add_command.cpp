@@ -68,7 +68,7 @@ int runAddCommand(const CommandLine& command) {
 
   QStringList sources;
   for (const QString& file : command.files) sources << QFileInfo(file).absoluteFilePath();
-  const PictureImport import(AlbumPaths::of(appFolder, fields.txtFilePath), sources);
+  const PictureImport import(AlbumPaths::of(appFolder, fields.outputFolder), sources);
 
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   NamesakePrompt prompt(command.yes, terminal && ::isatty(STDIN_FILENO) != 0);

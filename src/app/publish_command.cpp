@@ -92,7 +92,7 @@ int runPublishCommand(const CommandLine& command) {
   QString error;
   const std::optional<Destination> destination = Destination::parse(address, &error);
   if (!destination) return unusable(error);
-  const AlbumPaths paths = AlbumPaths::of(appFolder, fields.txtFilePath);
+  const AlbumPaths paths = AlbumPaths::of(appFolder, fields.outputFolder);
   if (paths.output.isEmpty()) return unusable(QStringLiteral("出力フォルダが指定されていません"));
 
   Credentials credentials;

@@ -97,14 +97,14 @@ void CommentDialog::Load() {
   const int current = m_list.currentIndex();
   ThumbView(current);
   GetFilelist(m_list);
-  m_pictureScrollBar->setRange(0, qMax(0, m_list.PageCount - 1));
+  m_pictureScrollBar->setRange(0, qMax(0, m_list.pageCount() - 1));
   m_pictureScrollBar->setSingleStep(1);
   // Any page but the first is a change of the position, which runs its handling at once.
   connect(m_pictureScrollBar, &QScrollBar::valueChanged, this, &CommentDialog::pictureScrolled);
   m_pictureScrollBar->setValue(SearchFN(m_list, current));
   m_pictureScrollBar->setPageStep(m_settings.rowWidth());  // one row of the list page
   m_pageEdit->setText(QString::number(m_pictureScrollBar->value() + 1));
-  m_pageCountLabel->setText(QStringLiteral("/") + QString::number(m_list.PageCount));
+  m_pageCountLabel->setText(QStringLiteral("/") + QString::number(m_list.pageCount()));
 }
 
 void CommentDialog::ThumbView(int li) {
@@ -158,14 +158,14 @@ void CommentDialog::AddComment() {
 
 void CommentDialog::pictureScrolled(int value) {
   AddComment();  // leaving a page stores its comment
-  if (value < 0 || value >= m_list.PageCount || value >= int(m_list.PageIndex.size())) return;
-  const int entry = m_list.PageIndex[value];
+  if (value < 0 || value >= m_list.pageCount() || value >= int(m_list.pageIndex().size())) return;
+  const int entry = m_list.pageIndex()[value];
   // Selecting the entry makes it the main list's current entry, which runs the list's click
   // handling once: the main thumbnail box, page cursor and preview follow.
   UnSelect(m_list);
   m_list.setSelected(entry, true);
   ThumbView(m_list.currentIndex());
-  m_pageCountLabel->setText(QStringLiteral("/") + QString::number(m_list.PageCount));
+  m_pageCountLabel->setText(QStringLiteral("/") + QString::number(m_list.pageCount()));
   m_pageEdit->setText(QString::number(value + 1));
 }
 
@@ -175,7 +175,7 @@ void CommentDialog::pageEntered() {
   if (ok && std::isfinite(number)) {
     // Halves go to the even neighbour.
     const double value = std::nearbyint(number - 1);
-    if (value >= 0 && value <= m_pictureScrollBar->maximum() && value < m_list.PageCount)
+    if (value >= 0 && value <= m_pictureScrollBar->maximum() && value < m_list.pageCount())
       m_pictureScrollBar->setValue(int(value));
   }
   // A page that is no number or out of range: the box shows the page shown again.

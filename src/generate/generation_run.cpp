@@ -60,23 +60,23 @@ RunReport::Stop check(const QString& appFolder, const Settings& settings, const 
     prompt.showMessage(kFolderErrorMessage);
     return Stop::TemplateFolder;
   }
-  if (fields.txtFilePath.isEmpty()) {
+  if (fields.outputFolder.isEmpty()) {
     prompt.showMessage(kNoFilePathMessage);
     return Stop::OutputFolder;
   }
-  if (fields.Text2.isEmpty()) {
+  if (fields.header.isEmpty()) {
     prompt.showMessage(kNoHeaderMessage);
     return Stop::Header;
   }
   // The header names the index, list and project files: with a separator in it, or as "." or
   // "..", those would land outside the output folder.
-  if (!isPlainFileName(fields.Text2)) {
+  if (!isPlainFileName(fields.header)) {
     prompt.showMessage(kHeaderNotPlainMessage);
     return Stop::HeaderNotPlain;
   }
   // The index, list and project files all fail on a name the file system cannot hold, and the
   // image pages before them would carry the header in every token: say so before writing.
-  if (QFile::encodeName(fields.Text2 + indexPageSuffix()).size() > NAME_MAX) {
+  if (QFile::encodeName(fields.header + indexPageSuffix()).size() > NAME_MAX) {
     prompt.showMessage(kHeaderTooLongMessage);
     return Stop::HeaderTooLong;
   }
@@ -139,9 +139,11 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
       [&](qsizetype i) {
         const int k = order[size_t(i)];
         const ImageRow& row = rows[size_t(k)];
-        return prepareImage(templ, values, rows[size_t((k + N - 1) % N)].fileName,
-                            rows[size_t((k + 1) % N)].fileName, row.fileName, k + 1, N,
-                            outputFolder, row.comment, false);
+        return prepareImage(
+            templ, values,
+            {rows[size_t((k + N - 1) % N)].fileName, rows[size_t((k + 1) % N)].fileName,
+             row.fileName, k + 1, N, outputFolder, row.comment},
+            Comparison::Later);
       },
       [&](std::span<PreparedPage> made) {
         if (!writing.load(std::memory_order_relaxed)) comparePrepared(made);
@@ -149,7 +151,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
       [&](qsizetype, PreparedPage page) {
         // Compared here when it was made while pages were being written; once the pages are
         // found the same again, the making threads take the comparing back.
-        comparePrepared(std::span(&page, 1), false);
+        comparePrepared(std::span(&page, 1), Batching::OneByOne);
         writing.store(page.refusal.ok && page.found != OnDisk::Same, std::memory_order_relaxed);
         const Status status = writePrepared(page);
         if (status.ok)
@@ -161,8 +163,8 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
 
 }  // namespace
 
-RunReport runGeneration(const QString& appFolder, const Settings& settings, FormFields& fields,
-                        ImageList& list, Prompt& prompt, Clock& clock,
+RunReport runGeneration(const QString& appFolder, const Settings& settings,
+                        const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
                         const QString& currentCaption) {
   RunReport report;
@@ -179,7 +181,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
   const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
   PageContext context{TemplateSet(templateFolder), PageValues::from(settings, fields)};
   context.values.linkOriginals = readOriginalsOption(templateFolder).linked;
-  const QString outputFolder = outputFolderPath(appFolder, fields.txtFilePath);
+  const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
   if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {
@@ -212,7 +214,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings, Form
     report.notes =
         originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
     if (settings.saveOnExecute())
-      report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.Text2)),
+      report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.header)),
                                     settings, fields, list, prompt);
   }
 

@@ -75,8 +75,8 @@ struct RunReport {
 // prompt.askYesNo. setCaption receives the running caption and, at the end, the finished one;
 // both are built on the first 18 characters of currentCaption. A run stopped at a check calls
 // neither setCaption nor the clock, and changes no file and no entry.
-RunReport runGeneration(const QString& appFolder, const Settings& settings, FormFields& fields,
-                        ImageList& list, Prompt& prompt, Clock& clock,
+RunReport runGeneration(const QString& appFolder, const Settings& settings,
+                        const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
                         const QString& currentCaption);
 
@@ -89,8 +89,8 @@ QString displayLine(const Status& status);
 QString failureMessage(const RunReport& report);
 
 // The messages of the checks.
-extern const QString kNoFilePathMessage;    // "File Pathが指定されていません"
-extern const QString kNoHeaderMessage;      // "Headerが指定されていません"
+extern const QString kNoFilePathMessage;  // "File Pathが指定されていません"
+extern const QString kNoHeaderMessage;    // "Headerが指定されていません"
 extern const QString kHeaderNotPlainMessage;
 extern const QString kHeaderTooLongMessage;
 

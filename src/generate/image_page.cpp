@@ -13,9 +13,11 @@ namespace {
 
 // The steps of an image page: its own tokens, then the page-wide ones with the comment.
 std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageValues& values,
-                                    const QString& previousPage, const QString& nextPage,
-                                    const QString& picture, int index, int pageCount,
-                                    const QString& path, const QString& comment) {
+                                    const ImagePageEntry& page) {
+  const QString& previousPage = page.previousPage;
+  const QString& nextPage = page.nextPage;
+  const QString& picture = page.picture;
+  const QString& comment = page.comment;
   static const QString kPrevious = QStringLiteral("PPPPPP");
   static const QString kNext = QStringLiteral("NNNNNN");
   static const QString kImage = QStringLiteral("IIIIII");
@@ -23,11 +25,11 @@ std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageVal
   std::vector<Replacement> steps;
   steps.reserve(20);
   if (usesPictureTokens(templ.text()))
-    appendPictureSteps(steps, path, picture, previousPage, nextPage, values.linkOriginals);
+    appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals);
   steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});
-  steps.push_back({kPage, QString::number(index) + u'/' + QString::number(pageCount)});
+  steps.push_back({kPage, QString::number(page.index) + u'/' + QString::number(page.pageCount)});
   appendPageWideSteps(steps, values, &comment);
   return steps;
 }
@@ -41,14 +43,14 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &error);
   // A name with a folder in it is refused for that, whatever the template.
   if (!templ && isPlainFileName(picture)) return error;
-  return writePrepared(prepareImage(templ, context.values, previousPage, nextPage, picture, index,
-                                    pageCount, path, comment));
+  return writePrepared(prepareImage(
+      templ, context.values, {previousPage, nextPage, picture, index, pageCount, path, comment}));
 }
 
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
-                          const QString& previousPage, const QString& nextPage,
-                          const QString& picture, int index, int pageCount, const QString& path,
-                          const QString& comment, bool compare) {
+                          const ImagePageEntry& page, Comparison compare) {
+  const QString& picture = page.picture;
+  const QString& path = page.folder;
   // The entry's name comes from a list the user may not have written: a name with a folder in
   // it would put its page outside the output folder.
   if (!isPlainFileName(picture)) {
@@ -59,8 +61,7 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
             "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
     return refused;
   }
-  const std::vector<Replacement> steps = imageSteps(*templ, values, previousPage, nextPage,
-                                                    picture, index, pageCount, path, comment);
+  const std::vector<Replacement> steps = imageSteps(*templ, values, page);
   const QString pageName = GetBaseName(picture) + QStringLiteral(".html");
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))

@@ -22,12 +22,20 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
                  const QString& picture, int index, int pageCount, const QString& path,
                  const QString& comment);
 
+// One image page as MakeImage takes it, its arguments by name.
+struct ImagePageEntry {
+  QString previousPage;  // the previous page's picture (PPPPPP), extension included
+  QString nextPage;      // the next page's picture (NNNNNN)
+  QString picture;       // this page's picture (IIIIII)
+  int index = 0;         // its page number, from 1
+  int pageCount = 0;     // of so many
+  QString folder;        // the output folder the page is written into
+  QString comment;
+};
+
 // MakeImage up to the write, for pages prepared on many threads: templ is the compiled
 // "temp-image.html" (read and compiled before, on one thread); nothing here changes a file.
-// With compare false the page is only made (preparePageBytes).
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
-                          const QString& previousPage, const QString& nextPage,
-                          const QString& picture, int index, int pageCount, const QString& path,
-                          const QString& comment, bool compare = true);
+                          const ImagePageEntry& page, Comparison comparison = Comparison::WhenMade);
 
 }  // namespace album

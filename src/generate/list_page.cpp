@@ -33,7 +33,7 @@ const std::array<const QString*, 6>& listPagePieces() {
   return pieces;
 }
 
-ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list) {
+ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEntries& list) {
   ListPageText page;
   // All six pieces before anything else: a missing one, even the spacer cell of a list without
   // spacers, leaves an earlier page untouched.
@@ -60,19 +60,20 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   const qsizetype altsPerCell = imageCell.count(kCommentAsText);
   replaceToken(imageCell, kCommentAsText, heldPlace());
   QStringList alts;
-  const QString totalPages = QString::number(list.PageCount);
+  const QString totalPages = QString::number(list.pageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
   // makes a page of megabytes, and every copy or regrowth of it costs as much as building it.
-  const qsizetype rows = list.count() / (T + 1) + 1;
+  const QStringList& entries = list.entries;
+  const qsizetype rows = entries.size() / (T + 1) + 1;
   page.text.reserve(head.size() + foot.size() +
                     rows * (rowOpening.size() + rowClosing.size() + T * (imageCell.size() + 64)));
   page.text += head;
   QString row;
   int counter = 1;
-  for (int rowStart = 0; rowStart < list.count(); rowStart += T + 1) {
+  for (qsizetype rowStart = 0; rowStart < entries.size(); rowStart += T + 1) {
     row.truncate(0);
-    for (int j = 0; j < T && rowStart + j < list.count(); ++j) {
-      const QString fileName = GetFN(list.entry(rowStart + j));
+    for (int j = 0; j < T && rowStart + j < entries.size(); ++j) {
+      const QString fileName = GetFN(entries[rowStart + j]);
       // A separator line never stands in a slot of a list in row form; should a hand-made
       // list put one there, it shows nothing rather than a cell with a page number.
       if (fileName == ImageList::kDummy || fileName == ImageList::kSeparator) continue;
@@ -83,7 +84,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
       QString cell = imageCell;
       replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
       if (altsPerCell > 0) {
-        const QString alt = verbatimValue(attributeText(GetComment(list.entry(rowStart + j))));
+        const QString alt = verbatimValue(attributeText(GetComment(entries[rowStart + j])));
         for (qsizetype k = 0; k < altsPerCell; ++k) alts << alt;
       }
       row += cell;
@@ -105,19 +106,19 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& 
   return page;
 }
 
-ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ImageList& list) {
+ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ListPageEntries& list) {
   ListPageText page = buildListPage(context, rowWidth, list);
   if (!page.error.ok) return {{}, page.error};
   return {encodeCp932(page.text).bytes, {}};
 }
 
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
-                const ImageList& list) {
+                const ListPageEntries& list) {
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
   ListPageBytes page = listPageBytes(context, settings.rowWidth(), list);
   if (!page.error.ok) return page.error;
-  return writePageBytes(outputFolderPath(appFolder, fields.txtFilePath),
+  return writePageBytes(outputFolderPath(appFolder, fields.outputFolder),
                         context.values.header + kListPageSuffix, std::move(page.bytes));
 }
 

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <utility>
 
 #include "imagelist/image_list.h"
 #include "platform/status.h"
@@ -14,7 +16,21 @@ namespace album {
 
 struct PageContext;
 
-// Writes the list page of the list as it stands into the output folder fields.txtFilePath (a
+// What a list page is made of: the list's entries in their order and the number of pages the
+// list counts (as GetFilelist left it). Plain values, so that a copy can be made into a page on
+// another thread while the list goes on changing.
+struct ListPageEntries {
+  QStringList entries;
+  int pageCount = 0;
+
+  ListPageEntries(QStringList listEntries, int pages)
+      : entries(std::move(listEntries)), pageCount(pages) {}
+  // The list as it stands.
+  ListPageEntries(const ImageList& list)  // NOLINT: a list is what most callers hold
+      : entries(list.entries()), pageCount(list.pageCount()) {}
+};
+
+// Writes the list page of the list as it stands into the output folder fields.outputFolder (a
 // relative one is taken from appFolder); the caller completes the last row first
 // (DummyControl), as the list page relies on the row form. The six pieces are read from the
 // template folder (application folder + last component of TemplatePath) before the page is
@@ -27,7 +43,7 @@ struct PageContext;
 // "ALTALT" is the entry's comment as the plain text of an attribute, put in after every other
 // replacement of the page, so that no token written in a comment is replaced.
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
-                const ImageList& list);
+                const ListPageEntries& list);
 
 // The list page's name is the header and this.
 inline const QString kListPageSuffix = QStringLiteral("-list.html");
@@ -42,13 +58,13 @@ struct ListPageText {
   QString text;
   Status error;
 };
-ListPageText buildListPage(PageContext& context, int rowWidth, const ImageList& list);
+ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEntries& list);
 
 // The same in code page 932, as the page is written; a run builds it beside its image pages.
 struct ListPageBytes {
   QByteArray bytes;
   Status error;
 };
-ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ImageList& list);
+ListPageBytes listPageBytes(PageContext& context, int rowWidth, const ListPageEntries& list);
 
 }  // namespace album

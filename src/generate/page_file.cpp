@@ -16,7 +16,8 @@ Status writePageBytes(const QString& outputFolder, const QString& fileName, QByt
 }
 
 PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
-                              QByteArray bytes, bool compare) {
+                              QByteArray bytes, Comparison comparison) {
+  const bool compare = comparison == Comparison::WhenMade;
   PreparedPage page;
   // An empty folder would join to "/name": the root, not the folder the user meant.
   if (outputFolder.isEmpty()) {
@@ -35,12 +36,12 @@ PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileNa
   return page;
 }
 
-void comparePrepared(std::span<PreparedPage> pages, bool batched) {
+void comparePrepared(std::span<PreparedPage> pages, Batching batching) {
   std::vector<DiskComparison> files;
   files.reserve(pages.size());
   for (const PreparedPage& page : pages)
     if (page.refusal.ok && !page.compared) files.push_back({page.path, page.bytes});
-  compareAllWithDisk(files, batched);
+  compareAllWithDisk(files, batching == Batching::ManyAtOnce);
   auto file = files.begin();
   for (PreparedPage& page : pages) {
     if (!page.refusal.ok || page.compared) continue;

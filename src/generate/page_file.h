@@ -29,12 +29,17 @@ struct PreparedPage {
   bool compared = false;  // whether found is known; otherwise the write compares first
   OnDisk found = OnDisk::Absent;
 };
-// With compare false the disk is left for comparePrepared, or for writePrepared, to look at.
+// When a prepared page is compared with what the disk holds: as it is made, or later by
+// comparePrepared (or by writePrepared, which compares what nobody did).
+enum class Comparison { WhenMade, Later };
+// How comparePrepared looks at the disk: all the pages at once, which costs the system far less
+// per page, or one page at a time (for a page that is about to be written anyway).
+enum class Batching { ManyAtOnce, OneByOne };
+
 PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileName,
-                              QByteArray bytes, bool compare = true);
-// Compares the pages prepared without it, by default all at once, which costs the system far
-// less per page than one by one.
-void comparePrepared(std::span<PreparedPage> pages, bool batched = true);
+                              QByteArray bytes, Comparison comparison = Comparison::WhenMade);
+// Compares the pages prepared with Comparison::Later.
+void comparePrepared(std::span<PreparedPage> pages, Batching batching = Batching::ManyAtOnce);
 // Writes it, or returns its refusal; a page found the same is left untouched.
 Status writePrepared(const PreparedPage& page);
 

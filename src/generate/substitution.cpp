@@ -19,11 +19,11 @@ void applySteps(QString& text, const std::vector<Replacement>& steps) {
 
 PageValues PageValues::from(const Settings& settings, const FormFields& fields) {
   PageValues v;
-  v.header = fields.Text2;
-  v.backgroundColour = fields.cmbBGC;
-  v.textColour = fields.cmbTC;
-  v.freeSearch = fields.cmbFree1;
-  v.freeReplacement = fields.cmbFree2;
+  v.header = fields.header;
+  v.backgroundColour = fields.backgroundColour;
+  v.textColour = fields.textColour;
+  v.freeSearch = fields.freeSearch;
+  v.freeReplacement = fields.freeReplacement;
   v.partsLocation = settings.PartsLocation;
   v.returnUrl = settings.ReturnURL;
   return v;

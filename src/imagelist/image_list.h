@@ -63,9 +63,10 @@ class ImageList : public QAbstractListModel {
   void setEnabled(bool enabled) { m_enabled = enabled; }
 
   // The page numbering, rebuilt only by GetFilelist (list_procedures.h) and only for a
-  // non-empty list, so between a change and the next numbering it describes the list before.
-  int PageCount = 0;
-  std::vector<int> PageIndex;
+  // non-empty list, so between a change and the next numbering it describes the list before:
+  // the number of pages, and the row of each page's entry.
+  int pageCount() const { return m_pageCount; }
+  const std::vector<int>& pageIndex() const { return m_pageIndex; }
 
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -83,8 +84,12 @@ class ImageList : public QAbstractListModel {
   bool isRow(int i) const { return i >= 0 && i < count(); }
   void makeCurrent(int i);
 
+  friend void GetFilelist(ImageList& list);
+
   QStringList m_entries;
   std::vector<char> m_selected;
+  int m_pageCount = 0;
+  std::vector<int> m_pageIndex;
   int m_current = -1;
   bool m_enabled = true;
 };

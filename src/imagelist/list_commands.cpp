@@ -16,7 +16,7 @@ enum class Direction { Up, Down };
 
 PageCursorText pageCursorFor(const ImageList& list, int d) {
   return {QString::number(SearchFN(list, d) + 1),
-          QStringLiteral("/") + QString::number(list.PageCount)};
+          QStringLiteral("/") + QString::number(list.pageCount())};
 }
 
 // The move works on a map of positions and a copy of the marks, and writes back only the rows

@@ -29,17 +29,17 @@ bool isSpecialEntry(QStringView entry) {
 
 void GetFilelist(ImageList& list) {
   if (list.isEmpty()) return;
-  list.PageIndex.assign(list.count(), -1);
+  list.m_pageIndex.assign(list.count(), -1);
   int n = 0;
   for (int i = 0; i < list.count(); ++i)
-    if (!isSpecialEntry(list.entry(i))) list.PageIndex[n++] = i;
-  list.PageCount = n;
+    if (!isSpecialEntry(list.entry(i))) list.m_pageIndex[n++] = i;
+  list.m_pageCount = n;
 }
 
 int SearchFN(const ImageList& list, int index) {
-  const int last = list.PageCount - 1;
+  const int last = list.pageCount() - 1;
   for (int p = 0; p < last; ++p)
-    if (p < int(list.PageIndex.size()) && list.PageIndex[p] == index) return p;
+    if (p < int(list.pageIndex().size()) && list.pageIndex()[p] == index) return p;
   return last < 0 ? 0 : last;
 }
 

@@ -89,30 +89,30 @@ QString MainWindow::header() const { return m_headerEdit->text(); }
 
 FormFields MainWindow::collectFields() const {
   FormFields fields;
-  fields.cmbFree1 = m_freeSearchCombo->currentText();
-  fields.cmbFree2 = m_freeReplaceCombo->currentText();
-  fields.Text2 = m_headerEdit->text();
-  fields.txtFilePath = m_outputFolderEdit->toPlainText();
+  fields.freeSearch = m_freeSearchCombo->currentText();
+  fields.freeReplacement = m_freeReplaceCombo->currentText();
+  fields.header = m_headerEdit->text();
+  fields.outputFolder = m_outputFolderEdit->toPlainText();
   const QRectF place = windowTwips();
   fields.Top = float(place.top());
   fields.Left = float(place.left());
   fields.Width = float(place.width());
   fields.Height = float(place.height());
-  fields.cmbBGC = m_backgroundColour->text();
-  fields.cmbTC = m_textColour->text();
+  fields.backgroundColour = m_backgroundColour->text();
+  fields.textColour = m_textColour->text();
   return fields;
 }
 
 void MainWindow::applyFields(const FormFields& fields) {
-  m_freeSearchCombo->setEditText(fields.cmbFree1);
-  m_freeReplaceCombo->setEditText(fields.cmbFree2);
-  m_headerEdit->setText(fields.Text2);
-  if (m_outputFolderEdit->toPlainText() != fields.txtFilePath)
-    m_outputFolderEdit->setPlainText(fields.txtFilePath);
+  m_freeSearchCombo->setEditText(fields.freeSearch);
+  m_freeReplaceCombo->setEditText(fields.freeReplacement);
+  m_headerEdit->setText(fields.header);
+  if (m_outputFolderEdit->toPlainText() != fields.outputFolder)
+    m_outputFolderEdit->setPlainText(fields.outputFolder);
   // The colour texts are set without their change handling: the reader recolours the buttons
   // once the whole file is read (ColorSet), and a refresh now would see the list half read.
-  m_backgroundColour->setText(fields.cmbBGC);
-  m_textColour->setText(fields.cmbTC);
+  m_backgroundColour->setText(fields.backgroundColour);
+  m_textColour->setText(fields.textColour);
 
   const QRectF now = windowTwips();
   if (fields.Width != float(now.width()) || fields.Height != float(now.height()))

@@ -54,7 +54,7 @@ class MainWindow : public QMainWindow {
   void resizeTwips(double width, double height);
 
   // --- Procedures of the window -------------------------------------------------------------
-  void AddList(const QString& strfile);
+  void AddList(const QString& path);
   void ColorSet();
   void RevColorSet();
   void HexCheck();

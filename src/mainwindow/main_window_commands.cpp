@@ -54,9 +54,8 @@ void MainWindow::autoDummyClicked() {
 }
 
 void MainWindow::executeClicked() {
-  FormFields fields = collectFields();
   const RunReport report = runGeneration(
-      appFolder(), m_settings, fields, m_list, *m_services.prompt, *m_services.clock,
+      appFolder(), m_settings, collectFields(), m_list, *m_services.prompt, *m_services.clock,
       [this](const QString& text) { setCaption(text); }, caption());
   // What could not be written is told once the run has ended; the preview is left as it was
   // until its next refresh.

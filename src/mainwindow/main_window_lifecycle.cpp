@@ -80,13 +80,13 @@ void MainWindow::startUp() {
   m_preview->openFirstPage();
 }
 
-void MainWindow::AddList(const QString& strfile) {
-  const QString name = GetFileName(strfile);
-  if (name == backgroundColourListFile()) m_backgroundColour->addItems(readListFile(strfile));
-  if (name == textColourListFile()) m_textColour->addItems(readListFile(strfile));
-  if (name == freeSearchListFile()) designed::addItems(m_freeSearchCombo, readListFile(strfile));
+void MainWindow::AddList(const QString& path) {
+  const QString name = GetFileName(path);
+  if (name == backgroundColourListFile()) m_backgroundColour->addItems(readListFile(path));
+  if (name == textColourListFile()) m_textColour->addItems(readListFile(path));
+  if (name == freeSearchListFile()) designed::addItems(m_freeSearchCombo, readListFile(path));
   if (name == freeReplacementListFile())
-    designed::addItems(m_freeReplaceCombo, readListFile(strfile));
+    designed::addItems(m_freeReplaceCombo, readListFile(path));
 }
 
 void MainWindow::readSettingsFile(const QString& path) {

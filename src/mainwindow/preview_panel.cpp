@@ -115,13 +115,13 @@ void PreviewPanel::placeThumbnail() {
 }
 
 QString PreviewPanel::outputFolder() const {
-  return outputFolderPath(m_appFolder(), m_fields().txtFilePath);
+  return outputFolderPath(m_appFolder(), m_fields().outputFolder);
 }
 
 QString PreviewPanel::listPageAddress() const {
   const FormFields fields = m_fields();
-  return joinPath(outputFolderPath(m_appFolder(), fields.txtFilePath),
-                  fields.Text2 + kListPageSuffix);
+  return joinPath(outputFolderPath(m_appFolder(), fields.outputFolder),
+                  fields.header + kListPageSuffix);
 }
 
 void PreviewPanel::navigate(const QString& address, bool noCache) {
@@ -170,7 +170,7 @@ void PreviewPanel::RefreshThumb(PreviewRefresh refresh) {
               }
             });
   }
-  m_listRefresh->request({m_appFolder(), m_settings, m_fields(), m_list.entries(), m_list.PageCount,
+  m_listRefresh->request({m_appFolder(), m_settings, m_fields(), m_list.entries(), m_list.pageCount(),
                           m_addressEdit->text(), refresh == PreviewRefresh::ReloadShownPage});
 }
 
@@ -245,7 +245,7 @@ void PreviewPanel::ThumbView() {
   placeThumbnail();
   requestThumbnail(*path);
   m_thumbnailBox->setVisible(true);
-  m_pageCountLabel->setText(u'/' + QString::number(m_list.PageCount));
+  m_pageCountLabel->setText(u'/' + QString::number(m_list.pageCount()));
   m_pageEdit->setText(QString::number(SearchFN(m_list, current) + 1));
 }
 
@@ -259,12 +259,12 @@ void PreviewPanel::requestThumbnail(const QString& path) {
 
 void PreviewPanel::pageEntered() {
   double n = leadingNumber(m_pageEdit->text());
-  if (n > m_list.PageCount) n = m_list.PageCount;
+  if (n > m_list.pageCount()) n = m_list.pageCount();
   if (n < 1) n = 1;
   UnSelect(m_list);
   const long page = std::lrint(n - 1);  // halves to the even one
-  if (page >= 0 && page < long(m_list.PageIndex.size()) && page < m_list.PageCount) {
-    const int row = m_list.PageIndex[size_t(page)];
+  if (page >= 0 && page < long(m_list.pageIndex().size()) && page < m_list.pageCount()) {
+    const int row = m_list.pageIndex()[size_t(page)];
     if (row >= 0 && row < m_list.count()) m_list.setSelected(row, true);
   }
   m_addressEdit->setText(listPageAddress() + u'#' + m_pageEdit->text());

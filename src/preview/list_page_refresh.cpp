@@ -83,8 +83,8 @@ void ListPageRefresh::start(Request request) {
           });
   watcher->setFuture(QtConcurrent::run(&m_pool, [request = std::move(request),
                                                  lastInputs = m_lastInputs, lastPage = m_lastPage] {
-    const QString page = joinPath(outputFolderPath(request.appFolder, request.fields.txtFilePath),
-                                  request.fields.Text2 + kListPageSuffix);
+    const QString page = joinPath(outputFolderPath(request.appFolder, request.fields.outputFolder),
+                                  request.fields.header + kListPageSuffix);
     Written written;
     written.inputs = inputsOf(request, page);
     // Nothing it is made from changed since the last refresh made the page, and the file is the
@@ -94,10 +94,8 @@ void ListPageRefresh::start(Request request) {
       written.page = lastPage;
       return written;
     }
-    ImageList list;
-    list.assign(request.entries);
-    list.PageCount = request.pageCount;
-    written.error = MakeList(request.appFolder, request.settings, request.fields, list);
+    written.error = MakeList(request.appFolder, request.settings, request.fields,
+                             {request.entries, request.pageCount});
     written.page = identity(page);
     return written;
   }));

@@ -199,12 +199,12 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
   result.opened = bytes.has_value();
   if (result.opened) {
     LineSource in(*bytes);
-    QString* texts[] = {&fields.cmbFree1, &fields.cmbFree2, &fields.Text2, &fields.txtFilePath};
+    QString* texts[] = {&fields.freeSearch, &fields.freeReplacement, &fields.header, &fields.outputFolder};
     for (int i = 0; i < 4; ++i) valueOf(in, kKeys[i], texts[i]);
     float* numbers[] = {&fields.Top, &fields.Left, &fields.Width, &fields.Height};
     for (int i = 0; i < 4; ++i) readFloat(in, kKeys[4 + i], numbers[i]);
-    valueOf(in, kKeys[8], &fields.cmbBGC);
-    valueOf(in, kKeys[9], &fields.cmbTC);
+    valueOf(in, kKeys[8], &fields.backgroundColour);
+    valueOf(in, kKeys[9], &fields.textColour);
     valueOf(in, kKeys[10], &settings.TemplatePath);
     readRowWidth(in, kKeys[11], settings);
     valueOf(in, kKeys[12], &settings.PartsLocation);
@@ -236,16 +236,16 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
     return result;
   }
   const QString values[15] = {
-      fields.cmbFree1,
-      fields.cmbFree2,
-      fields.Text2,
-      fields.txtFilePath,
+      fields.freeSearch,
+      fields.freeReplacement,
+      fields.header,
+      fields.outputFolder,
       twipsText(fields.Top),
       twipsText(fields.Left),
       twipsText(fields.Width),
       twipsText(fields.Height),
-      fields.cmbBGC,
-      fields.cmbTC,
+      fields.backgroundColour,
+      fields.textColour,
       settings.TemplatePath,
       settings.ThumbnailCount > 0 ? QString::number(settings.ThumbnailCount) : QString(),
       settings.PartsLocation,

@@ -23,8 +23,8 @@ FormFields FormFields::firstStart() {
   FormFields f;
   f.Width = 5655;
   f.Height = 5055;
-  f.cmbBGC = QStringLiteral("#ffffff");
-  f.cmbTC = QStringLiteral("#000000");
+  f.backgroundColour = QStringLiteral("#ffffff");
+  f.textColour = QStringLiteral("#000000");
   return f;
 }
 

@@ -53,16 +53,16 @@ constexpr float kDesignedWindowHeight = 8145;
 
 // The main window's fields kept in the settings file. Positions and sizes are in twips.
 struct FormFields {
-  QString cmbFree1;     // free search text
-  QString cmbFree2;     // its replacement
-  QString Text2;        // header
-  QString txtFilePath;  // output folder
+  QString freeSearch;       // the free search text (cmbFree1; the file's freeB)
+  QString freeReplacement;  // its replacement (cmbFree2; freeA)
+  QString header;           // the header (Text2; FileHeader)
+  QString outputFolder;     // the output folder (txtFilePath; FilePath)
   float Top = 0;
   float Left = 0;
   float Width = kDesignedWindowWidth;  // the designed window, frame included
   float Height = kDesignedWindowHeight;
-  QString cmbBGC = QStringLiteral("#0f00bf");
-  QString cmbTC = QStringLiteral("#ffffff");
+  QString backgroundColour = QStringLiteral("#0f00bf");  // cmbBGC; BGC
+  QString textColour = QStringLiteral("#ffffff");        // cmbTC; TxtC
 
   // What the first start's settings file holds beside Settings::defaults(): a small window,
   // black on white.

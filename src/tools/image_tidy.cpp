@@ -82,8 +82,8 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   QStringList usedThumbnails;
   QSet<QString> seen;
   if (!list.isEmpty()) {
-    for (int p = 0; p < list.PageCount; ++p) {
-      const QString name = GetFN(list.entry(list.PageIndex[p]));
+    for (int p = 0; p < list.pageCount(); ++p) {
+      const QString name = GetFN(list.entry(list.pageIndex()[p]));
       if (!isPlainFileName(name) || seen.contains(name)) continue;
       seen.insert(name);
       usedImages << name;

@@ -101,13 +101,13 @@ ThumbnailJob ThumbnailJob::forAlbum(const QString& appFolder, const Settings& se
   QStringList names;
   // GetFilelist keeps the old numbering for an empty list: an empty list has no pages.
   if (!list.isEmpty()) {
-    for (int p = 0; p < list.PageCount && p < int(list.PageIndex.size()); ++p) {
-      const int row = list.PageIndex[p];
+    for (int p = 0; p < list.pageCount() && p < int(list.pageIndex().size()); ++p) {
+      const int row = list.pageIndex()[p];
       if (row >= 0 && row < list.count()) names << GetFN(list.entry(row));
     }
   }
   // The same folders the pages are written from and into.
-  return ThumbnailJob(outputFolderPath(appFolder, fields.txtFilePath),
+  return ThumbnailJob(outputFolderPath(appFolder, fields.outputFolder),
                       templateFolderPath(appFolder, settings.TemplatePath), std::move(names));
 }
 

@@ -28,10 +28,10 @@ struct GenerateFixture {
     settings.SaveFlag = QStringLiteral("0");
     settings.HVCheck = album::LandscapeTest::ByName;
     settings.RefreshFlag = QStringLiteral("1");
-    fields.Text2 = QStringLiteral("hd");
-    fields.txtFilePath = output();
-    fields.cmbBGC = QStringLiteral("#bbbbbb");
-    fields.cmbTC = QStringLiteral("#cccccc");
+    fields.header = QStringLiteral("hd");
+    fields.outputFolder = output();
+    fields.backgroundColour = QStringLiteral("#bbbbbb");
+    fields.textColour = QStringLiteral("#cccccc");
   }
 
   QString appFolder() const { return temp.path() + u'/'; }

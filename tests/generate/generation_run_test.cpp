@@ -60,7 +60,7 @@ TEST(GenerationRun, ChecksComeInOrderAndAStoppedRunChangesNothing) {
        [](GenerateFixture& f) { f.entries({}), f.settings.TemplatePath = "missing"; }, {},
        Stop::EmptyList},
       {"missing template folder is told before the empty output folder",
-       [](GenerateFixture& f) { f.settings.TemplatePath = "missing", f.fields.txtFilePath.clear(); },
+       [](GenerateFixture& f) { f.settings.TemplatePath = "missing", f.fields.outputFolder.clear(); },
        {kFolderErrorMessage}, Stop::TemplateFolder},
       {"empty template path", [](GenerateFixture& f) { f.settings.TemplatePath.clear(); },
        {kFolderErrorMessage}, Stop::TemplateFolder},
@@ -68,17 +68,17 @@ TEST(GenerationRun, ChecksComeInOrderAndAStoppedRunChangesNothing) {
        [](GenerateFixture& f) { f.settings.TemplatePath = ".."; }, {kFolderErrorMessage},
        Stop::TemplateFolder},
       {"empty output folder is told before the empty header",
-       [](GenerateFixture& f) { f.fields.txtFilePath.clear(), f.fields.Text2.clear(); },
+       [](GenerateFixture& f) { f.fields.outputFolder.clear(), f.fields.header.clear(); },
        {kNoFilePathMessage}, Stop::OutputFolder},
-      {"empty header", [](GenerateFixture& f) { f.fields.Text2.clear(); }, {kNoHeaderMessage},
+      {"empty header", [](GenerateFixture& f) { f.fields.header.clear(); }, {kNoHeaderMessage},
        Stop::Header},
-      {"header with a slash", [](GenerateFixture& f) { f.fields.Text2 = "../x"; },
+      {"header with a slash", [](GenerateFixture& f) { f.fields.header = "../x"; },
        {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
-      {"header with a backslash", [](GenerateFixture& f) { f.fields.Text2 = "a\\b"; },
+      {"header with a backslash", [](GenerateFixture& f) { f.fields.header = "a\\b"; },
        {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
-      {"header \".\"", [](GenerateFixture& f) { f.fields.Text2 = "."; }, {kHeaderNotPlainMessage},
+      {"header \".\"", [](GenerateFixture& f) { f.fields.header = "."; }, {kHeaderNotPlainMessage},
        Stop::HeaderNotPlain},
-      {"header \"..\"", [](GenerateFixture& f) { f.fields.Text2 = ".."; },
+      {"header \"..\"", [](GenerateFixture& f) { f.fields.header = ".."; },
        {kHeaderNotPlainMessage}, Stop::HeaderNotPlain},
   };
   for (const auto& c : cases) {
@@ -330,7 +330,7 @@ TEST(GenerationRun, ProjectFileFollowsSaveFlagAndTheOverwriteQuestion) {
       ImageList list;
       ASSERT_TRUE(ReadFile(f.temp.file("html/hd.frn"), s, fields, list).opened) << c.name;
       EXPECT_EQ(list.entries(), (QStringList{"a.jpg/海", kDummy})) << c.name;
-      EXPECT_EQ(fields.Text2, "hd") << c.name;
+      EXPECT_EQ(fields.header, "hd") << c.name;
     } else {
       EXPECT_EQ(file, c.existing ? QByteArray("older project") : QByteArray()) << c.name;
     }
@@ -341,7 +341,7 @@ TEST(GenerationRun, MissingOutputFolderIsReportedOnceAndNotCreated) {
   GenerateFixture f;
   writeTemplates(f);
   f.settings.SaveFlag = "1";
-  f.fields.txtFilePath = f.temp.file("missing");
+  f.fields.outputFolder = f.temp.file("missing");
   f.entries({"a.jpg", "b.jpg"});
   Generation run;
   run.go(f);
@@ -359,7 +359,7 @@ TEST(GenerationRun, OutputFolderCutShortByANulCountsAsMissing) {
   GenerateFixture f;
   writeTemplates(f);
   f.temp.makeFolder("elsewhere");
-  f.fields.txtFilePath = f.output() + QChar(0) + "/../elsewhere";
+  f.fields.outputFolder = f.output() + QChar(0) + "/../elsewhere";
   f.entries({"a.jpg", "b.jpg"});
   Generation run;
   run.go(f);

@@ -53,10 +53,10 @@ TEST(HostileNames, PagesKeepTheShapeOfPlainNames) {
   for (const QString& templateName : {u"links"_qs, u"tt1-デフォルト"_qs}) {
     SCOPED_TRACE(templateName.toStdString());
     Album hostile(templateName, kHostile);
-    hostile.fields.Text2 = kHostileHeader;
+    hostile.fields.header = kHostileHeader;
     plainComments(hostile);
     Album plain(templateName, plainNames(kHostile.size()));
-    plain.fields.Text2 = u"hd"_qs;
+    plain.fields.header = u"hd"_qs;
     plainComments(plain);
     ASSERT_TRUE(hostile.generate().complete());
     ASSERT_TRUE(plain.generate().complete());

@@ -56,12 +56,12 @@ TEST(MakeImage, WholePagesByteForByte) {
        "R=back.html|P=parts/|C=parts/ back.html PPPPPP HDHDHD|H=hd|T=#cccccc|B=#bbbbbb|F=Sample|"
        "G=2/3|I=b.jpg|N=c|V=a\r\n"},
       {"free text into the header token, also inside inserted names",
-       [](GenerateFixture& f) { f.fields.cmbFree1 = "Sample", f.fields.cmbFree2 = "HDHDHD"; },
+       [](GenerateFixture& f) { f.fields.freeSearch = "Sample", f.fields.freeReplacement = "HDHDHD"; },
        "Sample1.jpg", "c.jpg", "Sample2.jpg", 2, 3, "", "Sample2.html",
        "R=back.html|P=parts/|C=|H=hd|T=#cccccc|B=#bbbbbb|F=hd|G=2/3|I=hd2.jpg|N=c|V=hd1\r\n"},
       {"empty colours leave their tokens, empty parts and return remove theirs",
        [](GenerateFixture& f) {
-         f.fields.cmbBGC.clear(), f.fields.cmbTC.clear();
+         f.fields.backgroundColour.clear(), f.fields.textColour.clear();
          f.settings.PartsLocation.clear(), f.settings.ReturnURL.clear();
        },
        "a.jpg", "a.jpg", "a.jpg", 1, 1, "c", "a.html",

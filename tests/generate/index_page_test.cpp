@@ -51,9 +51,9 @@ TEST(MakeIndex, TopEntryOfAnyKindAndTheOrderOfReplacements) {
     GenerateFixture f;
     f.templ("temp-index.html", kIndexTokens);
     f.entries(c.entries);
-    f.fields.Text2 = c.header;
-    f.fields.cmbFree1 = c.free1;
-    f.fields.cmbFree2 = c.free2;
+    f.fields.header = c.header;
+    f.fields.freeSearch = c.free1;
+    f.fields.freeReplacement = c.free2;
     PageContext context{TemplateSet(templateFolderPath(f.appFolder(), "tt")),
                         PageValues::from(f.settings, f.fields)};
     const Status s = MakeIndex(context, f.output(), f.list);
@@ -84,7 +84,7 @@ TEST(MakeIndex, PictureCountAndCover) {
     GenerateFixture f;
     f.templ("temp-index.html", "<img src=\"../thumbnails/COVERCOVER\"> COUNTCOUNT I=IIIIII TTTTTT\r\n");
     f.entries(c.entries);
-    f.fields.Text2 = c.header;
+    f.fields.header = c.header;
     PageContext context{TemplateSet(templateFolderPath(f.appFolder(), "tt")),
                         PageValues::from(f.settings, f.fields)};
     ASSERT_TRUE(MakeIndex(context, f.output(), f.list).ok);

@@ -110,8 +110,8 @@ TEST(MakeList, PageWideTokensRunLastOverEveryPiece) {
   GenerateFixture f;
   f.listPieces("HDHDHD Sample|", "BGCBGC(", "{NAMENAME PARTSPARTS}", ")TCTCTC", "[RETURNRETURN]",
                "|HDHDHD");
-  f.fields.cmbFree1 = "Sample";
-  f.fields.cmbFree2 = "TCTCTC";  // a value holding a later token gets it filled
+  f.fields.freeSearch = "Sample";
+  f.fields.freeReplacement = "TCTCTC";  // a value holding a later token gets it filled
   f.entries({"Sample.jpg", kSpacer});
   ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
   EXPECT_EQ(f.page("hd-list.html"),
@@ -166,9 +166,9 @@ TEST(MakeList, NamesAndFolders) {
     GenerateFixture f;
     writePieces(f);
     f.entries({"a.jpg", "b.jpg"});
-    f.fields.Text2 = c.header;
-    f.fields.txtFilePath = c.outputFolder.isEmpty() ? QString() : f.temp.file(c.outputFolder);
-    if (c.outputFolder == "html/") f.fields.txtFilePath = f.output() + "/";
+    f.fields.header = c.header;
+    f.fields.outputFolder = c.outputFolder.isEmpty() ? QString() : f.temp.file(c.outputFolder);
+    if (c.outputFolder == "html/") f.fields.outputFolder = f.output() + "/";
     const Status s = MakeList(f.appFolder(), f.settings, f.fields, f.list);
     EXPECT_EQ(s.ok, c.ok) << c.name << ": " << s.message().toStdString();
     EXPECT_EQ(f.outputNames(), c.written.isEmpty() ? QStringList() : QStringList{c.written})
@@ -181,7 +181,7 @@ TEST(MakeList, RelativeOutputFolderIsTheApplicationFoldersWhateverTheCurrentDire
   GenerateFixture f;
   writePieces(f);
   f.entries({"a.jpg", "b.jpg"});
-  f.fields.txtFilePath = "./html";
+  f.fields.outputFolder = "./html";
   ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
   EXPECT_EQ(f.outputNames(), QStringList{"hd-list.html"});
 }

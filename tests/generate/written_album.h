@@ -164,8 +164,8 @@ struct Album {
     settings.PartsLocation = u"../parts/"_qs;
     settings.ReturnURL = u"../index.html"_qs;
     settings.SaveFlag = u"0"_qs;
-    fields.Text2 = u"旅&Müller #1"_qs;
-    fields.txtFilePath = u"html"_qs;
+    fields.header = u"旅&Müller #1"_qs;
+    fields.outputFolder = u"html"_qs;
   }
 
   static QString imagePage() {

@@ -40,11 +40,11 @@ std::vector<int> freshPageIndex(const ImageList& list) {
   ImageList copy;
   copy.assign(list.entries());
   GetFilelist(copy);
-  return std::vector<int>(copy.PageIndex.begin(), copy.PageIndex.begin() + copy.PageCount);
+  return std::vector<int>(copy.pageIndex().begin(), copy.pageIndex().begin() + copy.pageCount());
 }
 
 std::vector<int> pages(const ImageList& list) {
-  return std::vector<int>(list.PageIndex.begin(), list.PageIndex.begin() + list.PageCount);
+  return std::vector<int>(list.pageIndex().begin(), list.pageIndex().begin() + list.pageCount());
 }
 
 }  // namespace
@@ -142,13 +142,12 @@ TEST(MoveCommands, EmptyListDoesNothing) {
 // Without a move the numbering is not rebuilt: the page cursor reads the one of the list before.
 TEST(MoveCommands, NothingMovedKeepsTheEarlierNumbering) {
   ImageList list;
+  list_notation::numberAsPages(list, 7);
   fill(list, "a b | c d", 2);
-  list.PageCount = 7;
-  list.PageIndex = {0, 1, 3, 4, 5, 6, 7, 8};
   const CommandOutcome out = moveUp(list, optionsWith(2));
   ASSERT_TRUE(out.pageCursor.has_value());
   EXPECT_EQ(str(out.pageCursor->total), "/7");
-  EXPECT_EQ(list.PageCount, 7);
+  EXPECT_EQ(list.pageCount(), 7);
 }
 
 // Moving a block up and then down again restores the list, for blocks in every place of a
@@ -228,7 +227,7 @@ TEST(DeleteCommand, DeletingEverythingKeepsTheEarlierNumbering) {
   GetFilelist(list);
   deleteSelected(list, optionsWith(2));
   EXPECT_TRUE(list.isEmpty());
-  EXPECT_EQ(list.PageCount, 3);
+  EXPECT_EQ(list.pageCount(), 3);
 }
 
 TEST(ClearCommand, EmptiesTheListAndKeepsTheNumbering) {
@@ -237,7 +236,7 @@ TEST(ClearCommand, EmptiesTheListAndKeepsTheNumbering) {
   GetFilelist(list);
   const CommandOutcome out = clearList(list, optionsWith(2, false));
   EXPECT_TRUE(list.isEmpty());
-  EXPECT_EQ(list.PageCount, 3);
+  EXPECT_EQ(list.pageCount(), 3);
   CommandOutcome expected;
   expected.clearThumb = true;
   expected.hideCursor = true;

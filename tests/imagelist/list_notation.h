@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imagelist/image_list.h"
+#include "imagelist/list_procedures.h"
 
 namespace list_notation {
 
@@ -38,6 +39,15 @@ inline void fill(album::ImageList& list, const QString& notation, int current = 
   }
   list.assign(entries);
   list.assignMarks(marks, current);
+}
+
+// Numbers the list as a list of `pages` pictures is numbered, so that a test can tell whether a
+// command numbered the list it fills afterwards anew: filling leaves the numbering as it is.
+inline void numberAsPages(album::ImageList& list, int pages) {
+  QStringList names;
+  for (int i = 0; i < pages; ++i) names << QStringLiteral("page%1.jpg").arg(i);
+  list.assign(names);
+  album::GetFilelist(list);
 }
 
 // The list in the notation, marks included.

@@ -13,6 +13,7 @@ using namespace album;
 namespace {
 
 using list_notation::fill;
+using list_notation::numberAsPages;
 using list_notation::show;
 
 // Makes `row` current the way a user's earlier click left it, without a click now.
@@ -123,16 +124,16 @@ class ReFormLayouts : public testing::TestWithParam<ReFormCase> {};
 TEST_P(ReFormLayouts, RelaysTheListInRowsOfT) {
   const ReFormCase& c = GetParam();
   ImageList list;
+  numberAsPages(list, 42);
   fill(list, c.before);
   setCurrentQuietly(list, 0);
-  list.PageCount = 42;
   ClickCounter clicks(list);
   ReForm(list, c.T);
   EXPECT_EQ(show(list), c.after);
   EXPECT_EQ(list.currentIndex(), c.current);
   EXPECT_EQ(clicks.clicks, 0);
   EXPECT_TRUE(list.isEnabled());
-  EXPECT_EQ(list.PageCount, 42);
+  EXPECT_EQ(list.pageCount(), 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,11 +196,11 @@ class DummyControlCompletion : public testing::TestWithParam<DummyControlCase> {
 TEST_P(DummyControlCompletion, CompletesTheLastRowAndRenumbers) {
   const DummyControlCase& c = GetParam();
   ImageList list;
+  numberAsPages(list, 99);
   fill(list, c.before);
-  list.PageCount = 99;
   DummyControl(list, c.T);
   EXPECT_EQ(show(list), c.after);
-  EXPECT_EQ(list.PageCount, c.pageCount);
+  EXPECT_EQ(list.pageCount(), c.pageCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,20 +260,20 @@ TEST(PageNumbering, GetFilelistNumbersImageEntriesInListOrder) {
   ImageList list;
   fill(list, "a D | S b");
   GetFilelist(list);
-  EXPECT_EQ(list.PageCount, 2);
-  ASSERT_EQ(list.PageIndex.size(), 5u);
-  EXPECT_EQ(list.PageIndex[0], 0);
-  EXPECT_EQ(list.PageIndex[1], 4);
+  EXPECT_EQ(list.pageCount(), 2);
+  ASSERT_EQ(list.pageIndex().size(), 5u);
+  EXPECT_EQ(list.pageIndex()[0], 0);
+  EXPECT_EQ(list.pageIndex()[1], 4);
 
   fill(list, "spacer.gif/x S");  // a hand-made entry with a comment is a page
   GetFilelist(list);
-  EXPECT_EQ(list.PageCount, 1);
-  EXPECT_EQ(list.PageIndex[0], 0);
+  EXPECT_EQ(list.pageCount(), 1);
+  EXPECT_EQ(list.pageIndex()[0], 0);
 
   list.clear();  // an empty list keeps the numbering of the list before
   GetFilelist(list);
-  EXPECT_EQ(list.PageCount, 1);
-  EXPECT_EQ(list.PageIndex.size(), 2u);
+  EXPECT_EQ(list.pageCount(), 1);
+  EXPECT_EQ(list.pageIndex().size(), 2u);
 }
 
 TEST(PageNumbering, SearchFNGivesThePageAtAPosition) {
@@ -323,15 +324,15 @@ TEST(DummyAndSpacerInsert, InsertBeforeAPositionMovingTheMarks) {
   };
   for (const auto& c : cases) {
     ImageList list;
+    numberAsPages(list, 7);
     fill(list, "a *b | c", 1);
-    list.PageCount = 7;
     ClickCounter clicks(list);
     if (c.spacer)
       SpacerInsert(list, c.number);
     else
       DummyInsert(list, c.number);
     EXPECT_EQ(show(list), c.after) << (c.spacer ? "spacer @" : "dummy @") << c.number;
-    EXPECT_EQ(list.PageCount, 7);
+    EXPECT_EQ(list.pageCount(), 7);
     EXPECT_EQ(clicks.clicks, 0);
   }
 }

@@ -127,10 +127,10 @@ struct Album {
     settings.TemplatePath = QStringLiteral("tt");
     settings.ThumbnailCount = 2;
     settings.SaveFlag = QStringLiteral("1");
-    fields.Text2 = QStringLiteral("trip");
-    fields.txtFilePath = t.file(QStringLiteral("album/html"));
-    fields.cmbFree1 = QStringLiteral("FREE");
-    fields.cmbFree2 = comment;
+    fields.header = QStringLiteral("trip");
+    fields.outputFolder = t.file(QStringLiteral("album/html"));
+    fields.freeSearch = QStringLiteral("FREE");
+    fields.freeReplacement = comment;
     list.assign({QStringLiteral("a.png/") + comment, QStringLiteral("b.png"),
                  QStringLiteral("spacer.gif"), QStringLiteral("c.png/海")});
     ReForm(list, settings.rowWidth());
@@ -188,7 +188,7 @@ void pictureFolders(TempFolder& t) {
 bool tidy(TempFolder& t) {
   Album album(t, QStringLiteral("x"));
   FakePrompt prompt;
-  const ImageTidyReport report = tidyImages(album.list, album.fields.txtFilePath, prompt);
+  const ImageTidyReport report = tidyImages(album.list, album.fields.outputFolder, prompt);
   EXPECT_TRUE(report.ran);
   // What the report lists is what the user is shown.
   EXPECT_EQ(report.notMoved.isEmpty(), prompt.messages.isEmpty());

@@ -133,9 +133,9 @@ TEST(PathEdges, AHeaderTooLongForAFileNameIsRefusedBeforeAnyPage) {
     Settings settings = Settings::defaults();
     settings.TemplatePath = QStringLiteral("tt");
     FormFields fields;
-    fields.txtFilePath = t.file(QStringLiteral("html"));
-    fields.Text2 = nameOfBytes(c.bytes, c.japanese, QStringLiteral("-index.html"));
-    fields.Text2.chop(11);
+    fields.outputFolder = t.file(QStringLiteral("html"));
+    fields.header = nameOfBytes(c.bytes, c.japanese, QStringLiteral("-index.html"));
+    fields.header.chop(11);
     ImageList list;
     // An image whose page name is as long as a name can be is written like any other.
     const QString longImage = nameOfBytes(NAME_MAX, c.japanese, QStringLiteral(".html"));

@@ -64,13 +64,13 @@ TEST_P(ReadOneLine, OnlyThatValueDiffers) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ReadOneLine,
     testing::Values(
-        LineCase{"key_alone_gives_empty", 4, u"FilePath="_qs, {u"txtFilePath="_qs}},
-        LineCase{"shorter_than_key_keeps", 4, u"Fil"_qs, {u"txtFilePath=/before/html"_qs}},
-        LineCase{"one_short_of_key_keeps", 4, u"FilePath"_qs, {u"txtFilePath=/before/html"_qs}},
-        LineCase{"empty_line_keeps", 3, u""_qs, {u"Text2=before-header"_qs}},
-        LineCase{"key_not_compared", 4, u"XXXXXXXX=/x"_qs, {u"txtFilePath=/x"_qs}},
-        LineCase{"value_holds_equals", 1, u"freeB=a=b"_qs, {u"cmbFree1=a=b"_qs}},
-        LineCase{"value_keeps_blanks", 2, u"freeA= a "_qs, {u"cmbFree2= a "_qs}},
+        LineCase{"key_alone_gives_empty", 4, u"FilePath="_qs, {u"outputFolder="_qs}},
+        LineCase{"shorter_than_key_keeps", 4, u"Fil"_qs, {u"outputFolder=/before/html"_qs}},
+        LineCase{"one_short_of_key_keeps", 4, u"FilePath"_qs, {u"outputFolder=/before/html"_qs}},
+        LineCase{"empty_line_keeps", 3, u""_qs, {u"header=before-header"_qs}},
+        LineCase{"key_not_compared", 4, u"XXXXXXXX=/x"_qs, {u"outputFolder=/x"_qs}},
+        LineCase{"value_holds_equals", 1, u"freeB=a=b"_qs, {u"freeSearch=a=b"_qs}},
+        LineCase{"value_keeps_blanks", 2, u"freeA= a "_qs, {u"freeReplacement= a "_qs}},
         LineCase{"window_number_not_numeric", 5, u"Top=abc"_qs, {u"Top=11"_qs}},
         LineCase{"window_number_empty", 6, u"Left="_qs, {u"Left=22"_qs}},
         LineCase{"window_number_infinite", 7, u"Width=inf"_qs, {u"Width=3333"_qs}},
@@ -252,16 +252,16 @@ TEST(ReadFile, TruncatedFilesStopWhereTheyEnd) {
   } const cases[] = {
       {"empty_file", "",
        with(sampleStore(),
-            {u"cmbFree1=before-free1"_qs, u"cmbFree2=before-free2"_qs, u"Text2=before-header"_qs,
-             u"txtFilePath=/before/html"_qs, u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs,
-             u"Height=4444"_qs, u"cmbBGC=#111111"_qs, u"cmbTC=#222222"_qs,
+            {u"freeSearch=before-free1"_qs, u"freeReplacement=before-free2"_qs, u"header=before-header"_qs,
+             u"outputFolder=/before/html"_qs, u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs,
+             u"Height=4444"_qs, u"backgroundColour=#111111"_qs, u"textColour=#222222"_qs,
              u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
              u"PartsLocation=before-parts/"_qs, u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs,
              u"HVCheck=size"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_in_the_header_mid_line", whole.left(whole.indexOf("Top=") + 2),
        with(sampleStore(),
-            {u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs, u"Height=4444"_qs, u"cmbBGC=#111111"_qs,
-             u"cmbTC=#222222"_qs, u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
+            {u"Top=11"_qs, u"Left=22"_qs, u"Width=3333"_qs, u"Height=4444"_qs, u"backgroundColour=#111111"_qs,
+             u"textColour=#222222"_qs, u"TemplatePath=before-template"_qs, u"ThumbnailCount=5"_qs,
              u"PartsLocation=before-parts/"_qs, u"ReturnURL=before-return"_qs, u"SaveFlag=0"_qs,
              u"HVCheck=size"_qs, u"RefreshFlag=2"_qs, u"list="_qs, u"PageCount=77"_qs})},
       {"cut_inside_the_list", whole.left(whole.indexOf("dummy---dummy")),
@@ -323,7 +323,7 @@ TEST(ReadFile, ListSectionEntries) {
     fillBefore(s);
     s.read(t.write("p.frn", fileBytes(lines)));
     EXPECT_EQ(list_notation::show(s.list), QString::fromUtf8(c.layout));
-    EXPECT_EQ(s.list.PageCount, c.pages);
+    EXPECT_EQ(s.list.pageCount(), c.pages);
   }
 }
 
@@ -334,7 +334,7 @@ TEST(ReadFile, BreakByteInAnEntryOrValueIsALineBreak) {
   TempFolder t;
   Store s;
   s.read(t.write("p.frn", fileBytes(lines)));
-  EXPECT_EQ(s.fields.cmbFree1, u"上\n下"_qs);
+  EXPECT_EQ(s.fields.freeSearch, u"上\n下"_qs);
   EXPECT_EQ(s.list.entry(0), u"IMG_0001.jpg/一行目\n二行目\n"_qs);
   EXPECT_EQ(s.list.count(), 6);
 }

@@ -24,16 +24,16 @@ QByteArray fixture(const char* name) {
 // The store that sample.frn holds, set up the way the program holds it: the list in rows of
 // three with its separator line; the wave dash is ～ U+FF5E, the one code page 932 reads back.
 void fillSample(Store& s) {
-  s.fields.cmbFree1 = u"<!--FREE-->"_qs;
-  s.fields.cmbFree2 = u"夕焼けの海"_qs;
-  s.fields.Text2 = u"trip2024"_qs;
-  s.fields.txtFilePath = u"/home/user/album/html"_qs;
+  s.fields.freeSearch = u"<!--FREE-->"_qs;
+  s.fields.freeReplacement = u"夕焼けの海"_qs;
+  s.fields.header = u"trip2024"_qs;
+  s.fields.outputFolder = u"/home/user/album/html"_qs;
   s.fields.Top = 1200;
   s.fields.Left = 900;
   s.fields.Width = 12180;
   s.fields.Height = 8145;
-  s.fields.cmbBGC = u"#0f00bf"_qs;
-  s.fields.cmbTC = u"#ffffff"_qs;
+  s.fields.backgroundColour = u"#0f00bf"_qs;
+  s.fields.textColour = u"#ffffff"_qs;
   s.settings = Settings::defaults();
   s.settings.ThumbnailCount = 3;
   list_notation::fill(s.list,
@@ -64,7 +64,7 @@ TEST(SaveFile, LineCountAndFirstLine) {
   for (const auto& c : cases) {
     TempFolder t;
     Store s;
-    s.fields.cmbFree1 = u"探す"_qs;
+    s.fields.freeSearch = u"探す"_qs;
     list_notation::fill(s.list, QString::fromUtf8(c.list));
     FakePrompt prompt;
     SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
@@ -140,7 +140,7 @@ TEST(SaveFile, TextsCodePage932CannotKeepMakeAUtf8File) {
   TempFolder t;
   Store s;
   fillSample(s);
-  s.fields.Text2 = u"旅😀"_qs;
+  s.fields.header = u"旅😀"_qs;
   s.list.setEntry(0, u"IMG_0001.jpg/海😀\n波"_qs);
   FakePrompt prompt;
   const SaveResult r = SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
@@ -181,9 +181,9 @@ TEST(SaveThenRead, EveryTextComesBackExactly) {
     Store written;
     fillSample(written);
     // The same text in every field the format keeps as text, and as an entry with a comment.
-    written.fields.cmbFree1 = written.fields.cmbFree2 = written.fields.Text2 = text;
-    written.fields.txtFilePath = u"/home/"_qs + text;
-    written.fields.cmbBGC = written.fields.cmbTC = text;
+    written.fields.freeSearch = written.fields.freeReplacement = written.fields.header = text;
+    written.fields.outputFolder = u"/home/"_qs + text;
+    written.fields.backgroundColour = written.fields.textColour = text;
     written.settings.TemplatePath = written.settings.PartsLocation = text;
     written.settings.ReturnURL = written.settings.SaveFlag = text;
     written.settings.RefreshFlag = text;
@@ -212,7 +212,7 @@ TEST(SaveFile, LineBreaksStayInsideTheirLine) {
   TempFolder t;
   Store s;
   fillSample(s);
-  s.fields.cmbFree2 = u"一\r\n二\r三\n四"_qs;
+  s.fields.freeReplacement = u"一\r\n二\r三\n四"_qs;
   s.list.setEntry(0, u"IMG_0001.jpg/一行目\n二行目"_qs);
   FakePrompt prompt;
   SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
@@ -233,10 +233,10 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
        [](Store& s) { s.list.setEntry(0, u"IMG_0001.jpg/一行目\n\n三行目\n"_qs); }},
       {"values_with_equals_and_blanks",
        [](Store& s) {
-         s.fields.Text2 = u" a=b "_qs;
+         s.fields.header = u" a=b "_qs;
          s.settings.PartsLocation = u"=x="_qs;
        }},
-      {"field_with_line_break", [](Store& s) { s.fields.cmbFree2 = u"上\n下"_qs; }},
+      {"field_with_line_break", [](Store& s) { s.fields.freeReplacement = u"上\n下"_qs; }},
       {"empty_list", [](Store& s) { s.list.clear(); }},
       {"window_fraction", [](Store& s) { s.fields.Left = -1234.5f; }},
       {"stray_bytes", [](Store& s) { s.list.setEntry(0, decodeCp932("a\x80\xff.jpg/\x81")); }},
@@ -267,7 +267,7 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
     EXPECT_EQ(describe(read),
               with(describe(written),
                    {u"PageCount="_qs +
-                    QString::number(written.list.isEmpty() ? 77 : written.list.PageCount)}));
+                    QString::number(written.list.isEmpty() ? 77 : written.list.pageCount())}));
     EXPECT_EQ(read.list.entries(), written.list.entries());
   }
 }
@@ -319,7 +319,7 @@ TEST(ReadThenSave, ExtraByteOrderMarksAreDropped) {
   for (int round = 0; round < 2; ++round) {
     Store s;
     s.read(t.file("p.frn"));
-    EXPECT_EQ(s.fields.cmbFree1, u"<!--FREE-->"_qs);
+    EXPECT_EQ(s.fields.freeSearch, u"<!--FREE-->"_qs);
     FakePrompt prompt{true};
     SaveFile(t.file("p.frn"), s.settings, s.fields, s.list, prompt);
     EXPECT_EQ(t.read("p.frn"), "\xEF\xBB\xBF" + body) << "round " << round;

@@ -27,16 +27,16 @@ struct Store {
 inline QStringList describe(const Store& s) {
   const album::FormFields& f = s.fields;
   const album::Settings& v = s.settings;
-  return {u"cmbFree1="_qs + f.cmbFree1,
-          u"cmbFree2="_qs + f.cmbFree2,
-          u"Text2="_qs + f.Text2,
-          u"txtFilePath="_qs + f.txtFilePath,
+  return {u"freeSearch="_qs + f.freeSearch,
+          u"freeReplacement="_qs + f.freeReplacement,
+          u"header="_qs + f.header,
+          u"outputFolder="_qs + f.outputFolder,
           u"Top="_qs + album::twipsText(f.Top),
           u"Left="_qs + album::twipsText(f.Left),
           u"Width="_qs + album::twipsText(f.Width),
           u"Height="_qs + album::twipsText(f.Height),
-          u"cmbBGC="_qs + f.cmbBGC,
-          u"cmbTC="_qs + f.cmbTC,
+          u"backgroundColour="_qs + f.backgroundColour,
+          u"textColour="_qs + f.textColour,
           u"TemplatePath="_qs + v.TemplatePath,
           u"ThumbnailCount="_qs + QString::number(v.ThumbnailCount),
           u"PartsLocation="_qs + v.PartsLocation,
@@ -45,22 +45,22 @@ inline QStringList describe(const Store& s) {
           u"HVCheck="_qs + HVCheckText(v.HVCheck),
           u"RefreshFlag="_qs + v.RefreshFlag,
           u"list="_qs + list_notation::show(s.list),
-          u"PageCount="_qs + QString::number(s.list.PageCount)};
+          u"PageCount="_qs + QString::number(s.list.pageCount())};
 }
 
 // A store that differs from every file of the tests in every value, so that a value a read
 // leaves alone shows.
 inline void fillBefore(Store& s) {
-  s.fields.cmbFree1 = u"before-free1"_qs;
-  s.fields.cmbFree2 = u"before-free2"_qs;
-  s.fields.Text2 = u"before-header"_qs;
-  s.fields.txtFilePath = u"/before/html"_qs;
+  s.fields.freeSearch = u"before-free1"_qs;
+  s.fields.freeReplacement = u"before-free2"_qs;
+  s.fields.header = u"before-header"_qs;
+  s.fields.outputFolder = u"/before/html"_qs;
   s.fields.Top = 11;
   s.fields.Left = 22;
   s.fields.Width = 3333;
   s.fields.Height = 4444;
-  s.fields.cmbBGC = u"#111111"_qs;
-  s.fields.cmbTC = u"#222222"_qs;
+  s.fields.backgroundColour = u"#111111"_qs;
+  s.fields.textColour = u"#222222"_qs;
   s.settings.TemplatePath = u"before-template"_qs;
   s.settings.ThumbnailCount = 5;
   s.settings.PartsLocation = u"before-parts/"_qs;
@@ -68,8 +68,8 @@ inline void fillBefore(Store& s) {
   s.settings.SaveFlag = u"0"_qs;
   s.settings.HVCheck = album::LandscapeTest::BySize;
   s.settings.RefreshFlag = u"2"_qs;
+  list_notation::numberAsPages(s.list, 77);
   list_notation::fill(s.list, u"x y z"_qs);
-  s.list.PageCount = 77;
 }
 
 // The lines of a complete, ordinary settings file (24 lines, rows of three).
@@ -102,16 +102,16 @@ inline QStringList sampleLines() {
 
 // What reading sampleLines() gives, in describe()'s form.
 inline QStringList sampleStore() {
-  return {u"cmbFree1=<!--FREE-->"_qs,
-          u"cmbFree2=夕焼けの海"_qs,
-          u"Text2=trip2024"_qs,
-          u"txtFilePath=/home/user/album/html"_qs,
+  return {u"freeSearch=<!--FREE-->"_qs,
+          u"freeReplacement=夕焼けの海"_qs,
+          u"header=trip2024"_qs,
+          u"outputFolder=/home/user/album/html"_qs,
           u"Top=1200"_qs,
           u"Left=900"_qs,
           u"Width=12180"_qs,
           u"Height=8145"_qs,
-          u"cmbBGC=#0f00bf"_qs,
-          u"cmbTC=#ffffff"_qs,
+          u"backgroundColour=#0f00bf"_qs,
+          u"textColour=#ffffff"_qs,
           u"TemplatePath=tt1-デフォルト"_qs,
           u"ThumbnailCount=3"_qs,
           u"PartsLocation=../../parts/"_qs,

@@ -299,7 +299,7 @@ TEST(ImageTidy, ClearedListUsesNothing) {
   fillList(list, "a.jpg");
   GetFilelist(list);
   list.clear();
-  ASSERT_EQ(list.PageCount, 1);
+  ASSERT_EQ(list.pageCount(), 1);
   RecordingPrompt prompt;
   tidyImages(list, album.output(), prompt);
   EXPECT_EQ(album.files().keys(), QStringList{"images-no_use/a.jpg"});

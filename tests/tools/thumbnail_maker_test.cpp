@@ -465,7 +465,7 @@ TEST(ThumbnailMaker, ForAlbum_TakesThePagesAndTheFoldersOfThePages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.outputField);
     settings.TemplatePath = QString::fromUtf8(c.templatePath);
-    fields.txtFilePath = QString::fromUtf8(c.outputField);
+    fields.outputFolder = QString::fromUtf8(c.outputField);
     const ThumbnailJob job = ThumbnailJob::forAlbum(app, settings, fields, list);
     EXPECT_EQ(job.pictureNames(), QStringList({"a.jpg", "b.jpg", "a.jpg"}));
     EXPECT_EQ(job.templateFolder(), c.templateFolder);

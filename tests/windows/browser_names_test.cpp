@@ -74,10 +74,10 @@ void BrowserNamesTest::initTestCase() {
   settings.ThumbnailCount = 3;
   settings.SaveFlag = u"0"_qs;
   FormFields fields;
-  fields.Text2 = kHeader;
-  fields.txtFilePath = u"html"_qs;
-  fields.cmbBGC = u"#ffffff"_qs;
-  fields.cmbTC = u"#000000"_qs;
+  fields.header = kHeader;
+  fields.outputFolder = u"html"_qs;
+  fields.backgroundColour = u"#ffffff"_qs;
+  fields.textColour = u"#000000"_qs;
   ImageList list;
   list.assign(entries);
   ReForm(list, settings.ThumbnailCount);

@@ -66,7 +66,7 @@ class CommentDialogTest : public QObject {
  private:
   // Opens the dialog on list position li, shown, with its picture settled.
   std::unique_ptr<CommentDialog> open(int li);
-  int position(int page) const { return m_list.PageIndex[page - 1]; }
+  int position(int page) const { return m_list.pageIndex()[page - 1]; }
 
   QTemporaryDir m_dir;
   QString m_output;

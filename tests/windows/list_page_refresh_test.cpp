@@ -46,7 +46,7 @@ void ListPageRefreshTest::unchangedOnlyWhileNothingItIsMadeOfChanged_data() {
     r.entries[1] = QStringLiteral("c.jpg");
   }) << false << QByteArray("<i>2 c.jpg");
   QTest::newRow("a colour") << Change([](const QString&, ListPageRefresh::Request& r) {
-    r.fields.cmbBGC = QStringLiteral("#654321");
+    r.fields.backgroundColour = QStringLiteral("#654321");
   }) << false << QByteArray("#654321");
   QTest::newRow("a template piece") << Change([](const QString& app, ListPageRefresh::Request&) {
     write(app + QStringLiteral("tt/temp-listparts2.html"), "<b>PGPGPG</b>");
@@ -74,9 +74,9 @@ void ListPageRefreshTest::unchangedOnlyWhileNothingItIsMadeOfChanged() {
   request.appFolder = app;
   request.settings.TemplatePath = QStringLiteral("tt");
   request.settings.ThumbnailCount = 2;
-  request.fields.Text2 = QStringLiteral("trip");
-  request.fields.txtFilePath = app + QStringLiteral("html");
-  request.fields.cmbBGC = QStringLiteral("#123456");
+  request.fields.header = QStringLiteral("trip");
+  request.fields.outputFolder = app + QStringLiteral("html");
+  request.fields.backgroundColour = QStringLiteral("#123456");
   request.entries = QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
   request.pageCount = 2;
   ListPageRefresh refresh;

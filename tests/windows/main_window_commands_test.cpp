@@ -217,7 +217,7 @@ void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
                                             a.app.file("photos/folder")}));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
   QCOMPARE(a.app.read("images/y.JPG"), QByteArray("y"));
-  QCOMPARE(w.imageList().PageCount, 6);
+  QCOMPARE(w.imageList().pageCount(), 6);
   QCOMPARE(selectedOf(w), QString());
   QVERIFY(!QFile::exists(a.listPage()));
   QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());

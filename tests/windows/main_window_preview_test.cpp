@@ -363,7 +363,7 @@ void MainWindowPreviewTest::pageCursor() {
   control<QLineEdit>(w, "txtPage")->setVisible(true);
   control<QLineEdit>(w, "txtPage")->setText(typed);
   QTest::keyClick(control<QLineEdit>(w, "txtPage"), Qt::Key_Return);
-  const int row = w.imageList().PageIndex[size_t(page - 1)];
+  const int row = w.imageList().pageIndex()[size_t(page - 1)];
   QCOMPARE(selectedOf(w), QString::number(row));
   QCOMPARE(w.imageList().currentIndex(), row);
   QCOMPARE(control<QLineEdit>(w, "txtPage")->text(), QString::number(page));

@@ -158,7 +158,7 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
   QCOMPARE(control<QLineEdit>(w, "Text2")->text(), QStringLiteral("trip"));
   QCOMPARE(control<QPlainTextEdit>(w, "txtFilePath")->toPlainText(), app.file("html"));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg/夕焼け b.jpg c.jpg | d.jpg"));
-  QCOMPARE(w.imageList().PageCount, 4);
+  QCOMPARE(w.imageList().pageCount(), 4);
   QCOMPARE(control<QComboBox>(w, "cmbBGC")->currentText(), QStringLiteral("#123456"));
   QCOMPARE(control<ColourButton>(w, "cmdBGC")->colour(), ColourNumber(0x563412));
   QCOMPARE(control<QComboBox>(w, "cmbTC")->currentText(), QStringLiteral("#abcdef"));
