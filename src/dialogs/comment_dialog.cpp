@@ -14,7 +14,7 @@
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
-#include "preview/thumbnail_loader.h"
+#include "widgets/thumbnail_loader.h"
 #include "widgets/designed_controls.h"
 
 using namespace album;

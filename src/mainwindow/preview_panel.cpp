@@ -16,8 +16,8 @@
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 #include "preview/browser_pane.h"
-#include "preview/list_page_refresh.h"
-#include "preview/thumbnail_loader.h"
+#include "mainwindow/list_page_refresh.h"
+#include "widgets/thumbnail_loader.h"
 #include "settings/template_folder.h"
 
 using namespace album;

@@ -1,7 +1,7 @@
 // The list page written for the preview off the window's thread: a refresh that finds nothing
 // the page is made of changed reports it unchanged without building it again, and a change to any
 // of it (the list, a value of the page, a template piece, the page file itself) writes it anew.
-#include "preview/list_page_refresh.h"
+#include "mainwindow/list_page_refresh.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
-#include "preview/thumbnail_loader.h"
+#include "widgets/thumbnail_loader.h"
 #include "support/exif_jpeg.h"
 #include "support/hostile_pictures.h"
 #include "support/peak_memory.h"

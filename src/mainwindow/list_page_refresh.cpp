@@ -1,4 +1,4 @@
-#include "preview/list_page_refresh.h"
+#include "mainwindow/list_page_refresh.h"
 
 #include <sys/stat.h>
 

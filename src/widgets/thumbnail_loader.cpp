@@ -1,4 +1,4 @@
-#include "preview/thumbnail_loader.h"
+#include "widgets/thumbnail_loader.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
