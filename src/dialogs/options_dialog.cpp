@@ -66,20 +66,14 @@ void OptionsDialog::createControls() {
   };
   QLabel* templateFolderLabel =
       label(QStringLiteral("テンプレートファイルフォルダ"), pxRect(600, 50, 2295, 255));
-  m_templateFolderCombo = new QComboBox(this);
-  m_templateFolderCombo->setEditable(true);
-  m_templateFolderCombo->setInsertPolicy(QComboBox::NoInsert);
-  m_templateFolderCombo->setGeometry(pxRect(600, 240, 4695, 300));
+  m_templateFolderCombo = designed::editableCombo(this, "cmbTempPath", 600, 240, 4695, 300);
   // The combo box takes dropped folders itself; its edit field would insert the text instead.
   m_templateFolderCombo->setAcceptDrops(true);
   m_templateFolderCombo->lineEdit()->setAcceptDrops(false);
   m_templateFolderCombo->installEventFilter(this);
 
   QLabel* rowWidthLabel = label(QStringLiteral("サムネイルの列数"), pxRect(600, 720, 1455, 255));
-  m_rowWidthCombo = new QComboBox(this);
-  m_rowWidthCombo->setEditable(true);
-  m_rowWidthCombo->setInsertPolicy(QComboBox::NoInsert);
-  m_rowWidthCombo->setGeometry(pxRect(2040, 600, 615, 300));
+  m_rowWidthCombo = designed::editableCombo(this, "cmbThumbCount", 2040, 600, 615, 300);
 
   QLabel* partsLocationLabel =
       label(QStringLiteral("partsフォルダの場所 (PARTSPARTSを置換)"), pxRect(600, 1130, 3615, 255));
@@ -120,9 +114,7 @@ void OptionsDialog::createControls() {
   dialog_frame::makeRoomForTheFace(this);
 
   dialog_frame::nameControls({{templateFolderLabel, "lblTempPath"},
-                              {m_templateFolderCombo, "cmbTempPath"},
                               {rowWidthLabel, "lblThumbCount"},
-                              {m_rowWidthCombo, "cmbThumbCount"},
                               {partsLocationLabel, "lblPartsLoc"},
                               {m_partsLocationEdit, "txtPartsLoc"},
                               {returnAddressLabel, "lblReturn"},

@@ -18,14 +18,18 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, Qt::Alignm
   return l;
 }
 
-QComboBox* combo(QWidget* parent, const char* name, double left, double top, double width,
-                 double height) {
+QComboBox* editableCombo(QWidget* parent, const char* name, double left, double top,
+                         double width, double height) {
   auto* c = place(new QComboBox(parent), left, top, width, height);
   c->setObjectName(QLatin1String(name));
   c->setEditable(true);
-  // The drop-down lists hold what the list files hold: nothing typed is added to them, and
-  // nothing typed is completed from them.
   c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, double left, double top, double width,
+                 double height) {
+  QComboBox* c = editableCombo(parent, name, left, top, width, height);
   c->setCompleter(nullptr);
   c->setMaxVisibleItems(16);
   return c;

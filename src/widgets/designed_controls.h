@@ -23,7 +23,11 @@ W* place(W* widget, double left, double top, double width, double height) {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, Qt::Alignment align,
               double left, double top, double width, double height);
-// An editable drop-down field that neither adds nor completes what is typed.
+// An editable drop-down field that never adds what is typed to its list.
+QComboBox* editableCombo(QWidget* parent, const char* name, double left, double top,
+                         double width, double height);
+// The same that does not complete what is typed from its list either, as the main window's
+// drop-down lists hold exactly what their list files hold.
 QComboBox* combo(QWidget* parent, const char* name, double left, double top, double width,
                  double height);
 // A button that Enter does not press as a default; tip may be empty.
