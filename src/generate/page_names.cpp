@@ -98,17 +98,50 @@ void appendPercent(QString& out, unsigned char b) {
   out += QChar(kHex[b & 15]);
 }
 
+// Character by character without a string made for each: a list page places names by the
+// ten thousand. U+FEFF goes nowhere, as it always went (QString::fromUcs4 takes it for a
+// byte-order mark), so that the pages keep their bytes.
+void appendCodePoint(QString& out, char32_t c) {
+  if (c == 0xFEFF) return;
+  if (QChar::requiresSurrogates(c)) {
+    out += QChar(QChar::highSurrogate(c));
+    out += QChar(QChar::lowSurrogate(c));
+  } else {
+    out += QChar(char16_t(c));
+  }
+}
+
+// The UTF-8 bytes of c, percent-encoded; a lone surrogate as "?" and U+FEFF as nothing, as
+// QString's conversions always gave them.
+void appendPercentUtf8(QString& out, char32_t c) {
+  if (c == 0xFEFF) return;
+  if (QChar::isSurrogate(c)) c = u'?';
+  if (c < 0x80) {
+    appendPercent(out, static_cast<unsigned char>(c));
+  } else if (c < 0x800) {
+    appendPercent(out, static_cast<unsigned char>(0xC0 | c >> 6));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    appendPercent(out, static_cast<unsigned char>(0xE0 | c >> 12));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  } else {
+    appendPercent(out, static_cast<unsigned char>(0xF0 | c >> 18));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F)));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F)));
+    appendPercent(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
+  }
+}
+
 // With colons, a colon is encoded too; with dashes (in a script), a dash, so that a name can
 // neither begin nor end the escapes of a script ("<!--", "-->").
 void appendAddressForm(QString& out, QStringView name, bool colons = false, bool dashes = false) {
   forEachCodePoint(name, [&](char32_t c) {
     const bool encoded = isAddressSpecial(c) || (colons && c == ':') || (dashes && c == '-');
-    if (c < 0x80 ? encoded : !pageCarries(c)) {
-      for (char b : QString::fromUcs4(&c, 1).toUtf8())
-        appendPercent(out, static_cast<unsigned char>(b));
-    } else {
-      out += QString::fromUcs4(&c, 1);
-    }
+    if (c < 0x80 ? encoded : !pageCarries(c))
+      appendPercentUtf8(out, c);
+    else
+      appendCodePoint(out, c);
   });
 }
 
@@ -122,12 +155,10 @@ void appendTagForm(QString& out, QStringView name, bool afterOpening) {
     const bool plain = !opening && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                                     (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
                                     c == '~');
-    if (plain || (c >= 0x80 && pageCarries(c))) {
-      out += QString::fromUcs4(&c, 1);
-    } else {
-      for (char b : QString::fromUcs4(&c, 1).toUtf8())
-        appendPercent(out, static_cast<unsigned char>(b));
-    }
+    if (plain || (c >= 0x80 && pageCarries(c)))
+      appendCodePoint(out, c);
+    else
+      appendPercentUtf8(out, c);
   });
 }
 
@@ -188,7 +219,7 @@ void appendTextForm(QString& out, QStringView name, bool unquoted, bool comment 
         break;
     }
     if (pageCarries(c))
-      out += QString::fromUcs4(&c, 1);
+      appendCodePoint(out, c);
     else
       out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
   });
