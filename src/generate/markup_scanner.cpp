@@ -317,7 +317,7 @@ void MarkupScanner::step(QStringView text, qsizetype& i) {
         i += 2 + m_rawTag.size();
         return;
       }
-      if (m_state == State::ScriptData && text.mid(i).startsWith(u"<!--")) {
+      if (m_state == State::ScriptData && c == u'<' && text.mid(i).startsWith(u"<!--")) {
         m_state = State::ScriptEscaped;
         m_dashes = 2;  // "<!-->" ends the escape again at once
         i += 4;

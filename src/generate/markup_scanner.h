@@ -41,10 +41,16 @@ class MarkupScanner {
   QChar previous() const { return m_previous; }
 
   // Moves past text[i] and, where the browser reads several characters as one step (the
-  // opening of a comment, an end tag), past all of them.
+  // opening of a comment, an end tag), past all of them. It reads no character beyond
+  // text[i + kMostAhead] (the longest is "</" and the name of a raw text element and the
+  // character after it) and moves no further than that.
   void step(QStringView text, qsizetype& i);
+  static constexpr qsizetype kMostAhead = 10;
   // Moves past inserted, which stands at the next place as if it were in the page.
   void pass(QStringView inserted);
+
+  // Two scanners that stand the same read what follows the same.
+  bool operator==(const MarkupScanner&) const = default;
 
  private:
   enum class State {

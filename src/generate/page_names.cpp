@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "generate/markup_scanner.h"
+#include "generate/template_scan.h"
 #include "platform/cp932.h"
 
 namespace album {
@@ -290,7 +291,9 @@ QString fillHeldPlaces(QStringView text, const QStringList& values) {
 
 bool holdsMarkedNames(QStringView text) { return holdsMarkCharacter(text); }
 
-QString placeNames(QStringView text) {
+QString placeNames(QStringView text) { return placeNames(text, nullptr); }
+
+QString placeNames(QStringView text, TemplateScan* known) {
   QString out;
   out.reserve(text.size() + text.size() / 8);
   MarkupScanner scanner;
@@ -308,8 +311,13 @@ QString placeNames(QStringView text) {
       continue;
     }
     if (u != kOpen) {
+      // Up to the next mark at once: a page is mostly its template's own text, and appending
+      // it a character at a time cost more than scanning it.
       const qsizetype from = i;
-      scanner.step(text, i);
+      do {
+        if (known) i += known->pass(i, scanner);
+        scanner.step(text, i);
+      } while (i < text.size() && !isMarkCharacter(text[i].unicode()));
       out += text.mid(from, i - from);
       continue;
     }
