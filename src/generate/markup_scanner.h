@@ -46,6 +46,10 @@ class MarkupScanner {
   // character after it) and moves no further than that.
   void step(QStringView text, qsizetype& i);
   static constexpr qsizetype kMostAhead = 10;
+  // Steps until i reaches limit or beyond, as step would, but over a stretch that changes
+  // nothing but the character before, the name of a tag or attribute, or a value at once: most
+  // of a page is text, values and names.
+  void advance(QStringView text, qsizetype& i, qsizetype limit);
   // Moves past inserted, which stands at the next place as if it were in the page.
   void pass(QStringView inserted);
 
@@ -82,6 +86,7 @@ class MarkupScanner {
   };
 
   void endOfTag();
+  qsizetype quietStretch(QStringView text, qsizetype i, qsizetype limit);
   bool endTagFollows(QStringView text, qsizetype i) const;
   void startAttribute(QChar c);
   void endAttributeName();

@@ -1,6 +1,7 @@
 #include "generate/page_names.h"
 
 #include <QHash>
+#include <algorithm>
 #include <utility>
 
 #include "generate/markup_scanner.h"
@@ -237,6 +238,12 @@ void appendEscaped(QString& out, QStringView text) {
   }
 }
 
+// Where the first mark character from i on stands, or the end of text.
+qsizetype markFrom(QStringView text, qsizetype i) {
+  while (i < text.size() && !isMarkCharacter(text[i].unicode())) ++i;
+  return i;
+}
+
 bool holdsMarkCharacter(QStringView text) {
   for (QChar c : text)
     if (isMarkCharacter(c.unicode())) return true;
@@ -298,6 +305,7 @@ QString placeNames(QStringView text, TemplateScan* known) {
   out.reserve(text.size() + text.size() / 8);
   MarkupScanner scanner;
   qsizetype i = 0;
+  qsizetype nextMark = -1;  // the first mark character from where it was last looked for
   while (i < text.size()) {
     const char16_t u = text[i].unicode();
     if (u == kClose) {  // a mark whose opening a later replacement cut away
@@ -316,7 +324,8 @@ QString placeNames(QStringView text, TemplateScan* known) {
       const qsizetype from = i;
       do {
         if (known) i += known->pass(i, scanner);
-        scanner.step(text, i);
+        if (nextMark < i) nextMark = markFrom(text, i);
+        scanner.advance(text, i, known ? std::min(nextMark, known->nextStart(i)) : nextMark);
       } while (i < text.size() && !isMarkCharacter(text[i].unicode()));
       out += text.mid(from, i - from);
       continue;

@@ -1,5 +1,6 @@
 #include "generate/template_scan.h"
 
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,12 @@ qsizetype TemplateScan::pass(qsizetype at, MarkupScanner& scanner) {
   while (i < end) scanner.step(text, i);
   if (learnt.size() < kStatesKept) learnt.push_back({before, scanner, i});
   return i;
+}
+
+qsizetype TemplateScan::nextStart(qsizetype at) {
+  if (!m_usable) return std::numeric_limits<qsizetype>::max();
+  while (m_next < m_runs.size() && m_runs[m_next].at <= at) ++m_next;
+  return m_next < m_runs.size() ? m_runs[m_next].at : std::numeric_limits<qsizetype>::max();
 }
 
 QString placeNames(const CompiledTemplate& templ, const std::vector<Replacement>& steps) {

@@ -22,6 +22,9 @@ class TemplateScan {
   // left (so that no step could have read past it), and returns how far; otherwise 0 and the
   // scanner stays. The calls of a page come with at growing.
   qsizetype pass(qsizetype at, MarkupScanner& scanner);
+  // Where the first run that begins after at begins, so that stepping stops there for pass
+  // (the largest qsizetype when none does, or when the runs are not to be skipped).
+  qsizetype nextStart(qsizetype at);
 
  private:
   const CompiledTemplate& m_templ;
