@@ -41,9 +41,9 @@ class MarkupScanner {
   QChar previous() const { return m_previous; }
 
   // Moves past text[i] and, where the browser reads several characters as one step (the
-  // opening of a comment, an end tag), past all of them. It reads no character beyond
-  // text[i + kMostAhead] (the longest is "</" and the name of a raw text element and the
-  // character after it) and moves no further than that.
+  // opening of a comment, an end tag), past all of them. It reads beyond text[i] only when
+  // that is "<" or "!", then no character beyond text[i + kMostAhead] (the longest is "</",
+  // the name of a raw text element and the character after it), and moves no further.
   void step(QStringView text, qsizetype& i);
   static constexpr qsizetype kMostAhead = 10;
   // Steps until i reaches limit or beyond, as step would, but over a stretch that changes

@@ -238,12 +238,6 @@ void appendEscaped(QString& out, QStringView text) {
   }
 }
 
-// Where the first mark character from i on stands, or the end of text.
-qsizetype markFrom(QStringView text, qsizetype i) {
-  while (i < text.size() && !isMarkCharacter(text[i].unicode())) ++i;
-  return i;
-}
-
 bool holdsMarkCharacter(QStringView text) {
   for (QChar c : text)
     if (isMarkCharacter(c.unicode())) return true;
@@ -298,6 +292,11 @@ QString fillHeldPlaces(QStringView text, const QStringList& values) {
 
 bool holdsMarkedNames(QStringView text) { return holdsMarkCharacter(text); }
 
+qsizetype markFrom(QStringView text, qsizetype from, qsizetype to) {
+  while (from < to && !isMarkCharacter(text[from].unicode())) ++from;
+  return from;
+}
+
 QString placeNames(QStringView text) { return placeNames(text, nullptr); }
 
 QString placeNames(QStringView text, TemplateScan* known) {
@@ -324,9 +323,10 @@ QString placeNames(QStringView text, TemplateScan* known) {
       const qsizetype from = i;
       do {
         if (known) i += known->pass(i, scanner);
-        if (nextMark < i) nextMark = markFrom(text, i);
+        if (nextMark < i) nextMark = known ? known->markFrom(text, i) : markFrom(text, i, text.size());
         scanner.advance(text, i, known ? std::min(nextMark, known->nextStart(i)) : nextMark);
       } while (i < text.size() && !isMarkCharacter(text[i].unicode()));
+      if (known) known->copied(from, i, out.size());
       out += text.mid(from, i - from);
       continue;
     }

@@ -48,8 +48,9 @@ bool holdsMarkedNames(QStringView text);
 // cannot carry become character references (in a comment its dashes too).
 QString placeNames(QStringView text);
 
-// placeNames(templ.renderText(steps)), for one of the many pages made from templ: what reading
-// the template's own text tells is learnt once (template_scan.h), not again on every page.
-QString placeNames(const CompiledTemplate& templ, const std::vector<Replacement>& steps);
+// encodeCp932(placeNames(templ.renderText(steps))).bytes, for one of the many pages made from
+// templ: what reading the template's own text tells is learnt once (template_scan.h), not again
+// on every page, and the template's text that goes in unchanged goes in as its bytes.
+QByteArray placedPageBytes(const CompiledTemplate& templ, const std::vector<Replacement>& steps);
 
 }  // namespace album

@@ -1,10 +1,12 @@
 #include "generate/template_scan.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "generate/page_names.h"
+#include "platform/cp932.h"
 
 namespace album {
 
@@ -63,8 +65,6 @@ qsizetype TemplateScan::pass(qsizetype at, MarkupScanner& scanner) {
   while (m_next < m_runs.size() && m_runs[m_next].at < at) ++m_next;
   if (m_next == m_runs.size() || m_runs[m_next].at != at) return 0;
   const TemplateRun& run = m_runs[m_next++];
-  const qsizetype end = run.length - MarkupScanner::kMostAhead;
-  if (end <= 0) return 0;
 
   std::vector<Learnt>& learnt = memoFor(m_templ).runs[{run.from, run.length}];
   for (const Learnt& l : learnt)
@@ -72,13 +72,61 @@ qsizetype TemplateScan::pass(qsizetype at, MarkupScanner& scanner) {
       scanner = l.after;
       return l.reached;
     }
-  // Within the run no step reads past it: the template's text is the page's there.
+  // Up to there no step reads past the run: the template's text is the page's.
   const QStringView text = QStringView(m_templ.text()).mid(run.from, run.length);
+  qsizetype end = text.size();
+  for (qsizetype k = std::max<qsizetype>(0, text.size() - MarkupScanner::kMostAhead);
+       k < text.size(); ++k)
+    if (text[k] == u'<' || text[k] == u'!') {
+      end = k;
+      break;
+    }
   const MarkupScanner before = scanner;
   qsizetype i = 0;
-  while (i < end) scanner.step(text, i);
+  scanner.advance(text, i, end);
   if (learnt.size() < kStatesKept) learnt.push_back({before, scanner, i});
   return i;
+}
+
+void TemplateScan::copied(qsizetype from, qsizetype to, qsizetype outAt) {
+  // A run that began before from, or goes on past to, was cut by a name that a later
+  // replacement left unclosed: it is never copied whole, and its characters are encoded.
+  for (; m_nextCopied < m_runs.size() && m_runs[m_nextCopied].at < to; ++m_nextCopied) {
+    const TemplateRun& run = m_runs[m_nextCopied];
+    if (run.at >= from && run.at + run.length <= to)
+      m_copies.push_back({outAt + (run.at - from), run.from, run.length});
+  }
+}
+
+QByteArray TemplateScan::bytes(QStringView placed) const {
+  QByteArray out;
+  out.reserve(m_templ.text().size() + placed.size() / 4 + 256);
+  qsizetype at = 0;
+  for (const Copy& c : m_copies) {
+    appendCp932(out, placed.mid(at, c.outAt - at));
+    out += m_templ.bytesOf(c.from, c.length);
+    at = c.outAt + c.length;
+  }
+  appendCp932(out, placed.mid(at));
+  return out;
+}
+
+qsizetype TemplateScan::markFrom(QStringView text, qsizetype at) {
+  if (!m_usable) return album::markFrom(text, at, text.size());
+  while (at < text.size()) {
+    while (m_nextLooked < m_runs.size() && m_runs[m_nextLooked].at + m_runs[m_nextLooked].length <= at)
+      ++m_nextLooked;
+    if (m_nextLooked == m_runs.size()) return album::markFrom(text, at, text.size());
+    const TemplateRun& run = m_runs[m_nextLooked];
+    if (run.at <= at) {
+      at = run.at + run.length;
+      continue;
+    }
+    const qsizetype mark = album::markFrom(text, at, run.at);
+    if (mark < run.at) return mark;
+    at = run.at + run.length;
+  }
+  return text.size();
 }
 
 qsizetype TemplateScan::nextStart(qsizetype at) {
@@ -87,11 +135,11 @@ qsizetype TemplateScan::nextStart(qsizetype at) {
   return m_next < m_runs.size() ? m_runs[m_next].at : std::numeric_limits<qsizetype>::max();
 }
 
-QString placeNames(const CompiledTemplate& templ, const std::vector<Replacement>& steps) {
+QByteArray placedPageBytes(const CompiledTemplate& templ, const std::vector<Replacement>& steps) {
   thread_local std::vector<TemplateRun> runs;
   const QString text = templ.renderText(steps, &runs);
   TemplateScan known(templ, runs);
-  return placeNames(text, &known);
+  return known.bytes(placeNames(text, &known));
 }
 
 }  // namespace album

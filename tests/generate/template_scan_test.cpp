@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "generate/page_names.h"
+#include "platform/cp932.h"
 #include "support/qt_printers.h"
 
 using namespace album;
@@ -22,11 +23,15 @@ std::vector<Replacement> steps(const QString& name, const QString& comment) {
   return {{kComment, verbatimValue(comment)}, {kName, nameValue(name)}};
 }
 
+// The page placed as a whole, in code page 932.
+QByteArray placedWhole(const CompiledTemplate& templ, const std::vector<Replacement>& steps) {
+  return encodeCp932(placeNames(templ.renderText(steps))).bytes;
+}
+
 // The page placed with the template's runs, against the same page placed as a whole.
 void expectSame(const CompiledTemplate& templ, const std::vector<Replacement>& steps,
                 const std::string& trace) {
-  const QString whole = placeNames(templ.renderText(steps));
-  EXPECT_EQ(placeNames(templ, steps), whole) << trace;
+  EXPECT_EQ(placedPageBytes(templ, steps), placedWhole(templ, steps)) << trace;
 }
 
 const QString kLong = QStringLiteral("text long enough that the scanner learns it ");
@@ -100,8 +105,7 @@ TEST(TemplateScan, RandomPagesComeOutAsPlacedWhole) {
     const CompiledTemplate templ(text);
     for (int page = 0; page < 12; ++page) {
       const std::vector<Replacement> pageSteps = steps(pick(names), pick(comments));
-      const QString whole = placeNames(templ.renderText(pageSteps));
-      ASSERT_EQ(placeNames(templ, pageSteps), whole)
+      ASSERT_EQ(placedPageBytes(templ, pageSteps), placedWhole(templ, pageSteps))
           << text.toStdString() << " / " << pageSteps[1].value.toStdString() << " / "
           << pageSteps[0].value.toStdString();
     }
@@ -119,7 +123,7 @@ TEST(TemplateScan, ThreadsPlacingPagesOfOneTemplateAgree) {
     threads.emplace_back([&, t] {
       for (int k = 0; k < 300; ++k) {
         const auto s = steps(names[(k + t) % 4], comments[k % 3]);
-        if (placeNames(templ, s) != placeNames(templ.renderText(s))) ++wrong[size_t(t)];
+        if (placedPageBytes(templ, s) != placedWhole(templ, s)) ++wrong[size_t(t)];
       }
     });
   for (std::thread& t : threads) t.join();
