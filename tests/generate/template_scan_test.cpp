@@ -66,6 +66,10 @@ TEST(TemplateScan, PagesAfterTheFirstComeOutAsPlacedWhole) {
        QStringLiteral("<p title=\"\uFDD0") + kLong + QStringLiteral("NAME\uFDD1\">") + kLong +
            QStringLiteral("\uFDD2") + "0NAME",
        {{"a b", ""}, {"c%d", ""}}},
+      {"a template of Japanese, an emoji and a stray byte",
+       "<p title=\"写真😀" + QString(QChar(0xDC81)) + "\">" + kLong +
+           "NAME</p>〜" + kLong + "<img alt=NAME>",
+       {{"a b", ""}, {"波〜浜", ""}, {"😀", ""}}},
       {"more states than a run keeps",
        "<i>COMMENT" + kLong + "<a href=\"NAME.html\">" + kLong,
        {{"a b", "<a"}, {"a b", "<b "}, {"a b", "<c d"}, {"a b", "<e f='"}, {"a b", "<g h=\""},
@@ -77,6 +81,22 @@ TEST(TemplateScan, PagesAfterTheFirstComeOutAsPlacedWhole) {
       expectSame(templ, steps(name, comment),
                  std::string(c.what) + " / " + name.toStdString() + " / " + comment.toStdString());
   }
+}
+
+// A later replacement (the free text searches for what the user typed) may cut a name's mark
+// away: the name then runs on into the template's text, or its end stands alone.
+TEST(TemplateScan, NamesCutByALaterReplacementComeOutAsPlacedWhole) {
+  const QString open(QChar(0xFDD0)), close(QChar(0xFDD1));
+  const QString templ = "<a href=\"NAME\">" + kLong + "<img src=OTHER>" + kLong + "</a>NAME";
+  const std::vector<Replacement> cases[] = {
+      {{kName, nameValue("a b")}, {"OTHER", close}, {"b" + close, "x"}},  // up to another's end
+      {{kName, nameValue("a b")}, {"OTHER", "o"}, {"b" + close, "x"}},    // up to the page's end
+      {{kName, nameValue("a b")}, {"OTHER", nameValue("c d")}, {open + "c", "z"}},
+      {{kName, nameValue("a b")}, {"OTHER", "o"}, {"\">" + kLong.left(4), open}},
+  };
+  const CompiledTemplate compiled(templ);
+  for (const auto& steps : cases)
+    expectSame(compiled, steps, steps[2].token.toStdString() + " / " + steps[2].value.toStdString());
 }
 
 // Pieces of markup, the tokens among them, and names and comments of every kind, so that runs
