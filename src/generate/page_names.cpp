@@ -1,6 +1,7 @@
 #include "generate/page_names.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <utility>
 
@@ -93,17 +94,37 @@ bool needsOwnForm(QStringView name) {
   return needs;
 }
 
-void appendPercent(QString& out, unsigned char b) {
+// The form of one name, put together before it goes into the page at once: QString's append
+// of a character is a call and a check of its room, and a list page places names by the ten
+// thousand.
+class Form {
+ public:
+  Form& operator+=(char16_t c) {
+    m_units.append(c);
+    return *this;
+  }
+  Form& operator+=(QChar c) { return *this += c.unicode(); }
+  Form& operator+=(QStringView s) {
+    m_units.append(s.utf16(), s.size());
+    return *this;
+  }
+  void clear() { m_units.clear(); }
+  QStringView view() const { return QStringView(m_units.constData(), m_units.size()); }
+
+ private:
+  QVarLengthArray<char16_t, 256> m_units;
+};
+
+void appendPercent(Form& out, unsigned char b) {
   static const char kHex[] = "0123456789ABCDEF";
-  out += u'%';
-  out += QChar(kHex[b >> 4]);
-  out += QChar(kHex[b & 15]);
+  const char16_t units[3] = {u'%', char16_t(kHex[b >> 4]), char16_t(kHex[b & 15])};
+  out += QStringView(units, 3);
 }
 
 // Character by character without a string made for each: a list page places names by the
 // ten thousand. U+FEFF goes nowhere, as it always went (QString::fromUcs4 takes it for a
 // byte-order mark), so that the pages keep their bytes.
-void appendCodePoint(QString& out, char32_t c) {
+void appendCodePoint(Form& out, char32_t c) {
   if (c == 0xFEFF) return;
   if (QChar::requiresSurrogates(c)) {
     out += QChar(QChar::highSurrogate(c));
@@ -115,7 +136,7 @@ void appendCodePoint(QString& out, char32_t c) {
 
 // The UTF-8 bytes of c, percent-encoded; a lone surrogate as "?" and U+FEFF as nothing, as
 // QString's conversions always gave them.
-void appendPercentUtf8(QString& out, char32_t c) {
+void appendPercentUtf8(Form& out, char32_t c) {
   if (c == 0xFEFF) return;
   if (QChar::isSurrogate(c)) c = u'?';
   if (c < 0x80) {
@@ -137,7 +158,7 @@ void appendPercentUtf8(QString& out, char32_t c) {
 
 // With colons, a colon is encoded too; with dashes (in a script), a dash, so that a name can
 // neither begin nor end the escapes of a script ("<!--", "-->").
-void appendAddressForm(QString& out, QStringView name, bool colons = false, bool dashes = false) {
+void appendAddressForm(Form& out, QStringView name, bool colons = false, bool dashes = false) {
   forEachCodePoint(name, [&](char32_t c) {
     const bool encoded = isAddressSpecial(c) || (colons && c == ':') || (dashes && c == '-');
     if (c < 0x80 ? encoded : !pageCarries(c))
@@ -150,7 +171,7 @@ void appendAddressForm(QString& out, QStringView name, bool colons = false, bool
 // Inside a tag, outside any value, a name would be read as names of attributes: only letters,
 // digits and "-._~" stay, so that it can add nothing but one harmless name. Right after "<" not
 // even its first letter stays: a name never opens a tag.
-void appendTagForm(QString& out, QStringView name, bool afterOpening) {
+void appendTagForm(Form& out, QStringView name, bool afterOpening) {
   bool first = true;
   forEachCodePoint(name, [&](char32_t c) {
     const bool opening = std::exchange(first, false) && afterOpening;
@@ -167,7 +188,7 @@ void appendTagForm(QString& out, QStringView name, bool afterOpening) {
 // An address a name begins: one that starts with a scheme stays relative behind "./". Where
 // the name follows other characters of the address that are no "/", its colon is escaped,
 // since those characters and the name's could make a scheme together.
-void appendAddress(QString& out, QStringView name, const MarkupScanner& scanner) {
+void appendAddress(Form& out, QStringView name, const MarkupScanner& scanner) {
   const bool dashes = scanner.inRawText();
   if (!startsWithScheme(name) || scanner.previous() == u'/') {
     appendAddressForm(out, name, false, dashes);
@@ -190,7 +211,7 @@ bool endsInEndTagStart(QStringView text) {
 // In text and in attribute values other than addresses. An unquoted value ends at a blank, so
 // there the blanks become references too.
 // In a comment the dashes go too, so that no name can end it.
-void appendTextForm(QString& out, QStringView name, bool unquoted, bool comment = false) {
+void appendTextForm(Form& out, QStringView name, bool unquoted, bool comment = false) {
   forEachCodePoint(name, [&](char32_t c) {
     if (comment && c == '-') {
       out += u"&#45;";
@@ -305,6 +326,8 @@ QString placeNames(QStringView text, TemplateScan* known) {
   MarkupScanner scanner;
   qsizetype i = 0;
   qsizetype nextMark = -1;  // the first mark character from where it was last looked for
+  QString name;             // the name between the marks, without them
+  Form form;                // its form for the place it stands in
   while (i < text.size()) {
     const char16_t u = text[i].unicode();
     if (u == kClose) {  // a mark whose opening a later replacement cut away
@@ -334,7 +357,7 @@ QString placeNames(QStringView text, TemplateScan* known) {
     // decides, and the marks inside go.
     qsizetype end = i + 1;
     int depth = 1;
-    QString name;
+    name.resize(0);
     for (; end < text.size() && depth > 0; ++end) {
       const char16_t e = text[end].unicode();
       if (e == kOpen) {
@@ -348,27 +371,31 @@ QString placeNames(QStringView text, TemplateScan* known) {
           ++end;
         }
       } else {
-        name += text[end];
+        const qsizetype next = markFrom(text, end, text.size());
+        name += text.mid(end, next - end);
+        end = next - 1;
       }
     }
     const qsizetype placedFrom = out.size();
     const bool afterEndTagStart = scanner.inRawText() && endsInEndTagStart(out);
+    form.clear();
     switch (scanner.place()) {
       case MarkupScanner::Place::Address:
-        appendAddress(out, name, scanner);
+        appendAddress(form, name, scanner);
         break;
       case MarkupScanner::Place::Tag:
-        appendTagForm(out, name, scanner.atTagOpen());
+        appendTagForm(form, name, scanner.atTagOpen());
         break;
       case MarkupScanner::Place::Comment:
-        appendTextForm(out, name, false, true);
+        appendTextForm(form, name, false, true);
         break;
       case MarkupScanner::Place::Text:
       case MarkupScanner::Place::Attribute:
       case MarkupScanner::Place::UnquotedAttribute:
-        appendTextForm(out, name, scanner.place() == MarkupScanner::Place::UnquotedAttribute);
+        appendTextForm(form, name, scanner.place() == MarkupScanner::Place::UnquotedAttribute);
         break;
     }
+    out += form.view();
     if (afterEndTagStart && placedFrom < out.size() && out[placedFrom].unicode() < 0x80 &&
         out[placedFrom].isLetter()) {
       const QString first = scanner.place() == MarkupScanner::Place::Address
