@@ -152,6 +152,25 @@ void MarkupScanner::endOfTag() {
   m_rawTag = m_tag;
 }
 
+void MarkupScanner::take(const MarkupScanner& other) {
+  auto share = [](QString& mine, const QString& theirs) {
+    if (!mine.isSharedWith(theirs) || mine.constData() != theirs.constData() ||
+        mine.size() != theirs.size())
+      mine = theirs;
+  };
+  m_state = other.m_state;
+  m_endTag = other.m_endTag;
+  share(m_tag, other.m_tag);
+  share(m_attribute, other.m_attribute);
+  share(m_rawTag, other.m_rawTag);
+  m_quote = other.m_quote;
+  m_previous = other.m_previous;
+  m_dashes = other.m_dashes;
+  m_shape = other.m_shape;
+  share(m_attributes, other.m_attributes);
+  share(m_value, other.m_value);
+}
+
 void MarkupScanner::pass(QStringView inserted) {
   qsizetype i = 0;
   advance(inserted, i, inserted.size());

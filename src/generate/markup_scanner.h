@@ -55,6 +55,10 @@ class MarkupScanner {
 
   // Two scanners that stand the same read what follows the same.
   bool operator==(const MarkupScanner&) const = default;
+  // *this = other, without touching the strings the two share already: a state replayed page
+  // after page shares most of its strings with the one it replaces, and copying them anew
+  // cost more than replaying. Every member is taken, as by the copy.
+  void take(const MarkupScanner& other);
 
  private:
   enum class State {
@@ -92,6 +96,7 @@ class MarkupScanner {
   void endAttributeName();
   void endValue();
 
+  // Every member is in operator== and in take().
   State m_state = State::Data;
   bool m_endTag = false;
   QString m_tag;

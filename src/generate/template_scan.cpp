@@ -69,7 +69,7 @@ qsizetype TemplateScan::pass(qsizetype at, MarkupScanner& scanner) {
   std::vector<Learnt>& learnt = memoFor(m_templ).runs[{run.from, run.length}];
   for (const Learnt& l : learnt)
     if (l.before == scanner) {
-      scanner = l.after;
+      scanner.take(l.after);
       return l.reached;
     }
   // Up to there no step reads past the run: the template's text is the page's.

@@ -1,5 +1,5 @@
 // The scanner that moves over quiet stretches at once stands, wherever it stops, where stepping
-// character by character stands.
+// character by character stands; one that takes another's state stands where that one does.
 #include "generate/markup_scanner.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,7 @@ TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
     const bool shaped = round % 2 == 0;
     MarkupScanner stepped(shaped ? &shapeStepped : nullptr);
     MarkupScanner advanced(shaped ? &shapeAdvanced : nullptr);
+    MarkupScanner taken;  // follows stepped by take, sharing its strings from one stop to the next
     qsizetype i = 0, j = 0;
     while (j < text.size()) {
       const qsizetype limit =
@@ -49,6 +50,8 @@ TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
       if (!shaped) ASSERT_TRUE(advanced == stepped) << text.toStdString() << " up to " << limit;
       ASSERT_EQ(advanced.place(), stepped.place()) << text.toStdString() << " up to " << limit;
       ASSERT_EQ(advanced.previous(), stepped.previous()) << text.toStdString() << " up to " << limit;
+      taken.take(stepped);
+      ASSERT_TRUE(taken == stepped) << text.toStdString() << " up to " << limit;
     }
     EXPECT_EQ(shapeAdvanced, shapeStepped) << text.toStdString();
   }
