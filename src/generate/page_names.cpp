@@ -248,14 +248,16 @@ void appendTextForm(Form& out, QStringView name, bool unquoted, bool comment = f
   });
 }
 
+// A stretch at a time between the mark characters, which names almost never hold.
 void appendEscaped(QString& out, QStringView text) {
-  for (QChar c : text) {
-    if (isMarkCharacter(c.unicode())) {
-      out += QChar(kEscape);
-      out += QChar(u'0' + (c.unicode() - kOpen));
-    } else {
-      out += c;
-    }
+  qsizetype at = 0;
+  while (at < text.size()) {
+    const qsizetype mark = markFrom(text, at, text.size());
+    out += text.mid(at, mark - at);
+    if (mark == text.size()) break;
+    out += QChar(kEscape);
+    out += QChar(u'0' + (text[mark].unicode() - kOpen));
+    at = mark + 1;
   }
 }
 
