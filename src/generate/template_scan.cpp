@@ -114,7 +114,8 @@ QByteArray TemplateScan::bytes(QStringView placed) const {
 qsizetype TemplateScan::markFrom(QStringView text, qsizetype at) {
   if (!m_usable) return album::markFrom(text, at, text.size());
   while (at < text.size()) {
-    while (m_nextLooked < m_runs.size() && m_runs[m_nextLooked].at + m_runs[m_nextLooked].length <= at)
+    while (m_nextLooked < m_runs.size() &&
+           m_runs[m_nextLooked].at + m_runs[m_nextLooked].length <= at)
       ++m_nextLooked;
     if (m_nextLooked == m_runs.size()) return album::markFrom(text, at, text.size());
     const TemplateRun& run = m_runs[m_nextLooked];
