@@ -18,13 +18,54 @@ void stepTo(MarkupScanner& scanner, QStringView text, qsizetype& i, qsizetype li
 }
 
 TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
-  const QString parts[] = {"<a href=\"", "x y", "\">", "</a>", "<IMG SRC='", "'", "<p>", "</P>",
-                           "<script>", "</script>", "<title>", "</title>", "<!-- ", " -->",
-                           "<div Title=", " data-x=", ">", "<style>", "</style>", "<textarea>",
-                           "</textarea>", "<img ", "<noframes>", "</noframes>", "<!--", "-->",
-                           "<script><!--", "<script>", "</scr", "<!x>", "<?y>", "</ z>", "<",
-                           "!", "-", "\"", " ", "\t", "/", "=", "写真", "Ü", "😀", "plaintext",
-                           "<plaintext>", "text and more text", "javascript:", "data:"};
+  const QString parts[] = {"<a href=\"",
+                           "x y",
+                           "\">",
+                           "</a>",
+                           "<IMG SRC='",
+                           "'",
+                           "<p>",
+                           "</P>",
+                           "<script>",
+                           "</script>",
+                           "<title>",
+                           "</title>",
+                           "<!-- ",
+                           " -->",
+                           "<div Title=",
+                           " data-x=",
+                           ">",
+                           "<style>",
+                           "</style>",
+                           "<textarea>",
+                           "</textarea>",
+                           "<img ",
+                           "<noframes>",
+                           "</noframes>",
+                           "<!--",
+                           "-->",
+                           "<script><!--",
+                           "<script>",
+                           "</scr",
+                           "<!x>",
+                           "<?y>",
+                           "</ z>",
+                           "<",
+                           "!",
+                           "-",
+                           "\"",
+                           " ",
+                           "\t",
+                           "/",
+                           "=",
+                           "写真",
+                           "Ü",
+                           "😀",
+                           "plaintext",
+                           "<plaintext>",
+                           "text and more text",
+                           "javascript:",
+                           "data:"};
   std::mt19937 random(20270104);
   auto pick = [&](const auto& array) {
     return array[std::uniform_int_distribution<size_t>(0, std::size(array) - 1)(random)];
@@ -47,9 +88,12 @@ TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
       advanced.advance(text, j, limit);
       stepTo(stepped, text, i, limit);
       ASSERT_EQ(j, i) << text.toStdString() << " up to " << limit;
-      if (!shaped) ASSERT_TRUE(advanced == stepped) << text.toStdString() << " up to " << limit;
+      if (!shaped) {
+        ASSERT_TRUE(advanced == stepped) << text.toStdString() << " up to " << limit;
+      }
       ASSERT_EQ(advanced.place(), stepped.place()) << text.toStdString() << " up to " << limit;
-      ASSERT_EQ(advanced.previous(), stepped.previous()) << text.toStdString() << " up to " << limit;
+      ASSERT_EQ(advanced.previous(), stepped.previous())
+          << text.toStdString() << " up to " << limit;
       taken.take(stepped);
       ASSERT_TRUE(taken == stepped) << text.toStdString() << " up to " << limit;
     }
@@ -62,8 +106,11 @@ TEST(MarkupScanner, PassedTextMovesTheScannerAsThePageWould) {
   const struct {
     const char* before;
     const char* inserted;
-  } cases[] = {{"<a href=\"", "x y\" title=\"z"}, {"<p>", "<b>bold</b> "},
-               {"<script>", "x</script>"}, {"<TITLE>", "a</title><i"}, {"<!-- ", "a -- b -->"}};
+  } cases[] = {{"<a href=\"", "x y\" title=\"z"},
+               {"<p>", "<b>bold</b> "},
+               {"<script>", "x</script>"},
+               {"<TITLE>", "a</title><i"},
+               {"<!-- ", "a -- b -->"}};
   for (const auto& c : cases) {
     const QString before = QString::fromUtf8(c.before), inserted = QString::fromUtf8(c.inserted);
     MarkupScanner passed, stepped;

@@ -57,7 +57,8 @@ TEST(TemplateScan, PagesAfterTheFirstComeOutAsPlacedWhole) {
       {"a script's escape opened by a comment",
        "<script>" + kLong + "<COMMENT" + kLong + "</script><a title=NAME>",
        {{"a b", "x"}, {"a b", "!--"}, {"a b", "!--<script>"}}},
-      {"runs shorter than a step reads ahead", "<a href=\"NAME\">NAME</a><i>NAME</i>",
+      {"runs shorter than a step reads ahead",
+       "<a href=\"NAME\">NAME</a><i>NAME</i>",
        {{"a b", ""}, {"😀", ""}}},
       {"a name and its neighbours in one tag",
        "<img NAME" + kLong + "alt=NAME" + kLong + "src='../images/NAME'>",
@@ -67,13 +68,19 @@ TEST(TemplateScan, PagesAfterTheFirstComeOutAsPlacedWhole) {
            QStringLiteral("\uFDD2") + "0NAME",
        {{"a b", ""}, {"c%d", ""}}},
       {"a template of Japanese, an emoji and a stray byte",
-       "<p title=\"写真😀" + QString(QChar(0xDC81)) + "\">" + kLong +
-           "NAME</p>〜" + kLong + "<img alt=NAME>",
+       "<p title=\"写真😀" + QString(QChar(0xDC81)) + "\">" + kLong + "NAME</p>〜" + kLong +
+           "<img alt=NAME>",
        {{"a b", ""}, {"波〜浜", ""}, {"😀", ""}}},
       {"more states than a run keeps",
        "<i>COMMENT" + kLong + "<a href=\"NAME.html\">" + kLong,
-       {{"a b", "<a"}, {"a b", "<b "}, {"a b", "<c d"}, {"a b", "<e f='"}, {"a b", "<g h=\""},
-        {"a b", "<!--"}, {"a b", "<a"}, {"a b", "<g h=\""}}},
+       {{"a b", "<a"},
+        {"a b", "<b "},
+        {"a b", "<c d"},
+        {"a b", "<e f='"},
+        {"a b", "<g h=\""},
+        {"a b", "<!--"},
+        {"a b", "<a"},
+        {"a b", "<g h=\""}}},
   };
   for (const auto& c : cases) {
     const CompiledTemplate templ(c.templ);
@@ -96,24 +103,45 @@ TEST(TemplateScan, NamesCutByALaterReplacementComeOutAsPlacedWhole) {
   };
   const CompiledTemplate compiled(templ);
   for (const auto& steps : cases)
-    expectSame(compiled, steps, steps[2].token.toStdString() + " / " + steps[2].value.toStdString());
+    expectSame(compiled, steps,
+               steps[2].token.toStdString() + " / " + steps[2].value.toStdString());
 }
 
 // Pieces of markup, the tokens among them, and names and comments of every kind, so that runs
 // end anywhere and are reached in any state.
 TEST(TemplateScan, RandomPagesComeOutAsPlacedWhole) {
-  const QString parts[] = {"<a href=\"", "\">", "</a>", "<img src='../images/", "' alt=\"",
-                           "<p>", "</p>", "<script>", "</script>", "<title>", "</title>",
-                           "<!-- ", " -->", "<div title=", " data-x=", ">", "<style>",
-                           "</style>", "<textarea>", "</textarea>", "<img ", "<noscript>",
-                           "</noscript>", "go(\"", "\");", "<!--", "-->", "</scr", "</tit",
-                           "<", "!", "'", "\"", " ", "写真", kLong, "NAME", "NAME", "COMMENT"};
-  const QString names[] = {"a b", "a#1", "50%", "what?", "Zürich", "a😀", "波〜浜", "港",
-                           "x=y", "javascript:x", "\uFDD0\uFDD1", "\uFDD2" "0", "--", "ipt",
-                           "le", "a\uFEFFb", "q\"'`", "plain"};
-  const QString comments[] = {"", "text", "<b>", "</b>", "<a title='", "'", "\"", "<!-- ",
-                              "-->", "ipt>", "<script>", "</script>", "\uFDD0", "〜", "!--",
-                              "le>"};
+  const QString parts[] = {"<a href=\"", "\">",         "</a>",        "<img src='../images/",
+                           "' alt=\"",   "<p>",         "</p>",        "<script>",
+                           "</script>",  "<title>",     "</title>",    "<!-- ",
+                           " -->",       "<div title=", " data-x=",    ">",
+                           "<style>",    "</style>",    "<textarea>",  "</textarea>",
+                           "<img ",      "<noscript>",  "</noscript>", "go(\"",
+                           "\");",       "<!--",        "-->",         "</scr",
+                           "</tit",      "<",           "!",           "'",
+                           "\"",         " ",           "写真",        kLong,
+                           "NAME",       "NAME",        "COMMENT"};
+  const QString names[] = {"a b",
+                           "a#1",
+                           "50%",
+                           "what?",
+                           "Zürich",
+                           "a😀",
+                           "波〜浜",
+                           "港",
+                           "x=y",
+                           "javascript:x",
+                           "\uFDD0\uFDD1",
+                           "\uFDD2"
+                           "0",
+                           "--",
+                           "ipt",
+                           "le",
+                           "a\uFEFFb",
+                           "q\"'`",
+                           "plain"};
+  const QString comments[] = {"",       "text",  "<b>", "</b>", "<a title='", "'",
+                              "\"",     "<!-- ", "-->", "ipt>", "<script>",   "</script>",
+                              "\uFDD0", "〜",    "!--", "le>"};
   std::mt19937 random(20270104);
   auto pick = [&](const auto& array) {
     return array[std::uniform_int_distribution<size_t>(0, std::size(array) - 1)(random)];
