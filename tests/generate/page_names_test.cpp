@@ -103,6 +103,9 @@ TEST(PageNames, CharactersOfTheirOwnKeepTheirForms) {
       {u"<img NAME>"_qs, lone + u"ü"_qs, u"<img %3F%C3%BC>"_qs},
       {u"<script>go(\"NAME\")</script><p>NAME</p>"_qs, u"波〜浜 #1 100%?"_qs,
        u"<script>go(\"波%E3%80%9C浜%20%231%20100%25%3F\")</script><p>波&#x301C;浜 #1 100%?</p>"_qs},
+      // Names that one form would make alike stay apart in it.
+      {u"<a href=\"NAME.html\">NAME</a>"_qs, u"a%20b"_qs, u"<a href=\"a%2520b.html\">a%20b</a>"_qs},
+      {u"<a title=NAME>NAME</a>"_qs, u"a&#32;b"_qs, u"<a title=a&amp;#32;b>a&amp;#32;b</a>"_qs},
       {u"<a href=\"NAME\" title=NAME>"_qs, u"\uFDD2" "0\uFDD0 x"_qs,
        u"<a href=\"%EF%B7%920%EF%B7%90%20x\" title=&#xFDD2;0&#xFDD0;&#32;x>"_qs},
   };

@@ -67,6 +67,9 @@ TEST(TemplateScan, PagesAfterTheFirstComeOutAsPlacedWhole) {
        QStringLiteral("<p title=\"\uFDD0") + kLong + QStringLiteral("NAME\uFDD1\">") + kLong +
            QStringLiteral("\uFDD2") + "0NAME",
        {{"a b", ""}, {"c%d", ""}}},
+      {"names that one form would make alike",
+       "<a href=\"NAME.html\">" + kLong + "NAME</a>" + kLong + "<i title=NAME>",
+       {{"a b", ""}, {"a%20b", ""}, {"a&#32;b", ""}, {"波〜浜", ""}, {"波～浜", ""}, {"a b", ""}}},
       {"a template of Japanese, an emoji and a stray byte",
        "<p title=\"写真😀" + QString(QChar(0xDC81)) + "\">" + kLong + "NAME</p>〜" + kLong +
            "<img alt=NAME>",
