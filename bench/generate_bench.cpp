@@ -6,6 +6,9 @@
 //   run after one comment changed / fresh run, with the pages it replaced against the pages
 //   whose bytes changed                            (goal: the same number)
 //   MakeList alone on the 10,000 entries
+//   the same album with today's names (an emoji, "#", "%", "?", 〜, ü: each needs a form of its
+//   own in addresses), its fresh run and its second run against those of the album above
+//                                                  (goal: 1.2 and 1.3 or less)
 // Each figure is given twice: by the wall clock, and by the processor time of the process (user
 // and system), which a machine busy with other work disturbs far less.
 // Usage: generate_bench [FOLDER]   (temporary folders are made in FOLDER, default the system's)
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 #include "generate/generation_run.h"
@@ -65,8 +69,18 @@ void copyTemplates(const QString& app) {
     QFile::copy(source.filePath(name), app + kTemplate + u'/' + name);
 }
 
+// What a name ends in before its suffix: plain letters, or today's names, which need a form of
+// their own in addresses. Each pair is of one length, so that both albums write as many bytes.
+enum class Names { Ascii, Today };
+QString nameEnding(Names names, int i) {
+  static const char* const kAscii[] = {"_sa", "_1", "p", "q", "w", "u"};
+  static const char* const kToday[] = {" 🌊", "#1", "%", "?", "〜", "ü"};
+  constexpr int kEndings = int(std::size(kAscii));
+  return QString::fromUtf8((names == Names::Ascii ? kAscii : kToday)[i % kEndings]);
+}
+
 // 10,000 images in rows of three, a spacer now and then, a comment on most.
-void fill(Album& album, const QString& output) {
+void fill(Album& album, const QString& output, Names names = Names::Ascii) {
   album.settings.ThumbnailCount = 3;
   album.settings.SaveFlag = QStringLiteral("0");
   album.fields.header = QStringLiteral("trip");
@@ -81,7 +95,9 @@ void fill(Album& album, const QString& output) {
       entries << ImageList::kSpacer;
       if ((entries.size() + 1) % 4 == 0) entries << ImageList::kSeparator;
     }
-    QString entry = QStringLiteral("IMG_%1%2.jpg").arg(i, 5, 10, QChar(u'0')).arg(i % 3 ? "" : "H");
+    QString entry = QStringLiteral("IMG_%1%2%3.jpg")
+                        .arg(i, 5, 10, QChar(u'0'))
+                        .arg(i % 3 ? "" : "H", nameEnding(names, i));
     if (i % 4) entry += QStringLiteral("/旅の写真 %1 枚目。海辺の町を歩く。").arg(i + 1);
     entries << entry;
   }
@@ -228,8 +244,10 @@ int main(int argc, char** argv) {
   Album album;
   album.app = temp.path() + u'/';
   copyTemplates(album.app);
+  Album today;
+  today.app = album.app;
 
-  std::vector<Cost> fresh, baseline, second, oneComment;
+  std::vector<Cost> fresh, baseline, second, oneComment, todayFresh, todaySecond;
   Output output;
   Change change;
   for (int round = 0; round < kRounds; ++round) {
@@ -247,6 +265,13 @@ int main(int argc, char** argv) {
     album.list.setEntry(i, GetFN(album.list.entry(i)) + QStringLiteral("/新しいコメント"));
     oneComment.push_back(timedRun(album));
     change = compare(before, snapshot(runFolder));
+
+    // The same album with today's names, in the same round, so that both see the same machine.
+    const QString todayFolder = album.app + QStringLiteral("today%1").arg(round);
+    QDir().mkpath(todayFolder);
+    fill(today, todayFolder, Names::Today);
+    todayFresh.push_back(timedRun(today));
+    todaySecond.push_back(timedRun(today));
   }
 
   // MakeList alone, as the preview refresh calls it: templates read, page built and written.
@@ -271,6 +296,7 @@ int main(int argc, char** argv) {
   }
 
   const Cost f = median(fresh), b = median(baseline), s = median(second), c = median(oneComment);
+  const Cost tf = median(todayFresh), ts = median(todaySecond);
   std::printf("album: %d images, %zu files, %.1f MB written per run (median of %d rounds)\n",
               kImages, output.names.size(), double(output.total) / 1e6, kRounds);
   printCost("fresh generation run:", f);
@@ -288,5 +314,11 @@ int main(int argc, char** argv) {
       "MakeList alone, 10,000 entries: %.1f ms fresh page, %.1f ms unchanged page, "
       "%.1f ms building the text\n",
       median(listFresh), median(listUnchanged), median(listBuild));
+  std::printf("the same album with today's names (\"%s\", \"%s\", ...):\n",
+              qPrintable(nameEnding(Names::Today, 0)), qPrintable(nameEnding(Names::Today, 1)));
+  printCost("fresh generation run:", tf);
+  printCost("second run, unchanged album:", ts);
+  printRatio("fresh run / ASCII names' fresh:", tf, f, "(goal <= 1.2)");
+  printRatio("second run / ASCII names' second:", ts, s, "(goal <= 1.3)");
   return 0;
 }

@@ -191,9 +191,15 @@ std::vector<CompiledTemplate::Piece> CompiledTemplate::pieces(
   return current;
 }
 
-QString CompiledTemplate::renderText(const std::vector<Replacement>& steps) const {
+QString CompiledTemplate::renderText(const std::vector<Replacement>& steps,
+                                     std::vector<TemplateRun>* runs) const {
   QString out;
+  out.reserve(m_text.size() + 256);
+  if (runs) runs->clear();
+  for (const Replacement& step : steps)
+    if (hasPairHalf(step.token)) runs = nullptr;
   for (const Piece& p : pieces(steps)) {
+    if (runs && p.value < 0) runs->push_back({out.size(), p.begin, p.end - p.begin});
     const QString& source = p.value < 0 ? m_text : steps[size_t(p.value)].value;
     out += QStringView(source).mid(p.begin, p.end - p.begin);
   }

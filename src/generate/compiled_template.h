@@ -16,13 +16,31 @@
 
 namespace album {
 
+// A stretch of a page that is the template's own text, not a value put in.
+struct TemplateRun {
+  qsizetype at;      // where it begins in the page
+  qsizetype from;    // where it begins in the template
+  qsizetype length;
+};
+
 class CompiledTemplate {
  public:
   explicit CompiledTemplate(QString text);
 
   const QString& text() const { return m_text; }
-  // The page text after the steps.
-  QString renderText(const std::vector<Replacement>& steps) const;
+  // Never the same for two templates of a process, so that a thread may remember what it
+  // learnt about one.
+  quint64 serial() const { return m_serial; }
+  // The page text after the steps; with runs, the stretches of it that are the template's own
+  // text, in their order (none when a step's token is half of a pair of surrogates: a value
+  // could make a pair with the half a stretch ends in, and its bytes would not be the page's).
+  QString renderText(const std::vector<Replacement>& steps,
+                     std::vector<TemplateRun>* runs = nullptr) const;
+  // The code page 932 bytes of the template's characters [from, from + length).
+  QByteArrayView bytesOf(qsizetype from, qsizetype length) const {
+    return QByteArrayView(m_bytes.constData() + m_byteAt[size_t(from)],
+                          m_byteAt[size_t(from + length)] - m_byteAt[size_t(from)]);
+  }
   // The page in code page 932; characters it cannot hold become character references.
   // Both may be called from several threads at once.
   QByteArray renderBytes(const std::vector<Replacement>& steps) const;

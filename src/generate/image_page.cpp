@@ -66,7 +66,7 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))
       return preparePageBytes(path, pageName,
-                              encodeCp932(placeNames(templ->renderText(steps))).bytes, compare);
+                              placedPageBytes(*templ, steps), compare);
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
   return preparePageBytes(path, pageName, templ->renderBytes(steps), compare);
 }

@@ -8,6 +8,12 @@ namespace {
 
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
+// QChar::toLower, without its call for ASCII, which names of tags and attributes are.
+QChar lower(QChar c) {
+  if (c.unicode() >= 0x80) return c.toLower();
+  return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
+}
+
 // The page's line ends reach the tokenizer as LF, so CR is a blank as well.
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
@@ -107,7 +113,7 @@ bool MarkupScanner::endTagFollows(QStringView text, qsizetype i) const {
 
 void MarkupScanner::startAttribute(QChar c) {
   m_state = State::AttributeName;
-  m_attribute = c.toLower();
+  m_attribute = lower(c);
 }
 
 void MarkupScanner::endAttributeName() {
@@ -146,8 +152,100 @@ void MarkupScanner::endOfTag() {
   m_rawTag = m_tag;
 }
 
+void MarkupScanner::take(const MarkupScanner& other) {
+  auto share = [](QString& mine, const QString& theirs) {
+    if (!mine.isSharedWith(theirs) || mine.constData() != theirs.constData() ||
+        mine.size() != theirs.size())
+      mine = theirs;
+  };
+  m_state = other.m_state;
+  m_endTag = other.m_endTag;
+  share(m_tag, other.m_tag);
+  share(m_attribute, other.m_attribute);
+  share(m_rawTag, other.m_rawTag);
+  m_quote = other.m_quote;
+  m_previous = other.m_previous;
+  m_dashes = other.m_dashes;
+  m_shape = other.m_shape;
+  share(m_attributes, other.m_attributes);
+  share(m_value, other.m_value);
+}
+
 void MarkupScanner::pass(QStringView inserted) {
-  for (qsizetype i = 0; i < inserted.size();) step(inserted, i);
+  qsizetype i = 0;
+  advance(inserted, i, inserted.size());
+}
+
+namespace {
+
+qsizetype findIn(QStringView text, qsizetype i, qsizetype limit, QChar c) {
+  const qsizetype at = text.mid(i, limit - i).indexOf(c);
+  return at < 0 ? limit : i + at;
+}
+
+// The end of a name in a tag: where a blank, "/", ">" or (for an attribute's) "=" stands.
+qsizetype nameEnd(QStringView text, qsizetype i, qsizetype limit, bool attribute) {
+  for (; i < limit; ++i) {
+    const QChar c = text[i];
+    if (isBlank(c) || c == u'/' || c == u'>' || (attribute && c == u'=')) break;
+  }
+  return i;
+}
+
+}  // namespace
+
+// Moves over the characters from i on that step would only note, up to limit, and returns
+// where it stopped: at the first that would change the state, or at limit.
+qsizetype MarkupScanner::quietStretch(QStringView text, qsizetype i, qsizetype limit) {
+  qsizetype end = i;
+  switch (m_state) {
+    case State::Data:
+      return findIn(text, i, limit, u'<');
+    case State::Comment:
+      return findIn(text, i, limit, u'-');
+    case State::BogusComment:
+      return findIn(text, i, limit, u'>');
+    case State::TagName:
+    case State::AttributeName: {
+      const bool attribute = m_state == State::AttributeName;
+      end = nameEnd(text, i, limit, attribute);
+      QString& name = attribute ? m_attribute : m_tag;
+      const qsizetype at = name.size();
+      name += text.mid(i, end - i);
+      QChar* const added = name.data() + at;
+      for (qsizetype k = 0; k < end - i; ++k) added[k] = lower(added[k]);
+      return end;
+    }
+    case State::QuotedValue:
+      end = findIn(text, i, limit, m_quote);
+      break;
+    case State::UnquotedValue:
+      end = nameEnd(text, i, limit, false);
+      break;
+    case State::RcData:
+    case State::RawText:
+    case State::ScriptData:
+      end = findIn(text, i, limit, u'<');
+      break;
+    case State::PlainText:
+      end = limit;
+      break;
+    default:
+      return i;
+  }
+  if (end > i) {
+    m_previous = text[end - 1];
+    if (m_shape && (m_state == State::QuotedValue || m_state == State::UnquotedValue))
+      m_value += text.mid(i, end - i);
+  }
+  return end;
+}
+
+void MarkupScanner::advance(QStringView text, qsizetype& i, qsizetype limit) {
+  while (i < limit) {
+    i = quietStretch(text, i, limit);
+    if (i < limit) step(text, i);
+  }
 }
 
 void MarkupScanner::step(QStringView text, qsizetype& i) {
@@ -172,7 +270,7 @@ void MarkupScanner::step(QStringView text, qsizetype& i) {
         m_state = State::TagName;
         m_attributes.clear();
         m_endTag = false;
-        m_tag = c.toLower();
+        m_tag = lower(c);
       } else if (c == u'?') {
         m_state = State::BogusComment;
       } else {
@@ -184,7 +282,7 @@ void MarkupScanner::step(QStringView text, qsizetype& i) {
       if (isAsciiLetter(c)) {
         m_state = State::TagName;
         m_endTag = true;
-        m_tag = c.toLower();
+        m_tag = lower(c);
       } else {
         m_state = c == u'>' ? State::Data : State::BogusComment;
       }
@@ -317,7 +415,7 @@ void MarkupScanner::step(QStringView text, qsizetype& i) {
         i += 2 + m_rawTag.size();
         return;
       }
-      if (m_state == State::ScriptData && text.mid(i).startsWith(u"<!--")) {
+      if (m_state == State::ScriptData && c == u'<' && text.mid(i).startsWith(u"<!--")) {
         m_state = State::ScriptEscaped;
         m_dashes = 2;  // "<!-->" ends the escape again at once
         i += 4;

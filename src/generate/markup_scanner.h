@@ -41,10 +41,24 @@ class MarkupScanner {
   QChar previous() const { return m_previous; }
 
   // Moves past text[i] and, where the browser reads several characters as one step (the
-  // opening of a comment, an end tag), past all of them.
+  // opening of a comment, an end tag), past all of them. It reads beyond text[i] only when
+  // that is "<" or "!", then no character beyond text[i + kMostAhead] (the longest is "</",
+  // the name of a raw text element and the character after it), and moves no further.
   void step(QStringView text, qsizetype& i);
+  static constexpr qsizetype kMostAhead = 10;
+  // Steps until i reaches limit or beyond, as step would, but over a stretch that changes
+  // nothing but the character before, the name of a tag or attribute, or a value at once: most
+  // of a page is text, values and names.
+  void advance(QStringView text, qsizetype& i, qsizetype limit);
   // Moves past inserted, which stands at the next place as if it were in the page.
   void pass(QStringView inserted);
+
+  // Two scanners that stand the same read what follows the same.
+  bool operator==(const MarkupScanner&) const = default;
+  // *this = other, without touching the strings the two share already: a state replayed page
+  // after page shares most of its strings with the one it replaces, and copying them anew
+  // cost more than replaying. Every member is taken, as by the copy.
+  void take(const MarkupScanner& other);
 
  private:
   enum class State {
@@ -76,11 +90,13 @@ class MarkupScanner {
   };
 
   void endOfTag();
+  qsizetype quietStretch(QStringView text, qsizetype i, qsizetype limit);
   bool endTagFollows(QStringView text, qsizetype i) const;
   void startAttribute(QChar c);
   void endAttributeName();
   void endValue();
 
+  // Every member is in operator== and in take().
   State m_state = State::Data;
   bool m_endTag = false;
   QString m_tag;

@@ -1,10 +1,10 @@
 #include "generate/page_names.h"
 
-#include <QHash>
-#include <utility>
+#include <algorithm>
 
 #include "generate/markup_scanner.h"
-#include "platform/cp932.h"
+#include "generate/name_forms.h"
+#include "generate/template_scan.h"
 
 namespace album {
 
@@ -18,68 +18,6 @@ constexpr char16_t kEscape = 0xFDD2;
 
 bool isMarkCharacter(char16_t u) { return u >= kOpen && u <= kEscape; }
 
-// ASCII characters that end, cut or change an address, or break out of an attribute.
-bool isAddressSpecial(char32_t c) {
-  switch (c) {
-    case '"':
-    case '#':
-    case '%':
-    case '&':
-    case '\'':
-    case '<':
-    case '>':
-    case '?':
-    case '\\':
-    case '`':
-      return true;
-    default:
-      return c <= 0x20 || c == 0x7F;
-  }
-}
-
-bool isStrayByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
-
-// Code page 932 carries these, but browsers read their bytes as other characters (81 60 is read
-// as 〜 U+301C, while Windows and this program read ～ U+FF5E), so a page cannot name them.
-bool readBackOtherwise(char32_t c) {
-  switch (c) {
-    case 0xFF5E:
-    case 0x2225:
-    case 0xFF0D:
-    case 0xFFE0:
-    case 0xFFE1:
-    case 0xFFE2:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Whether a page in code page 932 carries c as itself, for this program and for browsers.
-bool pageCarries(char32_t c) {
-  if (c < 0x80 || isStrayByte(c)) return true;
-  if (readBackOtherwise(c)) return false;
-  thread_local QHash<char32_t, bool> known;
-  auto it = known.constFind(c);
-  if (it != known.constEnd()) return *it;
-  const QString s = QString::fromUcs4(&c, 1);
-  return known[c] = roundTripsCp932(s);
-}
-
-template <typename F>
-void forEachCodePoint(QStringView text, F f) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i].unicode();
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
-        QChar::isLowSurrogate(text[i + 1].unicode())) {
-      f(QChar::surrogateToUcs4(u, text[i + 1].unicode()));
-      ++i;
-    } else {
-      f(char32_t(u));
-    }
-  }
-}
-
 bool needsOwnForm(QStringView name) {
   // "=" lets a name that stands inside a tag add an attribute of its own; a scheme would make
   // a link to the page something else.
@@ -91,61 +29,6 @@ bool needsOwnForm(QStringView name) {
   return needs;
 }
 
-void appendPercent(QString& out, unsigned char b) {
-  static const char kHex[] = "0123456789ABCDEF";
-  out += u'%';
-  out += QChar(kHex[b >> 4]);
-  out += QChar(kHex[b & 15]);
-}
-
-// With colons, a colon is encoded too; with dashes (in a script), a dash, so that a name can
-// neither begin nor end the escapes of a script ("<!--", "-->").
-void appendAddressForm(QString& out, QStringView name, bool colons = false, bool dashes = false) {
-  forEachCodePoint(name, [&](char32_t c) {
-    const bool encoded = isAddressSpecial(c) || (colons && c == ':') || (dashes && c == '-');
-    if (c < 0x80 ? encoded : !pageCarries(c)) {
-      for (char b : QString::fromUcs4(&c, 1).toUtf8())
-        appendPercent(out, static_cast<unsigned char>(b));
-    } else {
-      out += QString::fromUcs4(&c, 1);
-    }
-  });
-}
-
-// Inside a tag, outside any value, a name would be read as names of attributes: only letters,
-// digits and "-._~" stay, so that it can add nothing but one harmless name. Right after "<" not
-// even its first letter stays: a name never opens a tag.
-void appendTagForm(QString& out, QStringView name, bool afterOpening) {
-  bool first = true;
-  forEachCodePoint(name, [&](char32_t c) {
-    const bool opening = std::exchange(first, false) && afterOpening;
-    const bool plain = !opening && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                    (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                                    c == '~');
-    if (plain || (c >= 0x80 && pageCarries(c))) {
-      out += QString::fromUcs4(&c, 1);
-    } else {
-      for (char b : QString::fromUcs4(&c, 1).toUtf8())
-        appendPercent(out, static_cast<unsigned char>(b));
-    }
-  });
-}
-
-// An address a name begins: one that starts with a scheme stays relative behind "./". Where
-// the name follows other characters of the address that are no "/", its colon is escaped,
-// since those characters and the name's could make a scheme together.
-void appendAddress(QString& out, QStringView name, const MarkupScanner& scanner) {
-  const bool dashes = scanner.inRawText();
-  if (!startsWithScheme(name) || scanner.previous() == u'/') {
-    appendAddressForm(out, name, false, dashes);
-  } else if (scanner.atAddressStart()) {
-    out += u"./";
-    appendAddressForm(out, name, false, dashes);
-  } else {
-    appendAddressForm(out, name, true, dashes);
-  }
-}
-
 // Whether text ends in the start of an end tag ("</" and letters), which a name's letters could
 // turn into the end of a script or a title.
 bool endsInEndTagStart(QStringView text) {
@@ -154,54 +37,16 @@ bool endsInEndTagStart(QStringView text) {
   return i >= 2 && text[i - 1] == u'/' && text[i - 2] == u'<';
 }
 
-// In text and in attribute values other than addresses. An unquoted value ends at a blank, so
-// there the blanks become references too.
-// In a comment the dashes go too, so that no name can end it.
-void appendTextForm(QString& out, QStringView name, bool unquoted, bool comment = false) {
-  forEachCodePoint(name, [&](char32_t c) {
-    if (comment && c == '-') {
-      out += u"&#45;";
-      return;
-    }
-    if (unquoted &&
-        (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '=' || c == '`')) {
-      out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
-      return;
-    }
-    switch (c) {
-      case '&':
-        out += u"&amp;";
-        return;
-      case '<':
-        out += u"&lt;";
-        return;
-      case '>':
-        out += u"&gt;";
-        return;
-      case '"':
-        out += u"&quot;";
-        return;
-      case '\'':
-        out += u"&#39;";
-        return;
-      default:
-        break;
-    }
-    if (pageCarries(c))
-      out += QString::fromUcs4(&c, 1);
-    else
-      out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
-  });
-}
-
+// A stretch at a time between the mark characters, which names almost never hold.
 void appendEscaped(QString& out, QStringView text) {
-  for (QChar c : text) {
-    if (isMarkCharacter(c.unicode())) {
-      out += QChar(kEscape);
-      out += QChar(u'0' + (c.unicode() - kOpen));
-    } else {
-      out += c;
-    }
+  qsizetype at = 0;
+  while (at < text.size()) {
+    const qsizetype mark = markFrom(text, at, text.size());
+    out += text.mid(at, mark - at);
+    if (mark == text.size()) break;
+    out += QChar(kEscape);
+    out += QChar(u'0' + (text[mark].unicode() - kOpen));
+    at = mark + 1;
   }
 }
 
@@ -259,11 +104,21 @@ QString fillHeldPlaces(QStringView text, const QStringList& values) {
 
 bool holdsMarkedNames(QStringView text) { return holdsMarkCharacter(text); }
 
-QString placeNames(QStringView text) {
+qsizetype markFrom(QStringView text, qsizetype from, qsizetype to) {
+  while (from < to && !isMarkCharacter(text[from].unicode())) ++from;
+  return from;
+}
+
+QString placeNames(QStringView text) { return placeNames(text, nullptr); }
+
+QString placeNames(QStringView text, TemplateScan* known) {
   QString out;
   out.reserve(text.size() + text.size() / 8);
   MarkupScanner scanner;
   qsizetype i = 0;
+  qsizetype nextMark = -1;  // the first mark character from where it was last looked for
+  QString name;             // the name between the marks, without them
+  NameForm form;               // its form for the place it stands in
   while (i < text.size()) {
     const char16_t u = text[i].unicode();
     if (u == kClose) {  // a mark whose opening a later replacement cut away
@@ -277,8 +132,15 @@ QString placeNames(QStringView text) {
       continue;
     }
     if (u != kOpen) {
+      // Up to the next mark at once: a page is mostly its template's own text, and appending
+      // it a character at a time cost more than scanning it.
       const qsizetype from = i;
-      scanner.step(text, i);
+      do {
+        if (known) i += known->pass(i, scanner);
+        if (nextMark < i) nextMark = known ? known->markFrom(text, i) : markFrom(text, i, text.size());
+        scanner.advance(text, i, known ? std::min(nextMark, known->nextStart(i)) : nextMark);
+      } while (i < text.size() && !isMarkCharacter(text[i].unicode()));
+      if (known) known->copied(from, i, out.size());
       out += text.mid(from, i - from);
       continue;
     }
@@ -286,7 +148,7 @@ QString placeNames(QStringView text) {
     // decides, and the marks inside go.
     qsizetype end = i + 1;
     int depth = 1;
-    QString name;
+    name.resize(0);
     for (; end < text.size() && depth > 0; ++end) {
       const char16_t e = text[end].unicode();
       if (e == kOpen) {
@@ -300,27 +162,31 @@ QString placeNames(QStringView text) {
           ++end;
         }
       } else {
-        name += text[end];
+        const qsizetype next = markFrom(text, end, text.size());
+        name += text.mid(end, next - end);
+        end = next - 1;
       }
     }
     const qsizetype placedFrom = out.size();
     const bool afterEndTagStart = scanner.inRawText() && endsInEndTagStart(out);
+    form.clear();
     switch (scanner.place()) {
       case MarkupScanner::Place::Address:
-        appendAddress(out, name, scanner);
+        appendAddress(form, name, scanner);
         break;
       case MarkupScanner::Place::Tag:
-        appendTagForm(out, name, scanner.atTagOpen());
+        appendTagForm(form, name, scanner.atTagOpen());
         break;
       case MarkupScanner::Place::Comment:
-        appendTextForm(out, name, false, true);
+        appendTextForm(form, name, false, true);
         break;
       case MarkupScanner::Place::Text:
       case MarkupScanner::Place::Attribute:
       case MarkupScanner::Place::UnquotedAttribute:
-        appendTextForm(out, name, scanner.place() == MarkupScanner::Place::UnquotedAttribute);
+        appendTextForm(form, name, scanner.place() == MarkupScanner::Place::UnquotedAttribute);
         break;
     }
+    out += form.view();
     if (afterEndTagStart && placedFrom < out.size() && out[placedFrom].unicode() < 0x80 &&
         out[placedFrom].isLetter()) {
       const QString first = scanner.place() == MarkupScanner::Place::Address

@@ -15,8 +15,13 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+#include "generate/substitution.h"
 
 namespace album {
+
+class CompiledTemplate;
 
 // The value a token that yields a name takes: name itself, or name between marks when it needs
 // a form of its own in addresses or text.
@@ -42,5 +47,10 @@ bool holdsMarkedNames(QStringView text);
 // but letters, digits and "-._~" are; elsewhere markup characters and characters the page
 // cannot carry become character references (in a comment its dashes too).
 QString placeNames(QStringView text);
+
+// encodeCp932(placeNames(templ.renderText(steps))).bytes, for one of the many pages made from
+// templ: what reading the template's own text tells is learnt once (template_scan.h), not again
+// on every page, and the template's text that goes in unchanged goes in as its bytes.
+QByteArray placedPageBytes(const CompiledTemplate& templ, const std::vector<Replacement>& steps);
 
 }  // namespace album

@@ -76,6 +76,15 @@ TEST(CompiledTemplate, RandomCasesMatchThePlainStepsTextAndBytes) {
     QString trace = "template \"" + templ + "\" steps";
     for (const Replacement& s : steps) trace += " [" + s.token + "→" + s.value + "]";
     ASSERT_EQ(compiled.renderText(steps), expected) << trace.toStdString();
+    // The runs it tells of are the template's own text where they stand in the page, in order.
+    std::vector<TemplateRun> runs;
+    const QString page = compiled.renderText(steps, &runs);
+    qsizetype behind = 0;
+    for (const TemplateRun& run : runs) {
+      ASSERT_GE(run.at, behind) << trace.toStdString();
+      ASSERT_EQ(page.mid(run.at, run.length), templ.mid(run.from, run.length)) << trace.toStdString();
+      behind = run.at + run.length;
+    }
     ASSERT_EQ(compiled.renderBytes(steps), encodeCp932(expected).bytes) << trace.toStdString();
     // A prepared template serves page after page: a second page with other values as well.
     for (Replacement& s : steps) s.value = pick(values);

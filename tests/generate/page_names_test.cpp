@@ -83,6 +83,39 @@ TEST(PageNames, EachNameTakesTheFormOfItsPlace) {
     EXPECT_EQ(place(c.templ, c.name), QString::fromUtf8(c.page)) << c.templ << " / " << c.name;
 }
 
+// Characters that QString's own conversions treat apart, and mixes of today's names in each
+// kind of place: the forms they always had, byte for byte.
+TEST(PageNames, CharactersOfTheirOwnKeepTheirForms) {
+  const QString stray(QChar(0xDC81));  // a byte that is no code page 932, as read
+  const QString lone(QChar(0xD800));   // half of a pair, alone
+  const struct {
+    QString templ;
+    QString name;
+    QString page;
+  } cases[] = {
+      // U+FEFF has always been left out of every form (the conversions took it for a
+      // byte-order mark).
+      {u"<a href=\"NAME.html\">NAME</a>"_qs, u"a\uFEFFb c"_qs, u"<a href=\"ab%20c.html\">ab c</a>"_qs},
+      {u"<img NAME>"_qs, u"\uFEFF😀 a"_qs, u"<img %F0%9F%98%80%20a>"_qs},
+      {u"<a href=\"NAME.html\">NAME</a>"_qs, stray + u" b"_qs,
+       u"<a href=\""_qs + stray + u"%20b.html\">"_qs + stray + u" b</a>"_qs},
+      {u"<a href=\"NAME.html\">NAME</a>"_qs, lone + u" b"_qs, u"<a href=\"%3F%20b.html\">&#xD800; b</a>"_qs},
+      {u"<img NAME>"_qs, lone + u"ü"_qs, u"<img %3F%C3%BC>"_qs},
+      {u"<script>go(\"NAME\")</script><p>NAME</p>"_qs, u"波〜浜 #1 100%?"_qs,
+       u"<script>go(\"波%E3%80%9C浜%20%231%20100%25%3F\")</script><p>波&#x301C;浜 #1 100%?</p>"_qs},
+      // Names that one form would make alike stay apart in it.
+      {u"<a href=\"NAME.html\">NAME</a>"_qs, u"a%20b"_qs, u"<a href=\"a%2520b.html\">a%20b</a>"_qs},
+      {u"<a title=NAME>NAME</a>"_qs, u"a&#32;b"_qs, u"<a title=a&amp;#32;b>a&amp;#32;b</a>"_qs},
+      {u"<a href=\"NAME\" title=NAME>"_qs, u"\uFDD2" "0\uFDD0 x"_qs,
+       u"<a href=\"%EF%B7%920%EF%B7%90%20x\" title=&#xFDD2;0&#xFDD0;&#32;x>"_qs},
+  };
+  for (const auto& c : cases) {
+    QString text = c.templ;
+    replaceToken(text, QStringLiteral("NAME"), nameValue(c.name));
+    EXPECT_EQ(placeNames(text), c.page) << c.templ.toStdString() << " / " << c.name.toStdString();
+  }
+}
+
 TEST(PageNames, PlainNamesAreNotMarked) {
   for (const char* name : {"IMG_0012.jpg", "港の朝.jpg", "a-b_c(1)+[2].jpg", "dummy---dummy"})
     EXPECT_EQ(nameValue(QString::fromUtf8(name)), QString::fromUtf8(name)) << name;
