@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "support/qt_printers.h"
+#include "support/random_pieces.h"
 
 using namespace album;
 
@@ -66,14 +65,9 @@ TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
                            "text and more text",
                            "javascript:",
                            "data:"};
-  std::mt19937 random(20270104);
-  auto pick = [&](const auto& array) {
-    return array[std::uniform_int_distribution<size_t>(0, std::size(array) - 1)(random)];
-  };
+  RandomPieces random(20270104);
   for (int round = 0; round < 3000; ++round) {
-    QString text;
-    const int length = std::uniform_int_distribution<int>(1, 24)(random);
-    for (int k = 0; k < length; ++k) text += pick(parts);
+    const QString text = random.text(parts, 1, 24);
     // With a shape too, which the quiet stretches feed as well (its scanners differ in where
     // they note it, so those are compared by the shapes they note).
     QStringList shapeStepped, shapeAdvanced;
@@ -83,8 +77,7 @@ TEST(MarkupScanner, AdvanceStandsWhereSteppingStands) {
     MarkupScanner taken;  // follows stepped by take, sharing its strings from one stop to the next
     qsizetype i = 0, j = 0;
     while (j < text.size()) {
-      const qsizetype limit =
-          std::min(text.size(), j + std::uniform_int_distribution<qsizetype>(1, 40)(random));
+      const qsizetype limit = std::min(text.size(), j + random.between<qsizetype>(1, 40));
       advanced.advance(text, j, limit);
       stepTo(stepped, text, i, limit);
       ASSERT_EQ(j, i) << text.toStdString() << " up to " << limit;

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <thread>
 
 #include "generate/page_names.h"
 #include "platform/cp932.h"
 #include "support/qt_printers.h"
+#include "support/random_pieces.h"
 
 using namespace album;
 
@@ -145,17 +145,12 @@ TEST(TemplateScan, RandomPagesComeOutAsPlacedWhole) {
   const QString comments[] = {"",       "text",  "<b>", "</b>", "<a title='", "'",
                               "\"",     "<!-- ", "-->", "ipt>", "<script>",   "</script>",
                               "\uFDD0", "〜",    "!--", "le>"};
-  std::mt19937 random(20270104);
-  auto pick = [&](const auto& array) {
-    return array[std::uniform_int_distribution<size_t>(0, std::size(array) - 1)(random)];
-  };
+  RandomPieces random(20270104);
   for (int round = 0; round < 400; ++round) {
-    QString text;
-    const int length = std::uniform_int_distribution<int>(1, 30)(random);
-    for (int i = 0; i < length; ++i) text += pick(parts);
+    const QString text = random.text(parts, 1, 30);
     const CompiledTemplate templ(text);
     for (int page = 0; page < 12; ++page) {
-      const std::vector<Replacement> pageSteps = steps(pick(names), pick(comments));
+      const std::vector<Replacement> pageSteps = steps(random.pick(names), random.pick(comments));
       ASSERT_EQ(placedPageBytes(templ, pageSteps), placedWhole(templ, pageSteps))
           << text.toStdString() << " / " << pageSteps[1].value.toStdString() << " / "
           << pageSteps[0].value.toStdString();
