@@ -89,9 +89,14 @@ class Batcher {
   static Batcher* forThisThread() {
     thread_local std::unique_ptr<Batcher> mine;
     thread_local bool tried = false;
-    // A ring that failed may still have reads under way into its buffers: it is let go without
-    // being freed, and the thread compares one by one from then on.
-    if (mine && mine->m_broken) (void)mine.release();
+    // A ring that failed may still have reads under way into its buffers: it is then let go
+    // without being freed. Either way the thread compares one by one from then on.
+    if (mine && mine->m_broken) {
+      if (mine->m_readsInFlight)
+        (void)mine.release();
+      else
+        mine.reset();
+    }
     if (!mine && !tried && !g_unavailable.load(std::memory_order_relaxed)) {
       tried = true;
       auto made = std::make_unique<Batcher>();
@@ -128,7 +133,10 @@ class Batcher {
     }
     // Requests in flight write into the buffers: every one submitted is waited for, whatever
     // else went wrong, before the results are read.
-    if (submitted > 0 && !reap(unsigned(submitted))) submitted = -EIO;
+    if (submitted > 0 && !reap(unsigned(submitted))) {
+      submitted = -EIO;
+      m_readsInFlight = true;
+    }
     if (submitted > 0 && faultInjected(FileOp::BatchedRead, files[0]->path)) submitted = -EIO;
     for (unsigned j = 0; j < count; ++j)
       if (m_fds[j] >= 0) ::close(std::exchange(m_fds[j], -1));
@@ -213,6 +221,7 @@ class Batcher {
   io_uring m_ring{};
   bool m_ready = false;
   bool m_broken = false;
+  bool m_readsInFlight = false;  // the ring failed while waiting: its reads may still come
   int m_fds[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1};
   std::optional<OnDisk> m_known[kSlots];  // settled without the ring
   std::vector<char> m_buffers[kSlots];
