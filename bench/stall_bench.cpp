@@ -2,10 +2,11 @@
 // longest gap between two of its ticks is the longest the window could not answer the user.
 //   - a list of 100,000 entries with the preview refresh on: the first click, which writes the
 //     list page, until its cell is shown and until the whole page is in the preview; then, on
-//     that page, for each click on an entry (and the End key), the longest stall (goal: 50 ms or
-//     less), the time until the list page is found unchanged, and the time until the preview
-//     shows the entry's cell (goal: 1 s or less); then the renderer's peak memory after 50 more
-//     clicks (goal: under 1 GB);
+//     that page, for clicks far down, on the first and the last entry, and on the entry shown
+//     once more, the longest stall (goal: 50 ms or less), the time until the list page is found
+//     unchanged, and the time until the preview shows the entry's cell (goal: 1 s or less); then
+//     the renderer's peak memory over 50 more clicks (goal: under 1 GB); at the end these three
+//     figures over every click on the whole page;
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog;
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -76,20 +76,56 @@ class CellWatch {
   bool m_asking = false;
 };
 
-// The peak and present memory of the preview's renderer process, from the system's account.
-std::pair<double, double> rendererMemoryMb(QWebEngineView* view) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(view->page()->renderProcessPid()));
-  if (!status.open(QIODevice::ReadOnly)) return {-1, -1};
-  double peak = -1, now = -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) peak = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    if (line.startsWith("VmRSS:")) now = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+// The preview's renderer process: its memory from the system's account, the peak since start
+// or since the peak was last set back.
+struct RendererMemory {
+  explicit RendererMemory(QWebEngineView* view) : m_pid(view->page()->renderProcessPid()) {}
+  // Peak and present, in MB; -1 when the system does not tell.
+  std::pair<double, double> read() const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+    if (!status.open(QIODevice::ReadOnly)) return {-1, -1};
+    double peak = -1, now = -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      const auto mb = [&] { return line.mid(6).trimmed().split(' ').first().toDouble() / 1024; };
+      if (line.startsWith("VmHWM:")) peak = mb();
+      if (line.startsWith("VmRSS:")) now = mb();
+    }
+    return {peak, now};
   }
-  return {peak, now};
+  // The peak from now on (Linux's clear_refs: 5 sets the peak back to the present).
+  bool resetPeak() const {
+    QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(m_pid));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+  }
+
+ private:
+  qint64 m_pid;
+};
+
+// Where the page stood when a click's cell was not shown: the scroll, the address's anchor, and
+// where its cell lies, so that a miss tells a jump not made from one made to the wrong place.
+QString pageState(QWebEngineView* view) {
+  QString state;
+  bool answered = false;
+  view->page()->runJavaScript(
+      QStringLiteral("(function () {"
+                     "  const name = decodeURIComponent(location.hash.slice(1));"
+                     "  const e = document.getElementById(name);"
+                     "  const r = e && e.getBoundingClientRect();"
+                     "  return document.readyState + ', anchor #' + name + ', scrolled to ' +"
+                     "      Math.round(scrollY) + ' of ' + document.documentElement.scrollHeight +"
+                     "      ', its cell ' + (r ? 'at ' + Math.round(r.top + scrollY) : 'missing');"
+                     "})()"),
+      [&](const QVariant& answer) {
+        state = answer.toString();
+        answered = true;
+      });
+  waitFor([&] { return answered; }, 10000);
+  return answered ? state : QStringLiteral("the page did not answer");
 }
 
-// Clicks on entries of a list of 100,000 (and the End key): the window's stall, and the time
-// until the preview shows the entry's cell; then the renderer's memory after many clicks.
+// Clicks on entries of a list of 100,000: the window's stall, and the time until the preview
+// shows the entry's cell; then the renderer's memory over many clicks.
 void refreshOnAHugeList(int rounds, int memoryClicks) {
   std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
   QTemporaryDir folder;
@@ -120,17 +156,23 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   CellWatch cell(view, control<QLineEdit>(w, "txtURL"));
   const auto written = [&] { return !w.listPageRefreshing(); };
   const auto shown = [&] { return cell.inView() && !w.listPageRefreshing(); };
-  const auto act = [&](const std::function<void()>& what) {
-    return [&, what] {
-      cell.arm();
-      what();
-    };
-  };
-  constexpr int kAnswerTimeoutMs = 120000;
-  const auto click = [&](int row) {
+  constexpr int kAnswerTimeoutMs = 30000;
+  // A click on the entry of a page number (the list also holds the rows' separators, and the
+  // dummies that complete the last row).
+  const auto click = [&](int page) {
+    const int row = w.imageList().PageIndex[size_t(page - 1)];
     listView(w)->scrollTo(w.imageList().index(row));
     settleList(w);
-    return measureStall(act([&] { clickRow(w, row); }), shown, written, kAnswerTimeoutMs);
+    const Stall stall = measureStall(
+        [&] {
+          cell.arm();
+          clickRow(w, row);
+        },
+        shown, written, kAnswerTimeoutMs);
+    if (stall.doneMs < 0)
+      std::printf("  (page %d: its cell not shown within %d s; %s)\n", page,
+                  kAnswerTimeoutMs / 1000, qPrintable(pageState(view)));
+    return stall;
   };
   // The first click writes the page and opens it; the ones after find it unchanged. Its cell is
   // shown while the rest of the page still comes in, for a long while: the clicks after it are
@@ -138,40 +180,81 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   QElapsedTimer sinceFirst;
   sinceFirst.start();
   loaded = false;
-  const Stall first = click(1);
+  const Stall first = click(2);
   std::printf("  %-60s %9.2f ms\n", "first click: until its cell is shown (page written, opened)",
               first.doneMs);
   const bool whole = waitFor([&] { return loaded; }, 15 * 60 * 1000);
   std::printf("  %-60s %9.2f ms\n", "first click: until the whole page is in the preview",
               whole ? double(sinceFirst.elapsed()) : -1.0);
-  std::vector<Stall> clicks, endKey;
+  const RendererMemory renderer(view);
+  const auto [loadPeak, loadNow] = renderer.read();
+  std::printf("  %-60s %9.1f MB   now %9.1f MB\n", "renderer with the whole page: peak", loadPeak,
+              loadNow);
+  // Far down, far up and the very end, each from where the one before left the page; and the
+  // cell shown once more, after the user scrolled away from it.
+  std::vector<Stall> far, top, last, again;
   for (int r = 0; r < rounds; ++r) {
-    clicks.push_back(click(4 * ((r + 1) * 9973 % 25000) + 1));
-    listView(w)->scrollTo(w.imageList().index(0));
-    act([&] { clickRow(w, 0); })();
-    waitFor(shown, kAnswerTimeoutMs);
-    endKey.push_back(measureStall(act([&] {
-                                    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-                                    QCoreApplication::sendEvent(listView(w), &end);
-                                  }),
-                                  shown, written, kAnswerTimeoutMs));
+    far.push_back(click((r + 1) * 29917 % 99000 + 1000));
+    top.push_back(click(1));
+    last.push_back(click(100000));
+    view->page()->runJavaScript(QStringLiteral("window.scrollTo(0, 0)"));
+    waitFor([] { return false; }, 200);
+    again.push_back(click(100000));
   }
   const double idle = idleStall(1000);
   std::printf("  %-60s %9.2f ms\n", "baseline: longest stall of the idle window (1 s)", idle);
-  printStalls("click", clicks, idle, "until the page is written (or found unchanged)",
+  printStalls("click far down", far, idle, "until the page is written (or found unchanged)",
               "until the entry's cell is shown (goal: 1 s or less)");
-  printStalls("End key", endKey, idle, "until the page is written (or found unchanged)",
+  printStalls("click on the first entry", top, idle, nullptr, "until its cell is shown");
+  printStalls("click on the last entry", last, idle, nullptr, "until its cell is shown");
+  printStalls("the same click again, scrolled away", again, idle, nullptr,
+              "until its cell is shown again");
+
+  // The memory over many clicks, each far from the one before: the peak of the clicks alone,
+  // the page's own load set aside.
+  const bool peakReset = renderer.resetPeak();
+  std::vector<Stall> clicks;
+  double highest = 0;
+  for (int c = 0; c < memoryClicks; ++c) {
+    clicks.push_back(click(c * 7919 % 100000 + 1));
+    highest = std::max(highest, renderer.read().second);
+  }
+  const auto [peak, now] = renderer.read();
+  printStalls(qPrintable(QStringLiteral("%1 clicks").arg(memoryClicks)), clicks, idle, nullptr,
               "until the entry's cell is shown");
 
-  int missed = 0;
-  for (int c = 0; c < memoryClicks; ++c)
-    if (click(3 * (c * 7919 % 33000) + 1).doneMs < 0) ++missed;
-  const auto [peak, now] = rendererMemoryMb(view);
-  std::printf("  %-60s %9.1f MB   now %9.1f MB\n",
-              qPrintable(QStringLiteral("renderer after %1 more clicks: peak (goal: under 1024)")
-                             .arg(memoryClicks)),
-              peak, now);
-  if (missed) std::printf("  (%d of those clicks did not show their cell in time)\n", missed);
+  // The three figures the preview is held to, over every click on the whole page.
+  std::vector<Stall> all = far;
+  for (const auto* more : {&top, &last, &again, &clicks})
+    all.insert(all.end(), more->begin(), more->end());
+  double worstStall = 0, worstCell = 0;
+  int late = 0, missed = 0;
+  std::vector<double> cells;
+  for (const Stall& s : all) {
+    worstStall = std::max(worstStall, s.longestMs);
+    if (s.doneMs < 0) {
+      ++missed;
+      continue;
+    }
+    cells.push_back(s.doneMs);
+    worstCell = std::max(worstCell, s.doneMs);
+    if (s.doneMs > 1000) ++late;
+  }
+  std::printf("\n  the preview at 100,000 entries, %d clicks on the whole page:\n",
+              int(all.size()));
+  std::printf("  %-60s %9.2f ms   (goal: 50 ms or less)\n", "longest stall of a click", worstStall);
+  if (cells.empty())
+    std::printf("  %-60s none shown\n", "click to its cell shown");
+  else
+    std::printf(
+        "  %-60s median %9.2f ms   worst %9.2f ms   over 1 s: %d   not shown: %d"
+        "   (goal: 1 s or less)\n",
+        "click to its cell shown", summarise(cells).median, worstCell, late, missed);
+  std::printf("  %-60s %9.1f MB   highest sampled %9.1f MB   now %9.1f MB   (goal: under 1024)\n",
+              qPrintable(QStringLiteral("renderer over %1 clicks: peak%2")
+                             .arg(memoryClicks)
+                             .arg(peakReset ? QString() : QStringLiteral(" since start"))),
+              peak, highest, now);
   w.close();
   QDir::setCurrent(QDir::tempPath());
 }

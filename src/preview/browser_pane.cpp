@@ -168,11 +168,19 @@ void BrowserPane::goToAnchor(const QString& address) {
     return;
   }
   if (!target.hasFragment()) return;
-  // The address shown, fresh-load query and all, with the new anchor: the engine takes it for
-  // the same document and only scrolls.
   QUrl url = m_view->url();
-  url.setFragment(target.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
-  m_view->setUrl(url);
+  if (url.fragment(QUrl::FullyDecoded) == target.fragment(QUrl::FullyDecoded)) {
+    // Asked for once more, the very address shown would be read anew: for a list of 100,000
+    // entries tens of megabytes parsed again beside the page still shown, and the jumps asked
+    // for meanwhile lost. The user may have scrolled away from the anchor: the pane goes back.
+    m_view->page()->runJavaScript(scrollToAnchorScript(target.fragment(QUrl::FullyDecoded), {}),
+                                  QWebEngineScript::ApplicationWorld);
+  } else {
+    // The address shown, fresh-load query and all, with the new anchor: the engine takes it
+    // for the same document and only scrolls.
+    url.setFragment(target.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
+    m_view->setUrl(url);
+  }
   // A page still coming in may not hold the anchor's element yet: it is shown once it is there,
   // and it is the new anchor, not the one the page was opened at, that the end of the load
   // scrolls to.

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
 #include <algorithm>
@@ -60,6 +61,7 @@ class BrowserSampleTest : public QObject {
   void buttonsStayAtOnePlace();
   void shortRowKeepsItsSlots();
   void listFetchesTheThumbnailSizeItShows();
+  void listMakesPicturesOnlyNearTheView();
   void listButtonLandsOnThePicturesCell();
   void keysAndSwipeMoveUnlessAModifierOrAFieldHasThem();
   void cleanupTestCase();
@@ -541,6 +543,47 @@ void BrowserSampleTest::listFetchesTheThumbnailSizeItShows() {
     QVERIFY2(shown.contains(folder), qPrintable(shown));
     QVERIFY(js(m_served, QStringLiteral("document.images[0].naturalWidth > 0")).toBool());
   }
+}
+
+// The list page makes pictures only of the rows within a screen of the view, at the top and
+// wherever the view jumps to; every cell in view shows its thumbnail. Without scripts every
+// cell has its picture all the same (the browser then loads every one, lazy or not).
+void BrowserSampleTest::listMakesPicturesOnlyNearTheView() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  m_server->setPictureDelay(0);
+  m_served->resize(1280, 800);
+  // The cells in view, those of them showing their thumbnail, and the pictures in the page.
+  const QString state = QStringLiteral(
+      "(() => { const cells = Array.from(document.querySelectorAll('figure.cell')).filter(c => {"
+      "  const r = c.getBoundingClientRect(); return r.bottom > 0 && r.top < innerHeight; });"
+      "  const shown = cells.filter(c => { const i = c.querySelector('img');"
+      "    return i && i.complete && i.naturalWidth > 0; });"
+      "  return [cells.length, shown.length, document.images.length].join(' '); })()");
+  m_server->clearLog();
+  QVERIFY(loadAndSettle(served(QStringLiteral("near.large"), QStringLiteral("large-list.html"))));
+  for (const QString anchor : {QString(), QStringLiteral("250"), QStringLiteral("120"),
+                               QStringLiteral("300"), QStringLiteral("1")}) {
+    if (!anchor.isEmpty()) js(m_served, QStringLiteral("location.hash = '%1'").arg(anchor));
+    QStringList counts;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (counts = js(m_served, state).toString().split(u' ')).size() == 3 &&
+            counts[0].toInt() > 0 && counts[0] == counts[1],
+        10000);
+    QVERIFY2(counts[2].toInt() < kLargeAlbumPictures / 2,
+             qPrintable(QStringLiteral("#%1: %2 pictures").arg(anchor, counts[2])));
+  }
+  QVERIFY2(m_server->pictureTimes().size() < kLargeAlbumPictures / 2,
+           qPrintable(QString::number(m_server->pictureTimes().size())));
+
+  m_served->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  m_server->clearLog();
+  const bool loaded =
+      load(m_served, served(QStringLiteral("noscript.large"), QStringLiteral("large-list.html")));
+  QTRY_COMPARE_WITH_TIMEOUT(m_server->pictureTimes().size(), kLargeAlbumPictures, 20000);
+  m_served->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+  QVERIFY(loaded);
+  QVERIFY2(m_server->failed().isEmpty(), qPrintable(m_server->failed().join(u'\n')));
 }
 
 void BrowserSampleTest::listButtonLandsOnThePicturesCell() {

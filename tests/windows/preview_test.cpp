@@ -71,6 +71,7 @@ class PreviewTest : public QObject {
   void addressToUrl();
   void noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage();
   void reload_ShowsRewrittenPageAndKeepsThePlace();
+  void goToAnchor_PageShown_ScrollsWithoutReading();
   void japaneseNames_ShownAndLinked_data();
   void japaneseNames_ShownAndLinked();
 
@@ -149,6 +150,48 @@ void PreviewTest::noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage() {
   pane.navigate(page + "#40", true);
   QVERIFY(waitForLoad(loads));
   QCOMPARE(shownVersion(pane), QStringLiteral("third"));
+}
+
+// A click on an entry of the list page shown goes to its cell without reading the page again,
+// also when the address shown already names that cell (the same entry clicked twice, or 更新):
+// the page stays the one in the pane, and the cell comes back into view.
+void PreviewTest::goToAnchor_PageShown_ScrollsWithoutReading() {
+  const QString page = m_dir.filePath("jump-list.html");
+  writeFile(page, listPage("first"));
+  BrowserPane pane;
+  pane.resize(500, 400);
+  pane.show();
+  QSignalSpy loads(&pane, &BrowserPane::loadFinished);
+  pane.navigate(page + "#1", true);
+  QVERIFY(waitForLoad(loads));
+  // Kept by the document shown alone: a page read again starts without it.
+  runScript(pane, QStringLiteral("window.sameDocument = true"));
+  // What was on disk would come in with a reading of the page.
+  writeFile(page, listPage("second"));
+  const struct {
+    const char* anchor;
+    int scrolledTo;  // where the user left the page before the click
+  } steps[] = {{"40", 0}, {"40", 0}, {"40", 1200}, {"10", 0}, {"10", 14000}, {"1", 0}};
+  for (const auto& step : steps) {
+    const QString what = QStringLiteral("step %1: #%2 from %3")
+                             .arg(&step - steps + 1)
+                             .arg(QLatin1String(step.anchor))
+                             .arg(step.scrolledTo);
+    runScript(pane, QStringLiteral("window.scrollTo(0, %1)").arg(step.scrolledTo));
+    QTRY_COMPARE(runScript(pane, QStringLiteral("window.scrollY")).toInt(), step.scrolledTo);
+    pane.goToAnchor(page + u'#' + QLatin1String(step.anchor));
+    // The anchor at the top of the view.
+    QTRY_VERIFY2(runScript(pane, QStringLiteral("Math.abs(document.getElementsByName('%1')[0]"
+                                                ".getBoundingClientRect().top) < 2")
+                                     .arg(QLatin1String(step.anchor)))
+                     .toBool(),
+                 qPrintable(what));
+    QVERIFY2(runScript(pane, QStringLiteral("window.sameDocument === true")).toBool(),
+             qPrintable(what));
+    QCOMPARE(shownVersion(pane), QStringLiteral("first"));
+    QCOMPARE(pane.currentUrl().fragment(), QLatin1String(step.anchor));
+  }
+  QVERIFY(loads.isEmpty());
 }
 
 void PreviewTest::reload_ShowsRewrittenPageAndKeepsThePlace() {
