@@ -160,7 +160,7 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   // A click on the entry of a page number (the list also holds the rows' separators, and the
   // dummies that complete the last row).
   const auto click = [&](int page) {
-    const int row = w.imageList().PageIndex[size_t(page - 1)];
+    const int row = w.imageList().pageIndex()[size_t(page - 1)];
     listView(w)->scrollTo(w.imageList().index(row));
     settleList(w);
     const Stall stall = measureStall(

@@ -562,7 +562,7 @@ void BrowserSampleTest::listMakesPicturesOnlyNearTheView() {
       "  return [cells.length, shown.length, document.images.length].join(' '); })()");
   m_server->clearLog();
   QVERIFY(loadAndSettle(served(QStringLiteral("near.large"), QStringLiteral("large-list.html"))));
-  for (const QString anchor : {QString(), QStringLiteral("250"), QStringLiteral("120"),
+  for (const QString& anchor : {QString(), QStringLiteral("250"), QStringLiteral("120"),
                                QStringLiteral("300"), QStringLiteral("1")}) {
     if (!anchor.isEmpty()) js(m_served, QStringLiteral("location.hash = '%1'").arg(anchor));
     QStringList counts;
