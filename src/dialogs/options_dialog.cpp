@@ -145,9 +145,9 @@ void OptionsDialog::Load(QPoint mainTopLeftTwips) {
   m_alwaysRefreshCheck->setChecked(isOn(m_settings.RefreshFlag));
 }
 
-void OptionsDialog::AddList(const QString& strfile) {
-  if (!FileExists(strfile) || GetFileName(strfile) != kTemplateListFile) return;
-  const std::optional<QByteArray> bytes = readFileBytes(strfile);
+void OptionsDialog::AddList(const QString& path) {
+  if (!FileExists(path) || GetFileName(path) != kTemplateListFile) return;
+  const std::optional<QByteArray> bytes = readFileBytes(path);
   if (!bytes) return;
   // Every line to the end of the file, whether it ends in CR LF or in LF alone.
   for (const QByteArray& line : splitLines(*bytes))

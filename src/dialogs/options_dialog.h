@@ -28,9 +28,9 @@ class OptionsDialog : public FramedDialog {
   OptionsDialog(album::Settings& settings, album::ImageList& list, const QString& appFolder,
                 QPoint mainTopLeftTwips, album::Prompt& prompt, QWidget* parent = nullptr);
 
-  // Appends the lines of strfile to the template folder's drop-down list when its name is
+  // Appends the lines of path to the template folder's drop-down list when its name is
   // "temp-folder.txt" (lines ended by CR LF or LF alone, read to the end); no file, nothing.
-  void AddList(const QString& strfile);
+  void AddList(const QString& path);
   // The message of a failed template-folder check.
   void FolderError();
 
