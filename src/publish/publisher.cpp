@@ -45,8 +45,16 @@ class Run {
   Run(const PublishSet& set, RemoteHost& host, PublishRecord& record, Prompt& prompt,
       const PublishOptions& options, const PublishProgressFn& progress,
       const std::atomic<bool>& cancel)
-      : m_set(set), m_host(host), m_record(record), m_prompt(prompt), m_options(options),
-        m_progressFn(progress), m_cancel(cancel) {}
+      : m_set(set),
+        m_host(host),
+        m_record(record),
+        m_prompt(prompt),
+        m_options(options),
+        m_progressFn(progress),
+        m_cancel(cancel) {}
+  ~Run() { awaitConnectionsAhead(); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   PublishReport go() {
     m_timer.start();
@@ -65,6 +73,7 @@ class Run {
       return m_report;
     }
     if (!placesAccepted()) return m_report;
+    awaitConnectionsAhead();
     send(toSend);
     recordArrived(&m_host);
     if (m_report.stopped.isEmpty() && m_report.notSent.isEmpty()) {
@@ -86,6 +95,26 @@ class Run {
     return value;
   }
 
+  // The further connections log in while the host's folders are listed and the files compared,
+  // when enough files are sure to go (those the record does not know): a login costs several
+  // round trips, which would otherwise hold up the first files of each connection. Only once
+  // the first connection got in, so that a host key or certificate is asked about once.
+  void connectAhead() {
+    qsizetype unknown = 0;
+    for (const PublishFile& f : m_set.files) unknown += m_record.find(f.relative) ? 0 : 1;
+    if (m_options.dryRun || unknown < 4 * qsizetype(m_options.connections)) return;
+    const int helpers = m_options.connections - 1;
+    while (int(m_siblings.size()) < helpers) m_siblings.push_back(m_host.sibling());
+    for (int k = 0; k < helpers; ++k)
+      m_connecting.emplace_back([host = m_siblings[size_t(k)].get()] { host->list(QString()); });
+  }
+
+  // The logins opened ahead are over before their connections send, and before the run ends.
+  void awaitConnectionsAhead() {
+    for (std::thread& t : m_connecting) t.join();
+    m_connecting.clear();
+  }
+
   bool listFolders() {
     QSet<QString> folders;
     for (const PublishFile& f : m_set.files) folders.insert(folderOf(f.relative));
@@ -103,6 +132,7 @@ class Run {
         return false;
       }
       m_listings.insert(folder, listing.entries);
+      if (m_connecting.empty() && m_listings.size() == 1) connectAhead();
     }
     return true;
   }
@@ -130,9 +160,10 @@ class Run {
       const bool listedAsFile = remote && remote->kind == RemoteEntry::Kind::File;
       // A file recorded as arrived before the host could be asked how it lists it (the
       // connection went right after): its size tells, and the listing now completes the record.
-      const bool awaitingListing = before && before->remote.time.isEmpty() && listedAsFile &&
-                                   remote->size == before->size;
-      const bool hostKeptIt = before && listedAsFile && (before->remote == *remote || awaitingListing);
+      const bool awaitingListing =
+          before && before->remote.time.isEmpty() && listedAsFile && remote->size == before->size;
+      const bool hostKeptIt =
+          before && listedAsFile && (before->remote == *remote || awaitingListing);
       // The content is read only where it decides: the host still holds what was sent, the size
       // is the same and the time moved. Otherwise the recorded hash stands, or the file goes.
       if (before && before->size == local.state.size && before->modified == local.state.modified)
@@ -255,8 +286,10 @@ class Run {
   // Why the files left are not sent, once; the caller holds the lock or is alone.
   void haltMessage() {
     if (!m_report.stopped.isEmpty()) return;
-    m_report.stopped = m_cancel.load() ? QStringLiteral("キャンセルしました")
-                                       : QStringLiteral("送れなかったファイルがあるため、それを使うページは送りませんでした");
+    m_report.stopped =
+        m_cancel.load()
+            ? QStringLiteral("キャンセルしました")
+            : QStringLiteral("送れなかったファイルがあるため、それを使うページは送りませんでした");
   }
 
   void notSent(const PublishFile& f) {
@@ -326,7 +359,8 @@ class Run {
     m_recordChanged = false;
     m_recordedAtMs = m_timer.elapsed();
     const Status saved = m_record.save();
-    if (!saved.ok) m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
+    if (!saved.ok)
+      m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
   }
 
   void findUnused() {
@@ -349,11 +383,13 @@ class Run {
 
   void removeUnused() {
     if (!m_options.removeUnused || m_report.unused.isEmpty()) return;
-    const bool yes = !m_options.askBeforeRemoving || m_prompt.askYesNo(
-        QStringLiteral("アルバムにないファイルがサーバーに %1 個あります。削除しますか？\r")
-            .arg(m_report.unused.size()) +
-        m_report.unused.mid(0, 30).join(u'\r') +
-        (m_report.unused.size() > 30 ? QStringLiteral("\r…") : QString()));
+    const bool yes =
+        !m_options.askBeforeRemoving ||
+        m_prompt.askYesNo(
+            QStringLiteral("アルバムにないファイルがサーバーに %1 個あります。削除しますか？\r")
+                .arg(m_report.unused.size()) +
+            m_report.unused.mid(0, 30).join(u'\r') +
+            (m_report.unused.size() > 30 ? QStringLiteral("\r…") : QString()));
     if (!yes) return;
     for (const QString& relative : m_report.unused) {
       const RemoteResult r = m_host.remove(relative);
@@ -392,12 +428,14 @@ class Run {
   QList<Local> m_unlisted;  // recorded with their size alone, until the folders are listed
   // The connections beside m_host, made for the first stage that has work for them.
   std::vector<std::unique_ptr<RemoteHost>> m_siblings;
-  std::mutex m_lock;  // over the report, the progress, the record, m_arrived and m_unlisted while sending
+  std::vector<std::thread> m_connecting;  // their logins under way while the host is listed
+  // Over the report, the progress, the record, m_arrived and m_unlisted while sending.
+  std::mutex m_lock;
   std::atomic<bool> m_halted{false};  // the report says stopped: no worker takes another file
   qint64 m_bytesFinished = 0;
   std::vector<qint64> m_inFlight = std::vector<qint64>(size_t(std::max(1, m_options.connections)));
   bool m_recordChanged = false;
-  qint64 m_recordedAtMs = 0;  // on m_timer, when the record was last written
+  qint64 m_recordedAtMs = 0;         // on m_timer, when the record was last written
   int m_firstFailedStage = INT_MAX;  // the earliest stage a file of which did not arrive
 };
 
@@ -411,8 +449,7 @@ qint64 PublishProgress::remainingMs() const {
 QStringList PublishReport::lines(bool dryRun) const {
   QStringList out;
   if (!stopped.isEmpty()) out << stopped;
-  for (const Status& s : brokenLinks)
-    out << QStringLiteral("リンク先がありません: ") + s.message();
+  for (const Status& s : brokenLinks) out << QStringLiteral("リンク先がありません: ") + s.message();
   for (const Status& s : notSent) out << QStringLiteral("送れませんでした: ") + s.message();
   for (const Status& s : notRemoved) out << QStringLiteral("削除できませんでした: ") + s.message();
   for (const QString& f : withPlace) out << QStringLiteral("位置情報あり: ") + f;

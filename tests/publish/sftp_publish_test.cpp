@@ -59,10 +59,12 @@ class SftpPublish : public ::testing::Test {
     m_album.write(u"images/b.jpg"_qs, QByteArray(7000, 'b'));
     m_album.write(u"thumbnails/b.jpg.jpg"_qs, "tb");
     m_album.write(u"html/album.frn"_qs, "project");
-    m_album.write(u"html/1.html"_qs, "<img src=\"../images/%E6%97%85%20%F0%9F%98%80%20%231%2050%25.jpg\">");
+    m_album.write(u"html/1.html"_qs,
+                  "<img src=\"../images/%E6%97%85%20%F0%9F%98%80%20%231%2050%25.jpg\">");
     m_album.write(u"html/2.html"_qs, "<img src=\"../images/b.jpg\">");
-    m_album.write(u"html/album-list.html"_qs,
-                  "<a href=\"1.html\">1</a><a href=\"2.html\">2</a><img src=\"../thumbnails/b.jpg.jpg\">");
+    m_album.write(
+        u"html/album-list.html"_qs,
+        "<a href=\"1.html\">1</a><a href=\"2.html\">2</a><img src=\"../thumbnails/b.jpg.jpg\">");
   }
   void TearDown() override {
     QFile::remove(PublishRecord(m_server.address(m_server.remote()), project()).path());
@@ -101,7 +103,8 @@ TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
   const PublishReport first = publish();
   EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
   EXPECT_EQ(first.sent.size(), 6);
-  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());  // no temporary file left behind
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()),
+            QStringList());  // no temporary file left behind
   // The list page goes last, after the pages and pictures it leads to.
   EXPECT_EQ(first.sent.last(), u"html/album-list.html"_qs);
 
@@ -135,7 +138,7 @@ TEST_F(SftpPublish, ContentDecidesWhenOnlyTheTimeMoved) {
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
   };
-  touch(u"html/1.html"_qs);                                // same bytes
+  touch(u"html/1.html"_qs);                                  // same bytes
   m_album.write(u"images/b.jpg"_qs, QByteArray(7000, 'c'));  // same size, other bytes
   touch(u"images/b.jpg"_qs);
   const PublishReport again = publish();
@@ -192,7 +195,7 @@ TEST_F(SftpPublish, HostKeyIsTrustedOnlyWhenKnownOrAccepted) {
   otherHostKey.open(QIODevice::ReadOnly);
   const QList<QByteArray> other = otherHostKey.readAll().trimmed().split(' ');
   m_home.write(u".ssh/known_hosts"_qs, "[127.0.0.1]:" + QByteArray::number(m_server.port()) + ' ' +
-                                          other[0] + ' ' + other[1] + '\n');
+                                           other[0] + ' ' + other[1] + '\n');
   m_album.write(u"html/2.html"_qs, "<p>changed</p>");
   const PublishReport changed = publish();
   EXPECT_TRUE(changed.stopped.contains(u"ホスト鍵"_qs)) << changed.stopped.toStdString();
@@ -219,9 +222,9 @@ TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
   image.fill(Qt::darkGreen);
   const QString path = m_album.write(u"images/b.jpg"_qs, exif_jpeg::encodeJpeg(image));
   QProcess tool;
-  tool.start(u"exiftool"_qs, {u"-q"_qs, u"-overwrite_original"_qs, u"-GPSLatitude=35.6"_qs,
-                              u"-GPSLatitudeRef=N"_qs, u"-GPSLongitude=139.7"_qs,
-                              u"-GPSLongitudeRef=E"_qs, path});
+  tool.start(u"exiftool"_qs,
+             {u"-q"_qs, u"-overwrite_original"_qs, u"-GPSLatitude=35.6"_qs, u"-GPSLatitudeRef=N"_qs,
+              u"-GPSLongitude=139.7"_qs, u"-GPSLongitudeRef=E"_qs, path});
   ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
       << "exiftool (libimage-exiftool-perl) is needed";
 
@@ -232,7 +235,8 @@ TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
 
   const PublishReport refused = publish();  // the prompt answers No
   ASSERT_EQ(m_prompt.questions.size(), 1);
-  EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs)) << m_prompt.questions[0].toStdString();
+  EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs))
+      << m_prompt.questions[0].toStdString();
   EXPECT_TRUE(refused.stopped.contains(u"位置情報"_qs)) << refused.stopped.toStdString();
   EXPECT_TRUE(refused.sent.isEmpty());
   EXPECT_TRUE(tree(m_server.remote()).isEmpty());
@@ -260,8 +264,8 @@ TEST_F(SftpPublish, WrongPassphraseIsALoginFailure) {
 TEST_F(SftpPublish, DiskFullOnTheHostIsSaidAndNothingIsClaimed) {
   const QString small = m_server.remote() + u"/images"_qs;
   QDir().mkpath(small);
-  if (QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs,
-                                      u"tmpfs"_qs, small}) != 0)
+  if (QProcess::execute(u"mount"_qs,
+                        {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs, u"tmpfs"_qs, small}) != 0)
     GTEST_SKIP() << "cannot mount a small tmpfs here";
   struct Unmount {
     QString folder;
@@ -288,7 +292,8 @@ TEST_F(SftpPublish, APlaceTakenSinceTheListingIsReplaced) {
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.write("stale");
     stale.close();
-    RemoteHost host(destination(), {m_server.userKey(), {}}, {m_knownHosts, {}}, m_prompt, m_cancel);
+    RemoteHost host(destination(), {m_server.userKey(), {}}, {m_knownHosts, {}}, m_prompt,
+                    m_cancel);
     const RemoteResult sent = host.upload(m_album.file(relative), relative, {}, occupied);
     EXPECT_TRUE(sent.ok()) << occupied << ' ' << sent.message.toStdString();
     const QMap<QString, QByteArray> remote = tree(m_server.remote());
@@ -309,8 +314,8 @@ TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {
   const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
   RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
   PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
-  const PublishReport report = publishAlbum(collectPublishSet(album.file(u"html"_qs)), host,
-                                            record, prompt, {}, {}, cancel);
+  const PublishReport report =
+      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
   ASSERT_EQ(report.notSent.size(), 1);
   EXPECT_TRUE(report.notSent[0].reason.contains(u"許可されていません"_qs))
       << report.notSent[0].reason.toStdString();
@@ -325,7 +330,8 @@ TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
   m_album.write(u"html/3.html"_qs, "<img src=\"../images/big.jpg\">");
   bool killed = false;
   const PublishReport broken = publish({}, {}, [&](const PublishProgress& p) {
-    if (!killed && p.current == u"images/big.jpg"_qs && p.bytesDone > 6000 + 5000 + 4 * 1024 * 1024) {
+    if (!killed && p.current == u"images/big.jpg"_qs &&
+        p.bytesDone > 6000 + 5000 + 4 * 1024 * 1024) {
       killed = true;
       m_server.stop();
     }
@@ -346,6 +352,35 @@ TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
   EXPECT_TRUE(resumed.sent.contains(u"images/big.jpg"_qs));
   EXPECT_FALSE(resumed.sent.contains(u"images/b.jpg"_qs));  // arrived before the server died
   EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+// A host that lets one login at a time be under way refuses most of the further connections,
+// those opened while the host is listed and those of each step alike: the one it let in sends
+// what they would have, and the whole album arrives.
+TEST(SftpPublishOneLoginAtATime, RefusedConnectionsLeaveTheirShareToTheOthers) {
+  if (!SshServer::available()) GTEST_SKIP();
+  QStandardPaths::setTestModeEnabled(true);
+  SshServer server(false, u"MaxStartups 1\n"_qs);
+  ASSERT_TRUE(server.running());
+  TempFolder album, home;
+  const QString knownHosts = home.write(u"known_hosts"_qs, server.knownHostsLine());
+  QString list;
+  for (int i = 0; i < 300; ++i) {
+    album.write(QStringLiteral("images/p%1.jpg").arg(i), QByteArray::number(i));
+    list += QStringLiteral("<img src=\"../images/p%1.jpg\">").arg(i);
+  }
+  album.write(u"html/album-list.html"_qs, list.toUtf8());
+  FakePrompt prompt;
+  std::atomic<bool> cancel{false};
+  const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
+  RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
+  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
+  const PublishReport report =
+      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
+  EXPECT_TRUE(report.complete()) << report.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(report.sent.size(), 301);
+  EXPECT_EQ(differences(tree(server.remote()), tree(album.path())), QStringList());
+  QFile::remove(record.path());
 }
 
 TEST_F(SftpPublish, TwoThousandFiles) {

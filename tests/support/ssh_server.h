@@ -7,19 +7,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 
 class SshServer {
  public:
   // readOnly: the SFTP server refuses every write, as a folder without write permission does
-  // (the tests run as root, whom permission bits do not stop).
-  explicit SshServer(bool readOnly = false) : m_readOnly(readOnly) {
+  // (the tests run as root, whom permission bits do not stop). extraConfig: further lines of
+  // the server's configuration ("MaxStartups 1").
+  explicit SshServer(bool readOnly = false, QString extraConfig = {})
+      : m_readOnly(readOnly), m_extraConfig(std::move(extraConfig)) {
     m_dir.setAutoRemove(true);
     QDir().mkpath(path(QStringLiteral("remote")));
     keygen(QStringLiteral("hostkey"));
@@ -84,7 +85,8 @@ class SshServer {
                      .arg(path(QStringLiteral("hostkey")), path(QStringLiteral("authorized_keys")),
                           path(QStringLiteral("sshd.pid")),
                           m_readOnly ? QStringLiteral(" -R") : QString())
-                     .toUtf8());
+                     .toUtf8() +
+                 m_extraConfig.toUtf8());
     config.close();
     m_process.setStandardErrorFile(path(QStringLiteral("sshd.log")), QIODevice::Append);
     m_process.start(QStringLiteral("/usr/sbin/sshd"),
@@ -125,7 +127,6 @@ class SshServer {
     return ok;
   }
 
-
  private:
   static void killTree(pid_t pid) {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
@@ -140,6 +141,7 @@ class SshServer {
                        QStringLiteral("-N"), passphrase, QStringLiteral("-f"), path(name)});
   }
   bool m_readOnly;
+  QString m_extraConfig;
   QTemporaryDir m_dir;
   QProcess m_process;
   int m_port = 0;
