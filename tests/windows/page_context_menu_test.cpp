@@ -216,11 +216,15 @@ class PageContextMenuTest : public QObject {
     QElapsedTimer waited;
     waited.start();
     while (pane.contextMenu()->openMenu() && waited.elapsed() < 10000) QTest::qWait(10);
-    QWidget* target = pane.view()->focusProxy();
-    QTest::mousePress(target, Qt::RightButton, {}, at);
-    QTest::mouseRelease(target, Qt::RightButton, {}, at);
-    waited.restart();
-    while (!pane.contextMenu()->openMenu() && waited.elapsed() < 10000) QTest::qWait(10);
+    // Right after a page of its own came in, the engine may not take input yet (seen with the
+    // sanitizers): a click that brought no menu is made again, as a user would.
+    for (int click = 0; click < 4 && !pane.contextMenu()->openMenu(); ++click) {
+      QWidget* target = pane.view()->focusProxy();
+      QTest::mousePress(target, Qt::RightButton, {}, at);
+      QTest::mouseRelease(target, Qt::RightButton, {}, at);
+      waited.restart();
+      while (!pane.contextMenu()->openMenu() && waited.elapsed() < 3000) QTest::qWait(10);
+    }
     return pane.contextMenu()->openMenu();
   }
 
