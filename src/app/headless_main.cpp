@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 
 #include "app/headless_commands.h"
+#include "platform/large_buffers.h"
 
 int main(int argc, char** argv) {
+  album::returnLargeBuffersWhenFreed();
   QCoreApplication app(argc, argv);
   return runCommandLine(app.arguments());
 }

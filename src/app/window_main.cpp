@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "mainwindow/main_window.h"
+#include "platform/large_buffers.h"
 #include "widgets/toolkit_translation.h"
 
 using namespace album;
@@ -60,6 +61,7 @@ QString platformAsked(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  album::returnLargeBuffersWhenFreed();
   // The browser pane's sandbox refuses to run as root; the pane shows local pages only.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
