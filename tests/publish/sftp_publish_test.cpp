@@ -48,6 +48,22 @@ QStringList differences(const QMap<QString, QByteArray>& a, const QMap<QString, 
   return out;
 }
 
+// One publish of album's html folder to a server of a test's own, with the server's key known
+// and the user's key; the record it leaves is removed again.
+PublishReport publishOnce(const SshServer& server, const TempFolder& album) {
+  TempFolder home;
+  const QString knownHosts = home.write(u"known_hosts"_qs, server.knownHostsLine());
+  FakePrompt prompt;
+  std::atomic<bool> cancel{false};
+  const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
+  RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
+  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
+  const PublishReport report =
+      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
+  QFile::remove(record.path());
+  return report;
+}
+
 class SftpPublish : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -306,20 +322,12 @@ TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {
   if (!SshServer::available()) GTEST_SKIP();
   QStandardPaths::setTestModeEnabled(true);
   SshServer server(/*readOnly=*/true);
-  TempFolder album, home;
-  const QString knownHosts = home.write(u"known_hosts"_qs, server.knownHostsLine());
+  TempFolder album;
   album.write(u"html/1.html"_qs, "<p>1</p>");
-  FakePrompt prompt;
-  std::atomic<bool> cancel{false};
-  const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
-  RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
-  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
-  const PublishReport report =
-      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
+  const PublishReport report = publishOnce(server, album);
   ASSERT_EQ(report.notSent.size(), 1);
   EXPECT_TRUE(report.notSent[0].reason.contains(u"許可されていません"_qs))
       << report.notSent[0].reason.toStdString();
-  QFile::remove(record.path());
 }
 
 TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
@@ -362,25 +370,17 @@ TEST(SftpPublishOneLoginAtATime, RefusedConnectionsLeaveTheirShareToTheOthers) {
   QStandardPaths::setTestModeEnabled(true);
   SshServer server(false, u"MaxStartups 1\n"_qs);
   ASSERT_TRUE(server.running());
-  TempFolder album, home;
-  const QString knownHosts = home.write(u"known_hosts"_qs, server.knownHostsLine());
+  TempFolder album;
   QString list;
   for (int i = 0; i < 300; ++i) {
     album.write(QStringLiteral("images/p%1.jpg").arg(i), QByteArray::number(i));
     list += QStringLiteral("<img src=\"../images/p%1.jpg\">").arg(i);
   }
   album.write(u"html/album-list.html"_qs, list.toUtf8());
-  FakePrompt prompt;
-  std::atomic<bool> cancel{false};
-  const Destination d = *Destination::parse(server.address(server.remote()), nullptr);
-  RemoteHost host(d, {server.userKey(), {}}, {knownHosts, {}}, prompt, cancel);
-  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
-  const PublishReport report =
-      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
+  const PublishReport report = publishOnce(server, album);
   EXPECT_TRUE(report.complete()) << report.lines(false).join(u'\n').toStdString();
   EXPECT_EQ(report.sent.size(), 301);
   EXPECT_EQ(differences(tree(server.remote()), tree(album.path())), QStringList());
-  QFile::remove(record.path());
 }
 
 TEST_F(SftpPublish, TwoThousandFiles) {
