@@ -5,7 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build -DFERN_WERROR=ON
 export XDG_RUNTIME_DIR=$(mktemp -d) XDG_CACHE_HOME=$(mktemp -d)
-ctest --test-dir build --output-on-failure -j2 --timeout 600
+# As many tests at once as there are cores: each test starts its own servers on ports of its
+# own and keeps its files in folders of its own, so they only share the processor.
+jobs=$(nproc)
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # Every test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer, the headless
 # program the album tests start included. The window tests run on the toolkit's own libraries,
@@ -18,10 +21,10 @@ cmake -S . -B build-sanitize -G Ninja -DFERN_SANITIZE=ON -DFERN_WINDOWS=ON >/dev
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -LE windows -E '^deb_package$'
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 -LE windows -E '^deb_package$'
 ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/window-leaks.supp \
-  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -L windows
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 -L windows
 
 # Every fuzz target for a short while, so a crash on the seeds or near them shows at once.
 for target in settings_reader list_file page_writers colours exif_thumbnail; do
