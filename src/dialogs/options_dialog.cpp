@@ -4,10 +4,15 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
@@ -25,6 +30,8 @@ const QString kRowWidthMessage =
 namespace {
 
 const QString kTemplateListFile = QStringLiteral("temp-folder.txt");
+// The pixel size of the dialog's face (see createControls).
+constexpr int kFacePixels = 10;
 
 // The row width as typed: a whole number from 1 to 9 (the list and the list page step by it,
 // and the drop-down offers no more). Blanks around it are passed over.
@@ -36,6 +43,25 @@ bool rowWidthFromText(const QString& text, int* width) {
   *width = t.toInt();
   return *width >= 1 && *width <= 9;
 }
+
+// A label whose letters begin at its top edge. The face keeps room above its letters (for
+// accents) that the design's face did not have, and the field designed below each label
+// overlaps its last 4 pixels: drawn from the top of its line, the letters would run into it.
+class TopLetterLabel : public QLabel {
+ public:
+  TopLetterLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int room = std::max(0, metrics.ascent() + metrics.tightBoundingRect(text()).top());
+    style()->drawItemText(&painter, contentsRect().translated(0, -room), alignment(), palette(),
+                          isEnabled(), text(), foregroundRole());
+  }
+};
 
 bool isOn(const QString& flag) { return numericValue(flag) == 1; }
 
@@ -59,42 +85,47 @@ OptionsDialog::OptionsDialog(Settings& settings, ImageList& list, const QString&
 }
 
 void OptionsDialog::createControls() {
-  const auto label = [this](const QString& text, const QRect& place) {
-    auto* l = new QLabel(text, this);
-    l->setGeometry(place);
-    return l;
+  // The places were drawn for a face whose lines are about 12 pixels high; this face's line is
+  // 1.45 of its size (17 pixels at 12). At 10 pixels every text fits its designed field (the
+  // drop-down's edit field is 16 pixels high), the longest label fits its designed width, and a
+  // label's letters fit the 13 pixels above the field that overlaps it.
+  QFont face = font();
+  face.setPixelSize(kFacePixels);
+  setFont(face);
+
+  const auto label = [this](const char* name, const QString& text, double left, double top,
+                            double width, double height) {
+    auto* l = designed::place(new TopLetterLabel(text, this), left, top, width, height);
+    l->setObjectName(QLatin1String(name));
   };
-  QLabel* templateFolderLabel =
-      label(QStringLiteral("テンプレートファイルフォルダ"), pxRect(600, 50, 2295, 255));
+  label("lblTempPath", QStringLiteral("テンプレートファイルフォルダ"), 600, 50, 2295, 255);
   m_templateFolderCombo = designed::editableCombo(this, "cmbTempPath", 600, 240, 4695, 300);
   // The combo box takes dropped folders itself; its edit field would insert the text instead.
   m_templateFolderCombo->setAcceptDrops(true);
   m_templateFolderCombo->lineEdit()->setAcceptDrops(false);
   m_templateFolderCombo->installEventFilter(this);
 
-  QLabel* rowWidthLabel = label(QStringLiteral("サムネイルの列数"), pxRect(600, 720, 1455, 255));
+  label("lblThumbCount", QStringLiteral("サムネイルの列数"), 600, 720, 1455, 255);
   m_rowWidthCombo = designed::editableCombo(this, "cmbThumbCount", 2040, 600, 615, 300);
 
-  QLabel* partsLocationLabel =
-      label(QStringLiteral("partsフォルダの場所 (PARTSPARTSを置換)"), pxRect(600, 1130, 3615, 255));
-  m_partsLocationEdit = new QLineEdit(this);
-  m_partsLocationEdit->setGeometry(pxRect(600, 1320, 3375, 270));
-  QLabel* returnAddressLabel =
-      label(QStringLiteral("Return URL (RETURNRETURNを置換）"), pxRect(600, 1730, 3855, 255));
-  m_returnAddressEdit = new QLineEdit(this);
-  m_returnAddressEdit->setGeometry(pxRect(600, 1920, 3375, 270));
+  label("lblPartsLoc", QStringLiteral("partsフォルダの場所 (PARTSPARTSを置換)"), 600, 1130, 3615,
+        255);
+  m_partsLocationEdit = designed::lineEdit(this, "txtPartsLoc", 600, 1320, 3375, 270);
+  label("lblReturn", QStringLiteral("Return URL (RETURNRETURNを置換）"), 600, 1730, 3855, 255);
+  m_returnAddressEdit = designed::lineEdit(this, "txtReturn", 600, 1920, 3375, 270);
 
-  const auto check = [this](const QString& text, const QRect& place) {
-    auto* c = new QCheckBox(text, this);
-    c->setGeometry(place);
+  const auto check = [this](const char* name, const QString& text, double left, double top,
+                            double width, double height) {
+    auto* c = designed::place(new QCheckBox(text, this), left, top, width, height);
+    c->setObjectName(QLatin1String(name));
     return c;
   };
   m_saveOnExecuteCheck =
-      check(QStringLiteral("実行時に設定も保存する"), pxRect(600, 2280, 3375, 255));
+      check("chkSave", QStringLiteral("実行時に設定も保存する"), 600, 2280, 3375, 255);
   m_hvByNameCheck =
-      check(QStringLiteral("画像の縦横をファイル名で判断する"), pxRect(600, 2640, 3495, 255));
-  m_alwaysRefreshCheck =
-      check(QStringLiteral("サムネイルウィンドウの更新を常に行う"), pxRect(600, 3000, 3735, 255));
+      check("chkHVCheck", QStringLiteral("画像の縦横をファイル名で判断する"), 600, 2640, 3495, 255);
+  m_alwaysRefreshCheck = check("chkRefresh", QStringLiteral("サムネイルウィンドウの更新を常に行う"),
+                               600, 3000, 3735, 255);
 
   QPushButton* okButton =
       designed::button(this, "cmdOK", QStringLiteral("OK"), {}, 3000, 3360, 735, 375);
@@ -105,23 +136,6 @@ void OptionsDialog::createControls() {
   connect(okButton, &QPushButton::clicked, this, &OptionsDialog::okClicked);
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(applyButton, &QPushButton::clicked, this, &OptionsDialog::storeSettings);
-
-  // After every control is made, so that the texts are drawn above the fields below them.
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           templateFolderLabel, rowWidthLabel, partsLocationLabel, returnAddressLabel,
-           m_saveOnExecuteCheck, m_hvByNameCheck, m_alwaysRefreshCheck})
-    dialog_frame::keepTextWhole(w);
-  dialog_frame::makeRoomForTheFace(this);
-
-  dialog_frame::nameControls({{templateFolderLabel, "lblTempPath"},
-                              {rowWidthLabel, "lblThumbCount"},
-                              {partsLocationLabel, "lblPartsLoc"},
-                              {m_partsLocationEdit, "txtPartsLoc"},
-                              {returnAddressLabel, "lblReturn"},
-                              {m_returnAddressEdit, "txtReturn"},
-                              {m_saveOnExecuteCheck, "chkSave"},
-                              {m_hvByNameCheck, "chkHVCheck"},
-                              {m_alwaysRefreshCheck, "chkRefresh"}});
 }
 
 void OptionsDialog::Load(QPoint mainTopLeftTwips) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QtTest>
 
 #include "find_control.h"
@@ -87,7 +88,9 @@ class OptionsDialogTest : public QObject {
   void closeBoxAndKeys_StoreNothing();
   void dropOfAFolder_data();
   void dropOfAFolder();
-  void designedPlacesAndFixedSize();
+  void fixedDesignedSize();
+  void designedPlacesAndWholeTexts_data();
+  void designedPlacesAndWholeTexts();
 
  private:
   std::unique_ptr<QTemporaryDir> m_dir;
@@ -368,76 +371,144 @@ void OptionsDialogTest::dropOfAFolder() {
   QCOMPARE(describe(m_settings), before);  // a drop stores nothing
 }
 
-void OptionsDialogTest::designedPlacesAndFixedSize() {
+void OptionsDialogTest::fixedDesignedSize() {
   OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
   dialog.show();
-  // Client area 5670 x 3795 twips, taller where the face needs it; dragging the border changes
-  // nothing.
-  const QSize fixed = dialog.size();
-  QCOMPARE(fixed.width(), 378);
-  QVERIFY(fixed.height() >= 253);
+  // The client area as designed, 5670 x 3795 twips; dragging the border changes nothing.
+  QCOMPARE(dialog.size(), QSize(378, 253));
   dialog.resize(600, 500);
-  QCOMPARE(dialog.size(), fixed);
+  QCOMPARE(dialog.size(), QSize(378, 253));
   QVERIFY(!(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint));
-  struct Place {
-    QWidget* widget;
-    QRect rect;
-    QString text;
-  } places[] = {
-      {control<QLabel>(dialog, "lblTempPath"), {40, 3, 153, 17}, "テンプレートファイルフォルダ"},
-      {control<QComboBox>(dialog, "cmbTempPath"), {40, 16, 313, 20}, ""},
-      {control<QLabel>(dialog, "lblThumbCount"), {40, 48, 97, 17}, "サムネイルの列数"},
-      {control<QComboBox>(dialog, "cmbThumbCount"), {136, 40, 41, 20}, ""},
-      {control<QLabel>(dialog, "lblPartsLoc"),
-       {40, 75, 241, 17},
-       "partsフォルダの場所 (PARTSPARTSを置換)"},
-      {control<QLineEdit>(dialog, "txtPartsLoc"), {40, 88, 225, 18}, ""},
-      {control<QLabel>(dialog, "lblReturn"),
-       {40, 115, 257, 17},
-       "Return URL (RETURNRETURNを置換）"},
-      {control<QLineEdit>(dialog, "txtReturn"), {40, 128, 225, 18}, ""},
-      {control<QCheckBox>(dialog, "chkSave"), {40, 152, 225, 17}, "実行時に設定も保存する"},
-      {control<QCheckBox>(dialog, "chkHVCheck"),
-       {40, 176, 233, 17},
-       "画像の縦横をファイル名で判断する"},
-      {control<QCheckBox>(dialog, "chkRefresh"),
-       {40, 200, 249, 17},
-       "サムネイルウィンドウの更新を常に行う"},
-      {control<QPushButton>(dialog, "cmdOK"), {200, 224, 49, 25}, "OK"},
-      {control<QPushButton>(dialog, "cmdCancel"), {256, 224, 49, 25}, "Cancel"},
-      {control<QPushButton>(dialog, "cmdApply"), {312, 224, 49, 25}, "適用"},
+}
+
+void OptionsDialogTest::designedPlacesAndWholeTexts_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("place");   // twips
+  QTest::addColumn<QString>("text");  // its caption, or what a field holds here
+  const auto row = [](const char* name, QRect place, const QString& text) {
+    QTest::newRow(name) << QString::fromLatin1(name) << place << text;
   };
-  for (const Place& p : places) {
-    // Designed places, moved down no more than the face's height asks for.
-    QCOMPARE(p.widget->x(), p.rect.x());
-    QVERIFY2(p.widget->y() >= p.rect.y(), qPrintable(p.text));
-    QVERIFY2(p.widget->y() <= p.rect.y() + 40, qPrintable(p.text));
-    QVERIFY2(p.widget->height() >= std::max(p.rect.height(), p.widget->sizeHint().height()),
-             qPrintable(p.text));
-    QVERIFY2(dialog.rect().contains(p.widget->geometry()), qPrintable(p.text));
-    // A text the face draws wider than designed widens its control; it is never cut.
-    QVERIFY2(p.widget->width() >= p.rect.width(), qPrintable(p.text));
-    if (qobject_cast<QLabel*>(p.widget) || qobject_cast<QCheckBox*>(p.widget))
-      QVERIFY2(p.widget->sizeHint().width() <= p.widget->width(), qPrintable(p.text));
-    if (qobject_cast<QComboBox*>(p.widget) || qobject_cast<QLineEdit*>(p.widget) ||
-        qobject_cast<QPushButton*>(p.widget))
-      QCOMPARE(p.widget->width(), p.rect.width());
-    QString text;
-    if (auto* l = qobject_cast<QLabel*>(p.widget)) text = l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(p.widget)) text = b->text();
-    QCOMPARE(text, p.text);
-    // No text runs under a field: controls one above the other do not overlap (a label grown
-    // up to the field beside it may touch it by a few pixels).
-    for (const Place& q : places) {
-      if (q.widget == p.widget) continue;
-      const QRect shared = p.widget->geometry() & q.widget->geometry();
-      QVERIFY2(shared.isEmpty() || shared.width() <= 4,
-               qPrintable(p.text + QStringLiteral(" / ") + q.text));
-    }
+  // The texts of the sample album's settings in the fields.
+  row("lblTempPath", {600, 50, 2295, 255}, "テンプレートファイルフォルダ");
+  row("cmbTempPath", {600, 240, 4695, 300}, "tt1-デフォルト");
+  row("lblThumbCount", {600, 720, 1455, 255}, "サムネイルの列数");
+  row("cmbThumbCount", {2040, 600, 615, 300}, "9");
+  row("lblPartsLoc", {600, 1130, 3615, 255}, "partsフォルダの場所 (PARTSPARTSを置換)");
+  row("txtPartsLoc", {600, 1320, 3375, 270}, "../../parts/");
+  row("lblReturn", {600, 1730, 3855, 255}, "Return URL (RETURNRETURNを置換）");
+  row("txtReturn", {600, 1920, 3375, 270}, "sample-index.html");
+  row("chkSave", {600, 2280, 3375, 255}, "実行時に設定も保存する");
+  row("chkHVCheck", {600, 2640, 3495, 255}, "画像の縦横をファイル名で判断する");
+  row("chkRefresh", {600, 3000, 3735, 255}, "サムネイルウィンドウの更新を常に行う");
+  row("cmdOK", {3000, 3360, 735, 375}, "OK");
+  row("cmdCancel", {3840, 3360, 735, 375}, "Cancel");
+  row("cmdApply", {4680, 3360, 735, 375}, "適用");
+}
+
+namespace {
+
+// Where a control draws its text, in its own coordinates, as its style lays it out, and how
+// many pixels it keeps free either side of the text inside that.
+struct TextArea {
+  QRect rect;
+  int sidePad = 0;
+};
+
+TextArea textArea(QWidget* w) {
+  QStyle* style = w->style();
+  if (auto* c = qobject_cast<QComboBox*>(w)) {  // editable: its edit field draws the text
+    const TextArea field = textArea(c->lineEdit());
+    return {field.rect.translated(c->lineEdit()->pos()), field.sidePad};
   }
-  // The buttons stay on one line.
-  QCOMPARE(places[12].widget->y(), places[11].widget->y());
-  QCOMPARE(places[13].widget->y(), places[11].widget->y());
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.lineWidth = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QRect r = style->subElementRect(QStyle::SE_LineEditContents, &o, e);
+    return {r.marginsRemoved(e->textMargins()), 2};  // a line edit's own margin either side
+  }
+  if (auto* b = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    return {style->subElementRect(QStyle::SE_CheckBoxContents, &o, b), 0};
+  }
+  if (auto* b = qobject_cast<QPushButton*>(w)) {
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.text = b->text();
+    return {style->subElementRect(QStyle::SE_PushButtonContents, &o, b), 0};
+  }
+  return {w->contentsRect(), 0};  // a label
+}
+
+// The pixels that part draws of window: where window's picture changes when part is hidden.
+QRect inkOf(QWidget* window, QWidget* part) {
+  const QImage with = window->grab().toImage();
+  part->hide();
+  const QImage without = window->grab().toImage();
+  part->show();
+  QRect ink;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+QString shownText(QWidget* w) {
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  return {};
+}
+
+}  // namespace
+
+void OptionsDialogTest::designedPlacesAndWholeTexts() {
+  QFETCH(QString, name);
+  QFETCH(QRect, place);
+  QFETCH(QString, text);
+  m_settings.TemplatePath = QStringLiteral("tt1-デフォルト");
+  m_settings.ThumbnailCount = 9;
+  m_settings.PartsLocation = QStringLiteral("../../parts/");
+  m_settings.ReturnURL = QStringLiteral("sample-index.html");
+  OptionsDialog dialog(m_settings, m_list, m_app, QPoint(), m_prompt);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  auto* w = control<QWidget>(dialog, name.toLatin1().constData());
+  QCOMPARE(w->geometry(), pxRect(place.x(), place.y(), place.width(), place.height()));
+  QCOMPARE(shownText(w), text);
+
+  // The text as wide as its letters inside the part of the control that draws it.
+  const TextArea area = textArea(w);
+  const QFontMetrics fm = w->fontMetrics();
+  const int advance = fm.horizontalAdvance(text);
+  QVERIFY2(advance <= area.rect.width() - 2 * area.sidePad,
+           qPrintable(QStringLiteral("text %1 in %2").arg(advance).arg(area.rect.width())));
+  if (!qobject_cast<QLabel*>(w)) {
+    // A field, check box or button: its whole line, as high as the face makes it.
+    QVERIFY2(w->rect().contains(area.rect), qPrintable(name));
+    QVERIFY2(fm.height() <= area.rect.height(),
+             qPrintable(QStringLiteral("line %1 in %2").arg(fm.height()).arg(area.rect.height())));
+    return;
+  }
+  // A label's last pixels lie under the field designed below it: its letters as drawn are all
+  // seen (as many rows and columns of them as the same text drawn alone in the same face), lie
+  // inside the label and run into no other control.
+  const QRect ink = inkOf(&dialog, w);
+  QWidget canvas;
+  canvas.resize(400, 40);
+  QLabel alone(text, &canvas);
+  alone.setFont(w->font());
+  alone.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  alone.setGeometry(10, 10, 380, 30);
+  QCOMPARE(ink.size(), inkOf(&canvas, &alone).size());
+  QVERIFY2(w->geometry().contains(ink), qPrintable(name));
+  for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (other != w && !other->isWindow())
+      QVERIFY2(!ink.intersects(other->geometry()),
+               qPrintable(QStringLiteral("%1 runs into %2").arg(name, other->objectName())));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(OptionsDialogTest)
