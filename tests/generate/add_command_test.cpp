@@ -7,6 +7,7 @@
 #include "support/qt_printers.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
+#include "support/tagged_picture.h"
 #include "support/temp_folder.h"
 
 using namespace album;
@@ -57,9 +58,9 @@ TEST(AddCommand, CopiesAppendsAndSaves) {
     settings.header = "trip";
     settings.entries = {"old.jpg", "DSC0001.JPG"};
     t.write("album/html/trip.frn", settings.bytes());
-    t.write("album/images/DSC0001.JPG", "old");
-    t.write("camera/DSC0001.JPG", "new");
-    t.write("camera/旅 😀 #%.jpg", "trip");
+    t.write("album/images/DSC0001.JPG", tagged_picture::picture("old"));
+    t.write("camera/DSC0001.JPG", tagged_picture::picture("new"));
+    t.write("camera/旅 😀 #%.jpg", tagged_picture::picture("trip"));
 
     const ProgramOutcome o =
         runProgram(t.path(), QStringList{"--add", "album/html/trip.frn", "camera/DSC0001.JPG",
@@ -68,9 +69,10 @@ TEST(AddCommand, CopiesAppendsAndSaves) {
     EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.err))) << o.err.toStdString();
     EXPECT_EQ(entriesOf(t.file("album/html/trip.frn")), QString::fromUtf8(c.entries));
-    EXPECT_EQ(t.read("album/images/DSC0001.JPG"), "old");
-    EXPECT_EQ(t.read("album/images/DSC0001 (2).JPG"), c.namesakeAdded ? "new" : "");
-    EXPECT_EQ(t.read("album/images/旅 😀 #%.jpg"), "trip");
+    EXPECT_EQ(t.read("album/images/DSC0001.JPG"), tagged_picture::picture("old"));
+    EXPECT_EQ(t.read("album/images/DSC0001 (2).JPG"),
+              c.namesakeAdded ? tagged_picture::picture("new") : "");
+    EXPECT_EQ(t.read("album/images/旅 😀 #%.jpg"), tagged_picture::picture("trip"));
   }
 }
 
@@ -81,7 +83,7 @@ TEST(AddCommand, WhatCannotBeAddedIsNamedAndExitsOne) {
   SettingsText settings;
   settings.filePath = t.file("album/html");
   t.write("album/html/trip.frn", settings.bytes());
-  t.write("camera/a.jpg", "a");
+  t.write("camera/a.jpg", tagged_picture::picture("a"));
   const ProgramOutcome o =
       runProgram(t.path(), {"--add", "album/html/trip.frn", "camera/gone.jpg", "camera/a.jpg"});
   EXPECT_EQ(o.exitCode, 1);

@@ -12,6 +12,7 @@
 #include "platform/file_copy.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
+#include "support/tagged_picture.h"
 #include "support/temp_folder.h"
 
 using namespace album;
@@ -19,7 +20,8 @@ using namespace album;
 namespace {
 
 // A file of the fixture: "<folder>" makes a folder, "<fifo>" a named pipe (a file nobody can
-// read as a picture, even the superuser), anything else the file's bytes.
+// read as a picture, even the superuser), "<text>..." a file of those bytes that is no picture,
+// anything else a picture tagged with those bytes.
 struct File {
   const char* path;  // below the test's folder
   const char* bytes;
@@ -33,16 +35,21 @@ void make(const TempFolder& t, const File& f) {
   } else if (bytes == "<fifo>") {
     t.makeFolder(QFileInfo(path).path());
     ASSERT_EQ(::mkfifo(QFile::encodeName(t.file(path)).constData(), 0644), 0);
+  } else if (bytes.startsWith("<text>")) {
+    t.write(path, bytes.mid(6));
   } else {
-    t.write(path, bytes);
+    t.write(path, tagged_picture::picture(bytes));
   }
 }
 
-// The images folder as "name=bytes", sorted; every file that is there, temporary files too.
+// The images folder as "name=tag" (the bytes of what is no tagged picture), sorted; every file
+// that is there, temporary files too.
 QStringList imagesOf(const TempFolder& t) {
   QStringList out;
   for (const QString& name : t.names(QStringLiteral("album/images")))
-    out << name + u'=' + QString::fromUtf8(t.read(QStringLiteral("album/images/") + name));
+    out << name + u'=' +
+               QString::fromUtf8(
+                   tagged_picture::tagOf(t.read(QStringLiteral("album/images/") + name)));
   return out;
 }
 
@@ -216,8 +223,8 @@ TEST(PictureImport, DropTable) {
 
 TEST(PictureImport, NamesakeQuestionNamesBothNames) {
   TempFolder t;
-  t.write("album/images/DSC0001.JPG", "old");
-  t.write("camera/DSC0001.JPG", "new");
+  t.write("album/images/DSC0001.JPG", tagged_picture::picture("old"));
+  t.write("camera/DSC0001.JPG", tagged_picture::picture("new"));
   FakePrompt prompt{true};
   const std::atomic<bool> cancel{false};
   const ImportReport report = PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
@@ -247,7 +254,7 @@ TEST(PictureImport, NumberedNames) {
 // and the user is told that nothing was copied.
 TEST(PictureImport, WithoutAlbumFolderNamesOnly) {
   TempFolder t;
-  t.write("camera/a.jpg", "a");
+  t.write("camera/a.jpg", tagged_picture::picture("a"));
   FakePrompt prompt;
   const std::atomic<bool> cancel{false};
   const ImportReport report =
@@ -265,6 +272,7 @@ TEST(PictureImport, CopyKeepsBytesAndTimes) {
   t.makeFolder("album/html");
   QByteArray big(5 * 1024 * 1024 + 17, '\0');
   for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 31 % 251);
+  big = tagged_picture::picture(big);
   const QString source = t.write("camera/big.jpg", big);
   const struct timespec times[2] = {{1111111111, 123456789}, {1222222222, 987654321}};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
@@ -290,9 +298,10 @@ TEST(PictureImport, CancelOrFullDiskMidCopyLeavesNoPartialFile) {
     SCOPED_TRACE(cancelIt ? "cancel" : "full disk");
     TempFolder t;
     t.makeFolder("album/html");
-    const QString first = t.write("camera/a.jpg", "a");
-    const QString big = t.write("camera/big.jpg", QByteArray(3 * 1024 * 1024, 'b'));
-    const QString last = t.write("camera/c.jpg", "c");
+    const QString first = t.write("camera/a.jpg", tagged_picture::picture("a"));
+    const QString big =
+        t.write("camera/big.jpg", tagged_picture::picture(QByteArray(3 * 1024 * 1024, 'b')));
+    const QString last = t.write("camera/c.jpg", tagged_picture::picture("c"));
     std::atomic<bool> cancel{false};
     int chunks = 0;
     // The second chunk of the big picture: part of it is in its temporary file by then.
