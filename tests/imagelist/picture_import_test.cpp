@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "imagelist/entry_names.h"
+#include "imagelist/image_list.h"
 #include "platform/file_copy.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
@@ -326,6 +328,89 @@ TEST(PictureImport, CancelOrFullDiskMidCopyLeavesNoPartialFile) {
       EXPECT_EQ(imagesOf(t), (QStringList{"a.jpg=a", "c.jpg=c"}));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Names the list file cannot carry come in under one it can, and the user is told; what is no
+// picture, by its content, never comes in, whatever its name or a link says; a name the system
+// gave with bytes that are no UTF-8 is refused as such.
+TEST(PictureImport, HostileNamesAndContents) {
+  const QString separator = ImageList::kSeparator;
+  const struct {
+    QString dropped;  // below camera/ (or album/images/ with "in:")
+    QString listed;   // the name the list gets; empty: refused
+    bool told;        // named in the message
+  } cases[] = {
+      {"--filelistend", "_--filelistend (2)", true},  // a namesake holds "_--filelistend"
+      {"FilePath=x.jpg", "FilePath=x.jpg", false},
+      {"Refresh=0", "Refresh=0", false},
+      {"--filelist", "--filelist", false},
+      {"cr\rname.jpg", "cr_name.jpg", true},
+      {"lf\nname.jpg", "lf_name.jpg", true},
+      {"vt\x0Bname.jpg", "vt_name.jpg", true},
+      {separator, "_" + separator, true},
+      {"in:--filelistend", "_--filelistend (2)", true},
+      {"passwd.jpg", "", true},                          // a link to a text file
+      {"text.jpg", "", true},
+      {"in:notes.jpg", "", true},                        // no picture, though in images already
+      {"picture-link.jpg", "picture-link.jpg", false},   // a link to a picture: its bytes
+      {u"bad\uFFFD.jpg"_qs, "", true},                   // what Qt makes of a byte 0xFF
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(visibleName(c.dropped).toStdString());
+    TempFolder t;
+    t.makeFolder("album/html");
+    t.write("album/images/_--filelistend", tagged_picture::picture("other"));
+    t.write("album/images/--filelistend", tagged_picture::picture("in"));
+    t.write("album/images/notes.jpg", "notes");
+    t.write("camera/text.jpg", "root:x:0:0:root:/root:/bin/bash\n");
+    t.write("camera/real.png", tagged_picture::picture("real"));
+    QFile::link("/etc/passwd", t.file("camera/passwd.jpg"));
+    QFile::link(t.file("camera/real.png"), t.file("camera/picture-link.jpg"));
+    const bool inside = c.dropped.startsWith(u"in:");
+    const QString name = inside ? c.dropped.mid(3) : c.dropped;
+    if (!inside && !QFileInfo::exists(t.file("camera/" + name)) && !name.contains(QChar(0xFFFD)))
+      t.write("camera/" + name, tagged_picture::picture("hostile"));
+    const QString source = t.file((inside ? "album/images/" : "camera/") + name);
+    FakePrompt prompt{true};
+    const std::atomic<bool> cancel{false};
+    const ImportReport report = PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
+                                              {source})
+                                    .run(prompt, {}, cancel);
+    EXPECT_EQ(report.names, c.listed.isEmpty() ? QStringList{} : QStringList{c.listed});
+    EXPECT_EQ(report.failures.size(), c.listed.isEmpty() ? 1 : 0);
+    const QString message = report.message();
+    EXPECT_EQ(!message.isEmpty(), c.told) << message.toStdString();
+    if (!c.listed.isEmpty()) {
+      EXPECT_TRUE(t.read("album/images/" + c.listed).startsWith(tagged_picture::prefix()));
+      EXPECT_FALSE(QFileInfo(t.file("album/images/" + c.listed)).isSymLink());
+      if (c.told) {
+        EXPECT_TRUE(message.contains(c.listed)) << message.toStdString();
+      }
+    }
+    if (c.listed.isEmpty() && !inside) {
+      EXPECT_EQ(t.names("album/images"),
+                (QStringList{"--filelistend", "_--filelistend", "notes.jpg"}));
+    }
+    // A message line stays one line: the name's control characters are shown, not kept.
+    for (const QString& line : message.split(u'\r')) EXPECT_FALSE(line.contains(u'\n'));
+  }
+  // The real reasons, not a missing file's.
+  TempFolder t;
+  t.makeFolder("album/html");
+  t.write("camera/text.jpg", "plain text");
+  FakePrompt prompt;
+  const std::atomic<bool> cancel{false};
+  const ImportReport report =
+      PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
+                    {t.file("camera/text.jpg"), t.file(u"camera/bad\uFFFD.jpg"_qs)})
+          .run(prompt, {}, cancel);
+  ASSERT_EQ(report.failures.size(), 2);
+  EXPECT_TRUE(report.failures[0].reason.contains(u"画像ファイルではありません"));
+  EXPECT_TRUE(report.failures[1].reason.contains(u"UTF-8"));
 }
 
 }  // namespace
