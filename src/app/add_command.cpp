@@ -106,6 +106,8 @@ int runAddCommand(const CommandLine& command) {
       printLine(stderr, saved.error.message());
       return 1;
     }
+    for (const QString& carried : saved.carriedEntries)
+      printLine(stderr, carried + QStringLiteral(" として保存しました (元の名前は一覧に書けません)"));
   }
   printLine(stdout, QStringLiteral("%1 件をリストに追加しました（コピー %2 件）")
                         .arg(report.names.size())

@@ -1,10 +1,18 @@
 #include "imagelist/picture_import.h"
 
-#include <QFileInfo>
+#include <unistd.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+#include "imagelist/admission.h"
+#include "imagelist/entry_names.h"
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "platform/temporary_file.h"
+#include "platform/text_file.h"
 
 namespace album {
 
@@ -27,6 +35,10 @@ QString ImportReport::message() const {
   if (noAlbumFolder)
     lines << QStringLiteral(
         "出力フォルダが指定されていないため、画像をimagesフォルダにコピーしていません");
+  if (!renamedForList.isEmpty()) {
+    lines << QStringLiteral("次の画像は、名前をそのまま一覧に書けないため、別の名前で追加しました:");
+    lines << renamedForList;
+  }
   if (!failures.isEmpty()) {
     lines << QStringLiteral("次のファイルを追加できませんでした:");
     for (const Status& failure : failures) lines << failure.message();
@@ -43,6 +55,26 @@ PictureImport::PictureImport(AlbumPaths album, QStringList sources)
 
 namespace {
 
+const QString kUnlistable = QStringLiteral(
+    "この名前は一覧 (設定ファイル) に書けません (改行などの制御文字を含むか、一覧の区切りの行と同じ名前です)");
+const QString kNotUtf8 = QStringLiteral(
+    "ファイル名に UTF-8 ではないバイトが含まれているため、このファイルを開けません");
+
+// Why the file at path may not come in (admission.h), or nothing when it may.
+std::optional<Status> refusal(const QString& path) {
+  Status error;
+  const int fd = openPlainFile(path, &error, nullptr);
+  if (fd < 0) return error;
+  QFile content;
+  if (!content.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return Status::Error(path, content.errorString());
+  }
+  const QString why = whyNotAdmitted(content);
+  if (why.isEmpty()) return std::nullopt;
+  return Status::Error(path, why);
+}
+
 bool isInside(const QString& path, const QString& folder) {
   const QString parent = QFileInfo(GetParentFolderName(path)).canonicalFilePath();
   return !parent.isEmpty() && parent == QFileInfo(folder).canonicalFilePath();
@@ -56,19 +88,24 @@ class Arrival {
   Arrival(const QString& source, const QString& images, Prompt& prompt,
           const std::atomic<bool>& cancel, ImportReport& report)
       : m_source(source),
-        m_name(GetFileName(source)),
+        m_original(GetFileName(source)),
+        m_name(carriedName(m_original)),
         m_images(images),
         m_prompt(prompt),
         m_cancel(cancel),
         m_report(report) {}
 
   bool bringIn() {
+    if (const std::optional<Status> refused = refusal(m_source)) {
+      m_report.failures << *refused;
+      return true;
+    }
     bool asked = false;
     for (int n = 1;; ++n) {
       const QString candidate = n == 1 ? m_name : numberedName(m_name, n);
       const QString target = joinPath(m_images, candidate);
       if (nameIsFree(target)) {
-        const CopyResult copy = copyToFreeName(m_source, target, m_cancel);
+        const CopyResult copy = copyToFreeName(m_source, target, m_cancel, whyNotAdmitted);
         if (copy.outcome == CopyResult::Cancelled) {
           m_report.notStarted << m_name;
           return false;
@@ -131,11 +168,15 @@ class Arrival {
 
   void arrived(const QString& name) {
     m_report.names << name;
-    if (name != m_name) m_report.renamed << m_name + QStringLiteral(" → ") + name;
+    if (m_name != m_original)
+      m_report.renamedForList << visibleName(m_original) + QStringLiteral(" → ") + name;
+    else if (name != m_name)
+      m_report.renamed << m_name + QStringLiteral(" → ") + name;
   }
 
   const QString& m_source;
-  const QString m_name;
+  const QString m_original;  // the name the picture has where it comes from
+  const QString m_name;      // the name it comes in under, before any namesake's number
   const QString& m_images;
   Prompt& m_prompt;
   const std::atomic<bool>& m_cancel;
@@ -151,13 +192,22 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
   const auto tell = [&](int done) {
     if (progress) progress(done, total, done < total ? GetFileName(m_sources[done]) : QString());
   };
+  // A name appended as it is, without a copy: never one the list file cannot carry.
+  const auto appendAsItIs = [&report](const QString& source) {
+    const QString name = GetFileName(source);
+    if (listCanCarry(name))
+      report.names << name;
+    else
+      report.failures << Status::Error(visibleName(source), kUnlistable);
+  };
   if (!m_album.hasAlbumFolder()) {
     report.noAlbumFolder = !m_sources.isEmpty();
-    for (const QString& source : m_sources) report.names << GetFileName(source);
+    for (const QString& source : m_sources) appendAsItIs(source);
     tell(total);
     return report;
   }
   const QString images = m_album.images();
+  if (FolderExists(images)) removeStaleTemporaryFiles(images);
   for (int i = 0; i < total; ++i) {
     tell(i);
     const QString& source = m_sources[i];
@@ -167,8 +217,20 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
       break;
     }
     // As the list always took them: a folder by its name; a picture already in place by its own.
-    if (FolderExists(source) || (FileExists(source) && isInside(source, images))) {
-      report.names << name;
+    if (FolderExists(source)) {
+      appendAsItIs(source);
+      continue;
+    }
+    // The system's name held bytes that are no UTF-8, and its decoded form names no file.
+    if (!FileExists(source) && source.contains(QChar::ReplacementCharacter)) {
+      report.failures << Status::Error(source, kNotUtf8);
+      continue;
+    }
+    if (FileExists(source) && isInside(source, images) && listCanCarry(name)) {
+      if (const std::optional<Status> refused = refusal(source))
+        report.failures << *refused;
+      else
+        report.names << name;
       continue;
     }
     if (!isPlainFileName(name)) {

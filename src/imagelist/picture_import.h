@@ -24,14 +24,18 @@ struct ImportReport {
   QStringList names;
   int copied = 0;
   QStringList renamed;     // "DSC0001.JPG → DSC0001 (2).JPG", namesakes added under a free name
+  // "a\nb.jpg → a_b.jpg": pictures whose own name the list file cannot carry (entry_names.h),
+  // added under the carried name (or its first free number); the original name shown with its
+  // control characters visible.
+  QStringList renamedForList;
   QStringList leftOut;     // names of namesakes the user chose to leave out
   QList<Status> failures;  // files that could not be brought in, with the reason
   QStringList notStarted;  // names left for the cancel, the one under way included
   bool noAlbumFolder = false;  // no output folder: the names were added, nothing was copied
 
   bool cancelled() const { return !notStarted.isEmpty(); }
-  // The message for the user, lines joined by "\r"; empty when everything asked for arrived or
-  // was left out by the user's own answer.
+  // The message for the user, lines joined by "\r"; empty when everything asked for arrived
+  // under its own name or a namesake's number, or was left out by the user's own answer.
   QString message() const;
 };
 
@@ -45,8 +49,17 @@ class PictureImport {
   // sources: the dropped paths in their order; album: where the pictures go (images()).
   PictureImport(AlbumPaths album, QStringList sources);
 
-  // Brings the files in one by one, making the images folder when it is missing:
-  // - a file already in the images folder, or a folder: its name, nothing copied;
+  // Brings the files in one by one, making the images folder when it is missing, and first
+  // removing from it the temporary files that runs killed while copying left behind
+  // (removeStaleTemporaryFiles):
+  // - only a picture comes in (admission.h, by its content; a link is followed to what it
+  //   names); anything else is a failure with its reason, and nothing of it is copied;
+  // - a picture already in the images folder, or a folder: its name, nothing copied;
+  // - a name the list file cannot carry (entry_names.h) is never listed as it is: a picture
+  //   is copied under carriedName (renamedForList says so; one already in the images folder
+  //   too), a folder, or a name without an album folder, is a failure with that reason;
+  // - a path the system gave with bytes that are no UTF-8 cannot be opened by its decoded
+  //   name: a failure that says so;
   // - a free name in the images folder: the file is copied there (copyToFreeName: atomic, its
   //   times kept, never over another file);
   // - a file of that name with the same bytes: its name, nothing copied;

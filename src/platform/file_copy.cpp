@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QHashFunctions>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -84,10 +85,50 @@ int linkWithoutReplacing(const QByteArray& tmp, const QByteArray& target) {
   return ::rename(tmp.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+// What check says of the file open at fd, read from its start; the descriptor is left at the
+// start again.
+QString refusalOf(int fd, const ContentCheck& check) {
+  if (!check) return {};
+  QString why;
+  {
+    QFile content;
+    if (::lseek(fd, 0, SEEK_SET) != 0 ||
+        !content.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+      return systemError(errno);
+    why = check(content);
+  }
+  if (::lseek(fd, 0, SEEK_SET) != 0) return systemError(errno);
+  return why;
+}
+
+// One reading of a file from its start, chunk by chunk, with a hash of what it read: enough to
+// tell one version of a file from another (nobody chooses the bytes against it here).
+struct Pass {
+  enum End { Whole, Cancelled, Unreadable, Stopped } end = Whole;
+  size_t hash = 0;
+  int err = 0;  // for Unreadable
+};
+
+// Hands each chunk to use, which stops the pass by returning false. cancel is read between
+// chunks.
+template <typename Use>
+Pass readThrough(int fd, char* buffer, const std::atomic<bool>& cancel, Use use) {
+  Pass pass;
+  if (::lseek(fd, 0, SEEK_SET) != 0) return {Pass::Unreadable, 0, errno};
+  for (;;) {
+    if (cancel.load()) return {Pass::Cancelled};
+    const ssize_t n = readFully(fd, buffer, kChunk);
+    if (n < 0) return {Pass::Unreadable, 0, errno};
+    if (n == 0) return pass;
+    pass.hash = qHashBits(buffer, size_t(n), pass.hash);
+    if (!use(size_t(n))) return {Pass::Stopped};
+  }
+}
+
 }  // namespace
 
 CopyResult copyToFreeName(const QString& source, const QString& target,
-                          const std::atomic<bool>& cancel) {
+                          const std::atomic<bool>& cancel, const ContentCheck& check) {
   const auto failed = [](const QString& path, const QString& reason) {
     return CopyResult{CopyResult::Failed, Status::Error(path, reason)};
   };
@@ -99,6 +140,8 @@ CopyResult copyToFreeName(const QString& source, const QString& target,
   const QByteArray native = QFile::encodeName(target);
   if (FileExists(target) || FolderExists(target)) return {CopyResult::Taken, {}};
   if (faultInjected(FileOp::Create, target)) return failed(target, systemError(EACCES));
+  // Refused before anything is written: a big file that is no picture costs no copy.
+  if (const QString why = refusalOf(in.get(), check); !why.isEmpty()) return failed(source, why);
 
   QByteArray tmp = temporaryTemplate(native);
   Descriptor out(createTemporaryFile(target, tmp, &error));
@@ -109,16 +152,35 @@ CopyResult copyToFreeName(const QString& source, const QString& target,
   ::fchmod(out.get(), newFileMode());
 
   const std::unique_ptr<char[]> buffer(new char[kChunk]);
-  for (;;) {
-    if (cancel.load()) return {CopyResult::Cancelled, {}};
-    const ssize_t n = readFully(in.get(), buffer.get(), kChunk);
-    if (n < 0) return failed(source, systemError(errno));
-    if (n == 0) break;
-    // Asked before every chunk, so that an injected failure strikes as a full disk does: with
-    // part of the bytes out.
-    if (faultInjected(FileOp::Write, target)) return failed(target, systemError(ENOSPC));
-    if (!writeFully(out.get(), buffer.get(), size_t(n))) return failed(target, systemError(errno));
+  for (int attempt = 1;; ++attempt) {
+    if (::fstat(in.get(), &st) != 0) return failed(source, systemError(errno));
+    if (::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0)
+      return failed(target, systemError(errno));
+    CopyResult stopped;
+    const Pass copy = readThrough(in.get(), buffer.get(), cancel, [&](size_t n) {
+      // Asked before every chunk, so that an injected failure strikes as a full disk does: with
+      // part of the bytes out.
+      if (faultInjected(FileOp::Write, target)) stopped = failed(target, systemError(ENOSPC));
+      else if (!writeFully(out.get(), buffer.get(), n)) stopped = failed(target, systemError(errno));
+      return stopped.outcome == CopyResult::Copied;
+    });
+    // Read again: a source written to while it was copied (a camera still saving, a program
+    // rewriting it) gives other bytes now, and the copy may hold parts of two versions.
+    const Pass again = copy.end == Pass::Whole
+                           ? readThrough(in.get(), buffer.get(), cancel, [](size_t) { return true; })
+                           : copy;
+    switch (again.end) {
+      case Pass::Cancelled: return {CopyResult::Cancelled, {}};
+      case Pass::Unreadable: return failed(source, systemError(again.err));
+      case Pass::Stopped: return stopped;
+      case Pass::Whole: break;
+    }
+    if (again.hash == copy.hash) break;
+    if (attempt == kCopyAttempts)
+      return failed(source, QStringLiteral("コピーしている間にファイルが書き換えられました (%1 回)")
+                                .arg(kCopyAttempts));
   }
+  if (const QString why = refusalOf(out.get(), check); !why.isEmpty()) return failed(source, why);
   // The picture keeps the time it was taken at, as far as its file tells it.
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (::futimens(out.get(), times) != 0) return failed(target, systemError(errno));

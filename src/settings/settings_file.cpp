@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "imagelist/entry_names.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "platform/file_system.h"
@@ -25,7 +26,7 @@ const char* const kKeys[15] = {
     "Left=",         "Width=",          "Height=",        "BGC=",       "TxtC=",
     "TemplatePath=", "ThumbnailCount=", "PartsLocation=", "ReturnURL=", "SaveFlag="};
 const char* const kListStart = "--filelist";
-const char* const kListEnd = "--filelistend";
+const char* const kListEnd = "--filelistend";  // kListEndLine, in the form of the keys
 const char* const kHVCheckKey = "HVCheck=";
 const char* const kRefreshKey = "Refresh=";
 constexpr char kLineBreakInLine = '\x0B';
@@ -264,8 +265,15 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
   };
   for (int i = 0; i < 15; ++i) addLine(kKeys[i], values[i]);
   addLine(kListStart, {});
-  for (const QString& entry : list.entries())
-    if (entry != ImageList::kSeparator) addLine("", entry);
+  for (const QString& entry : list.entries()) {
+    if (entry == ImageList::kSeparator) continue;
+    // The last guard of the list: a line that would end it early or split into others is never
+    // written as it is.
+    const QString carried = carriedEntry(entry);
+    if (carried != entry)
+      result.carriedEntries << visibleName(entry) + QStringLiteral(" → ") + carried;
+    addLine("", carried);
+  }
   addLine(kListEnd, {});
   addLine(kHVCheckKey, HVCheckText(settings.HVCheck));
   addLine(kRefreshKey, settings.RefreshFlag);

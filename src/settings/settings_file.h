@@ -53,10 +53,17 @@ struct SaveResult {
   // was written as UTF-8 with a byte-order mark; code page 932 otherwise.
   QStringList unicodeTexts;
   bool unicode() const { return !unicodeTexts.isEmpty(); }
+  // Entries that would have read back as something else (a file name with a line break in it,
+  // an entry that is the list's end line) and were written as carriedEntry (entry_names.h)
+  // makes them, as "old → new" with the old name's control characters shown. Pictures come
+  // into the list under names the file carries, so this stays empty but for a list made by
+  // hand.
+  QStringList carriedEntries;
 };
 
 // Writes the whole store. An existing file is replaced only after the Yes of the overwrite
 // question, and only once the new file is whole: a failure leaves the old file byte for byte.
+// Every entry line written reads back as what was written (carriedEntries).
 SaveResult SaveFile(const QString& path, const Settings& settings, const FormFields& fields,
                     const ImageList& list, Prompt& prompt);
 

@@ -468,7 +468,7 @@ TEST(FailureMessage, ListsEveryFailureUpToALimit) {
   EXPECT_EQ(lines[1], "p0.html: 理由");
   EXPECT_TRUE(lines.last().contains("5"));
   RunReport project;
-  project.projectFile = SaveResult{SaveResult::Failed, Status::Error("x.frn", "disk full"), {}};
+  project.projectFile = SaveResult{SaveResult::Failed, Status::Error("x.frn", "disk full"), {}, {}};
   EXPECT_TRUE(failureMessage(project).contains("x.frn: disk full"));
   EXPECT_FALSE(project.complete());
 }

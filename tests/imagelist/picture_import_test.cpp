@@ -9,9 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "imagelist/entry_names.h"
+#include "imagelist/image_list.h"
 #include "platform/file_copy.h"
 #include "support/fake_prompt.h"
 #include "support/qt_printers.h"
+#include "support/tagged_picture.h"
 #include "support/temp_folder.h"
 
 using namespace album;
@@ -19,7 +22,8 @@ using namespace album;
 namespace {
 
 // A file of the fixture: "<folder>" makes a folder, "<fifo>" a named pipe (a file nobody can
-// read as a picture, even the superuser), anything else the file's bytes.
+// read as a picture, even the superuser), "<text>..." a file of those bytes that is no picture,
+// anything else a picture tagged with those bytes.
 struct File {
   const char* path;  // below the test's folder
   const char* bytes;
@@ -33,16 +37,21 @@ void make(const TempFolder& t, const File& f) {
   } else if (bytes == "<fifo>") {
     t.makeFolder(QFileInfo(path).path());
     ASSERT_EQ(::mkfifo(QFile::encodeName(t.file(path)).constData(), 0644), 0);
+  } else if (bytes.startsWith("<text>")) {
+    t.write(path, bytes.mid(6));
   } else {
-    t.write(path, bytes);
+    t.write(path, tagged_picture::picture(bytes));
   }
 }
 
-// The images folder as "name=bytes", sorted; every file that is there, temporary files too.
+// The images folder as "name=tag" (the bytes of what is no tagged picture), sorted; every file
+// that is there, temporary files too.
 QStringList imagesOf(const TempFolder& t) {
   QStringList out;
   for (const QString& name : t.names(QStringLiteral("album/images")))
-    out << name + u'=' + QString::fromUtf8(t.read(QStringLiteral("album/images/") + name));
+    out << name + u'=' +
+               QString::fromUtf8(
+                   tagged_picture::tagOf(t.read(QStringLiteral("album/images/") + name)));
   return out;
 }
 
@@ -216,8 +225,8 @@ TEST(PictureImport, DropTable) {
 
 TEST(PictureImport, NamesakeQuestionNamesBothNames) {
   TempFolder t;
-  t.write("album/images/DSC0001.JPG", "old");
-  t.write("camera/DSC0001.JPG", "new");
+  t.write("album/images/DSC0001.JPG", tagged_picture::picture("old"));
+  t.write("camera/DSC0001.JPG", tagged_picture::picture("new"));
   FakePrompt prompt{true};
   const std::atomic<bool> cancel{false};
   const ImportReport report = PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
@@ -247,7 +256,7 @@ TEST(PictureImport, NumberedNames) {
 // and the user is told that nothing was copied.
 TEST(PictureImport, WithoutAlbumFolderNamesOnly) {
   TempFolder t;
-  t.write("camera/a.jpg", "a");
+  t.write("camera/a.jpg", tagged_picture::picture("a"));
   FakePrompt prompt;
   const std::atomic<bool> cancel{false};
   const ImportReport report =
@@ -265,6 +274,7 @@ TEST(PictureImport, CopyKeepsBytesAndTimes) {
   t.makeFolder("album/html");
   QByteArray big(5 * 1024 * 1024 + 17, '\0');
   for (qsizetype i = 0; i < big.size(); ++i) big[i] = char(i * 31 % 251);
+  big = tagged_picture::picture(big);
   const QString source = t.write("camera/big.jpg", big);
   const struct timespec times[2] = {{1111111111, 123456789}, {1222222222, 987654321}};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
@@ -290,9 +300,10 @@ TEST(PictureImport, CancelOrFullDiskMidCopyLeavesNoPartialFile) {
     SCOPED_TRACE(cancelIt ? "cancel" : "full disk");
     TempFolder t;
     t.makeFolder("album/html");
-    const QString first = t.write("camera/a.jpg", "a");
-    const QString big = t.write("camera/big.jpg", QByteArray(3 * 1024 * 1024, 'b'));
-    const QString last = t.write("camera/c.jpg", "c");
+    const QString first = t.write("camera/a.jpg", tagged_picture::picture("a"));
+    const QString big =
+        t.write("camera/big.jpg", tagged_picture::picture(QByteArray(3 * 1024 * 1024, 'b')));
+    const QString last = t.write("camera/c.jpg", tagged_picture::picture("c"));
     std::atomic<bool> cancel{false};
     int chunks = 0;
     // The second chunk of the big picture: part of it is in its temporary file by then.
@@ -317,6 +328,89 @@ TEST(PictureImport, CancelOrFullDiskMidCopyLeavesNoPartialFile) {
       EXPECT_EQ(imagesOf(t), (QStringList{"a.jpg=a", "c.jpg=c"}));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Names the list file cannot carry come in under one it can, and the user is told; what is no
+// picture, by its content, never comes in, whatever its name or a link says; a name the system
+// gave with bytes that are no UTF-8 is refused as such.
+TEST(PictureImport, HostileNamesAndContents) {
+  const QString separator = ImageList::kSeparator;
+  const struct {
+    QString dropped;  // below camera/ (or album/images/ with "in:")
+    QString listed;   // the name the list gets; empty: refused
+    bool told;        // named in the message
+  } cases[] = {
+      {"--filelistend", "_--filelistend (2)", true},  // a namesake holds "_--filelistend"
+      {"FilePath=x.jpg", "FilePath=x.jpg", false},
+      {"Refresh=0", "Refresh=0", false},
+      {"--filelist", "--filelist", false},
+      {"cr\rname.jpg", "cr_name.jpg", true},
+      {"lf\nname.jpg", "lf_name.jpg", true},
+      {"vt\x0Bname.jpg", "vt_name.jpg", true},
+      {separator, "_" + separator, true},
+      {"in:--filelistend", "_--filelistend (2)", true},
+      {"passwd.jpg", "", true},                          // a link to a text file
+      {"text.jpg", "", true},
+      {"in:notes.jpg", "", true},                        // no picture, though in images already
+      {"picture-link.jpg", "picture-link.jpg", false},   // a link to a picture: its bytes
+      {u"bad\uFFFD.jpg"_qs, "", true},                   // what Qt makes of a byte 0xFF
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(visibleName(c.dropped).toStdString());
+    TempFolder t;
+    t.makeFolder("album/html");
+    t.write("album/images/_--filelistend", tagged_picture::picture("other"));
+    t.write("album/images/--filelistend", tagged_picture::picture("in"));
+    t.write("album/images/notes.jpg", "notes");
+    t.write("camera/text.jpg", "root:x:0:0:root:/root:/bin/bash\n");
+    t.write("camera/real.png", tagged_picture::picture("real"));
+    QFile::link("/etc/passwd", t.file("camera/passwd.jpg"));
+    QFile::link(t.file("camera/real.png"), t.file("camera/picture-link.jpg"));
+    const bool inside = c.dropped.startsWith(u"in:");
+    const QString name = inside ? c.dropped.mid(3) : c.dropped;
+    if (!inside && !QFileInfo::exists(t.file("camera/" + name)) && !name.contains(QChar(0xFFFD)))
+      t.write("camera/" + name, tagged_picture::picture("hostile"));
+    const QString source = t.file((inside ? "album/images/" : "camera/") + name);
+    FakePrompt prompt{true};
+    const std::atomic<bool> cancel{false};
+    const ImportReport report = PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
+                                              {source})
+                                    .run(prompt, {}, cancel);
+    EXPECT_EQ(report.names, c.listed.isEmpty() ? QStringList{} : QStringList{c.listed});
+    EXPECT_EQ(report.failures.size(), c.listed.isEmpty() ? 1 : 0);
+    const QString message = report.message();
+    EXPECT_EQ(!message.isEmpty(), c.told) << message.toStdString();
+    if (!c.listed.isEmpty()) {
+      EXPECT_TRUE(t.read("album/images/" + c.listed).startsWith(tagged_picture::prefix()));
+      EXPECT_FALSE(QFileInfo(t.file("album/images/" + c.listed)).isSymLink());
+      if (c.told) {
+        EXPECT_TRUE(message.contains(c.listed)) << message.toStdString();
+      }
+    }
+    if (c.listed.isEmpty() && !inside) {
+      EXPECT_EQ(t.names("album/images"),
+                (QStringList{"--filelistend", "_--filelistend", "notes.jpg"}));
+    }
+    // A message line stays one line: the name's control characters are shown, not kept.
+    for (const QString& line : message.split(u'\r')) EXPECT_FALSE(line.contains(u'\n'));
+  }
+  // The real reasons, not a missing file's.
+  TempFolder t;
+  t.makeFolder("album/html");
+  t.write("camera/text.jpg", "plain text");
+  FakePrompt prompt;
+  const std::atomic<bool> cancel{false};
+  const ImportReport report =
+      PictureImport(AlbumPaths::ofOutputFolder(t.file("album/html")),
+                    {t.file("camera/text.jpg"), t.file(u"camera/bad\uFFFD.jpg"_qs)})
+          .run(prompt, {}, cancel);
+  ASSERT_EQ(report.failures.size(), 2);
+  EXPECT_TRUE(report.failures[0].reason.contains(u"画像ファイルではありません"));
+  EXPECT_TRUE(report.failures[1].reason.contains(u"UTF-8"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/fault_hook.h"
 #include "publish/destination.h"
 #include "publish/publish_record.h"
+#include "support/tagged_picture.h"
 
 using namespace album;
 
@@ -211,12 +212,12 @@ void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
   MainWindow& w = *a.w;
   a.app.mkdir("photos/folder");
-  a.app.write("photos/x.jpg", "x");
-  a.app.write("photos/y.JPG", "y");
+  a.app.write("photos/x.jpg", tagged_picture::picture("x"));
+  a.app.write("photos/y.JPG", tagged_picture::picture("y"));
   dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
                                             a.app.file("photos/folder")}));
   QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
-  QCOMPARE(a.app.read("images/y.JPG"), QByteArray("y"));
+  QCOMPARE(a.app.read("images/y.JPG"), tagged_picture::picture("y"));
   QCOMPARE(w.imageList().pageCount(), 6);
   QCOMPARE(selectedOf(w), QString());
   QVERIFY(!QFile::exists(a.listPage()));

@@ -11,6 +11,7 @@
 #include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
+#include "support/tagged_picture.h"
 
 using namespace album;
 
@@ -84,9 +85,10 @@ void MainWindowDropsTest::dropKinds_data() {
                                             << "" << true;
   }
 
-  // The list appends local files and folders by name and refreshes nothing.
+  // The list appends local pictures and folders by name and refreshes nothing; a project file is
+  // no picture and is refused with its reason (the one message of the table).
   QTest::newRow("lstImages: project file") << "lstImages" << Drag::ProjectFile << true << "hd"
-                                           << "a.jpg b.jpg | trip.frn x.jpg"
+                                           << "a.jpg b.jpg | x.jpg"
                                            << "html"
                                            << "" << false;
   QTest::newRow("lstImages: picture") << "lstImages" << Drag::Picture << true << "hd"
@@ -155,7 +157,7 @@ void MainWindowDropsTest::dropKinds() {
   AppFolder app;
   app.mkdir("html");
   app.mkdir("out");
-  app.write("x.jpg", "not read");
+  app.write("x.jpg", tagged_picture::picture("not read"));
   SettingsText settings;
   settings.header = QStringLiteral("hd");
   settings.filePath = app.file("html");
@@ -192,7 +194,7 @@ void MainWindowDropsTest::dropKinds() {
     QCOMPARE((QStringList{control<QLineEdit>(w, "Text2")->text(), control<QComboBox>(w, "cmbFree1")->currentText(), control<QComboBox>(w, "cmbFree2")->currentText(),
                           control<QComboBox>(w, "cmbBGC")->currentText(), control<QComboBox>(w, "cmbTC")->currentText(), control<QLineEdit>(w, "txtPage")->text()}),
              fieldTexts);
-  QVERIFY(h.prompt.messages.isEmpty());
+  QCOMPARE(h.prompt.messages.isEmpty(), !(controlName == u"lstImages" && drag == Drag::ProjectFile));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(MainWindowDropsTest)

@@ -9,6 +9,7 @@
 #include "widgets/colour_button.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
+#include "support/tagged_picture.h"
 #include "platform/cp932.h"
 #include "platform/fault_hook.h"
 
@@ -138,7 +139,8 @@ void MainWindowStartupTest::secondStart_RestoresTheStateOfTheClose() {
     dropOn(control<QPlainTextEdit>(w, "txtFilePath")->viewport(), fileDrop({app.file("html")}));
     QStringList camera;
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) camera << app.file("camera/") + name;
-    for (const QString& picture : camera) app.write(picture.mid(app.path().size()), "jpeg");
+    for (const QString& picture : camera)
+      app.write(picture.mid(app.path().size()), tagged_picture::picture("jpeg"));
     dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop(camera));
     w.imageList().setEntry(0, QStringLiteral("a.jpg/夕焼け"));
     control<QComboBox>(w, "cmbBGC")->setEditText(QStringLiteral("#123456"));
