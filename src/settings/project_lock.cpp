@@ -1,5 +1,6 @@
 #include "settings/project_lock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -28,6 +29,28 @@ QString holderText(const QLockFile& file) {
   return text + QStringLiteral("）");
 }
 
+// A lock file that names no holder: its maker was killed between making it and writing itself
+// into it (or something else wrote it). QLockFile takes over a lock only from a holder it knows
+// to be gone, so such a file would block every run; once it is older than any maker takes to
+// write it, it is removed (QLockFile leaves alone a file a live holder keeps locked).
+constexpr std::chrono::seconds kUnnamedHolderAge{10};
+
+bool waitForLock(QLockFile& file, std::chrono::milliseconds wait) {
+  using namespace std::chrono;
+  const steady_clock::time_point end = steady_clock::now() + wait;
+  for (;;) {
+    const milliseconds left = duration_cast<milliseconds>(end - steady_clock::now());
+    if (file.tryLock(qBound(0ms, left, milliseconds(1000)))) return true;
+    if (file.error() != QLockFile::LockFailedError || left <= 0ms) return false;
+    qint64 pid = 0;
+    QString host, program;
+    const QFileInfo info(file.fileName());
+    if (!file.getLockInfo(&pid, &host, &program) && info.exists() &&
+        info.lastModified().secsTo(QDateTime::currentDateTime()) > kUnnamedHolderAge.count())
+      file.removeStaleLockFile();
+  }
+}
+
 }  // namespace
 
 QString ProjectLock::lockFilePath(const QString& projectPath) {
@@ -46,7 +69,7 @@ ProjectLock::ProjectLock(const QString& projectPath, std::chrono::milliseconds w
     if (waiting)
       waiting(QStringLiteral("%1: %2が使用中です。終わるのを待っています…")
                   .arg(projectPath, holderText(*m_file)));
-    m_held = m_file->tryLock(wait);
+    m_held = waitForLock(*m_file, wait);
   }
   if (m_held) return;
   if (m_file->error() == QLockFile::LockFailedError) {
