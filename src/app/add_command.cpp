@@ -12,6 +12,7 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/picture_import.h"
 #include "platform/file_system.h"
+#include "settings/project_lock.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
@@ -56,19 +57,46 @@ class SaveOverPrompt : public Prompt {
   bool askYesNo(const QString&) override { return true; }
 };
 
+// Appends names to the project's list as the list stands on disk now: read again under the
+// project's lock, so that another run that saved the project while the pictures were copied
+// keeps what it saved. Returns the exit status so far: 0, or 1 when nothing was added.
+int appendToProject(const QString& path, const QString& outputFolder, const QStringList& names) {
+  const ProjectLock lock(path, ProjectLock::kWait,
+                         [](const QString& waiting) { printLine(stderr, waiting); });
+  if (lock.refused()) {
+    printLine(stderr, lock.error().message());
+    return 1;
+  }
+  ProjectInput project(path);
+  if (!project.loaded) return 1;  // the reason is on standard error
+  if (project.fields.outputFolder != outputFolder) {
+    // The pictures went into the images folder of the album the project named before.
+    printLine(stderr, path + QStringLiteral(": 画像をコピーしている間に出力先のフォルダが"
+                                            "変わったため、リストに追加しませんでした"));
+    return 1;
+  }
+  dropFilesOnList(project.list, names, project.settings);
+  SaveOverPrompt overwrite;
+  const SaveResult saved =
+      SaveFile(path, project.settings, project.fields, project.list, overwrite);
+  if (saved.outcome != SaveResult::Written) {
+    printLine(stderr, saved.error.message());
+    return 1;
+  }
+  for (const QString& carried : saved.carriedEntries)
+    printLine(stderr, carried + QStringLiteral(" として保存しました (元の名前は一覧に書けません)"));
+  return 0;
+}
+
 }  // namespace
 
 int runAddCommand(const CommandLine& command) {
   const QString appFolder = ApplicationFolder();
   ProjectInput project(command.project);
   if (!project.loaded) return 2;
-  Settings& settings = project.settings;
-  FormFields& fields = project.fields;
-  ImageList& list = project.list;
-
   QStringList sources;
   for (const QString& file : command.files) sources << QFileInfo(file).absoluteFilePath();
-  const PictureImport import(AlbumPaths::of(appFolder, fields.outputFolder), sources);
+  const PictureImport import(AlbumPaths::of(appFolder, project.fields.outputFolder), sources);
 
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
   NamesakePrompt prompt(command.yes, terminal && ::isatty(STDIN_FILENO) != 0);
@@ -99,15 +127,9 @@ int runAddCommand(const CommandLine& command) {
     for (const QString& line : message.split(u'\r')) printLine(stderr, line);
 
   if (!report.names.isEmpty()) {
-    dropFilesOnList(list, report.names, settings);
-    SaveOverPrompt overwrite;
-    const SaveResult saved = SaveFile(command.project, settings, fields, list, overwrite);
-    if (saved.outcome != SaveResult::Written) {
-      printLine(stderr, saved.error.message());
-      return 1;
-    }
-    for (const QString& carried : saved.carriedEntries)
-      printLine(stderr, carried + QStringLiteral(" として保存しました (元の名前は一覧に書けません)"));
+    if (const int status =
+            appendToProject(command.project, project.fields.outputFolder, report.names))
+      return status;
   }
   printLine(stdout, QStringLiteral("%1 件をリストに追加しました（コピー %2 件）")
                         .arg(report.names.size())

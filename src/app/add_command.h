@@ -7,7 +7,9 @@
 // the window before it reads its settings), copies the files (relative to the current
 // directory) into the images folder of its album as a drop on the list does (PictureImport),
 // appends the names that arrived to its list in row form, and saves the project atomically over
-// itself.
+// itself. The copies run without a lock; the append reads the project again under its lock
+// (ProjectLock) and saves it before letting go, so that two runs at once both keep their names:
+// one waits for the other, saying so, and gives up after the lock's wait with exit status 1.
 //
 // A namesake (same name, other bytes) is added under a free name with --yes. Without --yes the
 // question is asked on the terminal when standard input and standard error are one; otherwise

@@ -1,6 +1,7 @@
 #include "app/headless_commands.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/add_command.h"
 #include "app/command_line.h"
@@ -10,6 +11,7 @@
 #include "generate/generation_run.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
+#include "settings/project_lock.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
 
@@ -40,7 +42,18 @@ int generate(const CommandLine& options) {
   FormFields fields;
   ImageList list;
 
+  // A run that saves the project at its end writes back the state it read at its start: the lock
+  // is held from the read to the save, so that an --add at the same time waits rather than have
+  // its names replaced. A run that saves nothing lets go at once.
+  std::optional<ProjectLock> lock;
+  lock.emplace(options.project, ProjectLock::kWait,
+               [](const QString& waiting) { printLine(stderr, waiting); });
+  if (lock->refused()) {
+    printLine(stderr, displayLine(lock->error()));
+    return 1;
+  }
   const ReadResult read = ReadFile(options.project, settings, fields, list);
+  if (!settings.saveOnExecute()) lock.reset();
   if (!read.accepted) {
     printLine(stderr,
               options.project +

@@ -239,7 +239,8 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
     }
     if (!FolderExists(images)) {
       const Status made = CreateFolder(images);
-      if (!made.ok) {
+      // Another run bringing pictures into the same album may have made it a moment ago.
+      if (!made.ok && !FolderExists(images)) {
         report.failures << Status::Error(
             source, QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
         continue;

@@ -8,12 +8,14 @@
 // to it. The preview (browser pane, address box, thumbnail box, page cursor) is PreviewPanel's.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
 #include "imagelist/image_list.h"
 #include "imagelist/list_options.h"
 #include "widgets/window_services.h"
+#include "settings/project_lock.h"
 #include "settings/settings_store.h"
 
 namespace album { struct CommandOutcome; }
@@ -85,6 +87,9 @@ class MainWindow : public QMainWindow {
   // Start-up, shut-down, file commands (main_window_lifecycle.cpp).
   void startUp();
   void shutDown();
+  // Saves the window's state to path under the file's lock, asking before it replaces what
+  // another run wrote since this window read or wrote the file; remembers what it wrote.
+  album::SaveResult saveState(const QString& path, album::Overwrite overwrite);
   void readClicked();
   void saveClicked();
   void projectFileDropped(const QStringList& paths);
@@ -118,6 +123,9 @@ class MainWindow : public QMainWindow {
   album::ImageList m_list;
   DefaultedServices m_services;
   QString m_lastFileName;  // the name chosen last in either file command
+  // What each settings or project file held when this window last read or wrote it, by its
+  // absolute path: a save asks before it replaces what another run wrote since.
+  QHash<QString, album::FileVersion> m_seenVersions;
   bool m_shutDown = false;
   bool m_layingOut = false;
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -34,13 +35,7 @@ const QStringList kFileFilters = {QStringLiteral("すべてのファイル (*.*)
                                   QStringLiteral("frnデータファイル (*.frn)")};
 constexpr int kProjectFilterIndex = 2;
 
-// The settings file of a first start.
-// Shut-down replaces its own settings file without the overwrite question.
-class AnswerYes : public Prompt {
- public:
-  void showMessage(const QString&) override {}
-  bool askYesNo(const QString&) override { return true; }
-};
+QString versionKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
 }  // namespace
 
@@ -59,9 +54,11 @@ void MainWindow::startUp() {
     fitOntoScreen();
   } else {
     m_settings = Settings::defaults();
-    const SaveResult created = SaveFile(settingsFile, m_settings, FormFields::firstStart(),
-                                        ImageList(), *m_services.prompt);
-    if (created.outcome == SaveResult::Failed) failures << created.error.message();
+    const CheckedSave created = saveChecked(settingsFile, m_settings, FormFields::firstStart(),
+                                            ImageList(), *m_services.prompt, nullptr);
+    if (created.saved.outcome == SaveResult::Failed) failures << created.saved.error.message();
+    if (created.saved.outcome == SaveResult::Written)
+      m_seenVersions.insert(versionKey(settingsFile), created.version);
   }
   // A folder the program cannot write into works until the first save; better to know now.
   if (!failures.isEmpty())
@@ -91,7 +88,10 @@ void MainWindow::AddList(const QString& path) {
 
 void MainWindow::readSettingsFile(const QString& path) {
   FormFields fields = collectFields();
-  const ReadResult read = ReadFile(path, m_settings, fields, m_list);
+  ReadResult read;
+  const FileVersion version =
+      readVersioned(path, [&] { read = ReadFile(path, m_settings, fields, m_list); });
+  if (read.opened) m_seenVersions.insert(versionKey(path), version);
   // A file that could not be read or is no text of the format changed nothing: say why, or the
   // user would take the unchanged fields for the file's.
   if (read.accepted && !read.opened) m_services.prompt->showMessage(read.error.message());
@@ -104,15 +104,26 @@ void MainWindow::readSettingsFile(const QString& path) {
 void MainWindow::shutDown() {
   if (m_shutDown) return;
   m_shutDown = true;
-  // The old file stays until the new one is whole: SaveFile replaces it in one step.
-  AnswerYes yes;
-  const SaveResult saved =
-      SaveFile(appFolder() + settingsFileName(), m_settings, collectFields(), m_list, yes);
+  // The old file stays until the new one is whole: SaveFile replaces it in one step. One that
+  // another run replaced since (a second window closed, an --add on frn.ini) is asked about.
+  const SaveResult saved = saveState(appFolder() + settingsFileName(), Overwrite::Silently);
   if (saved.outcome == SaveResult::Failed)
     m_services.prompt->showMessage(
         QStringLiteral(
             "設定ファイル「frn.ini」を保存できませんでした。この回の設定は失われます。\r") +
         saved.error.message());
+}
+
+SaveResult MainWindow::saveState(const QString& path, Overwrite overwrite) {
+  const QString key = versionKey(path);
+  const auto seen = m_seenVersions.constFind(key);
+  const CheckedSave saved =
+      saveChecked(path, m_settings, collectFields(), m_list, *m_services.prompt,
+                  seen == m_seenVersions.constEnd() ? nullptr : &seen.value(), overwrite);
+  // What was written is this window's version of the file; after a No the file stays another
+  // run's, and the next save asks again.
+  if (saved.saved.outcome == SaveResult::Written) m_seenVersions.insert(key, saved.version);
+  return saved.saved;
 }
 
 void MainWindow::readClicked() {
@@ -128,8 +139,7 @@ void MainWindow::saveClicked() {
       m_services.fileDialogs->saveFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
   m_lastFileName = *chosen;
-  const SaveResult saved =
-      SaveFile(*chosen, m_settings, collectFields(), m_list, *m_services.prompt);
+  const SaveResult saved = saveState(*chosen, Overwrite::Ask);
   if (saved.outcome == SaveResult::Failed)
     m_services.prompt->showMessage(QStringLiteral("設定ファイルを保存できませんでした。\r") +
                                    saved.error.message());

@@ -60,6 +60,8 @@ class MainWindowStartupTest : public QObject {
   void addList_data();
   void addList();
   void shutDown_WriteFails_OldFileKeptAndUserTold();
+  void shutDown_ChangedOnDisk_AsksBeforeReplacing_data();
+  void shutDown_ChangedOnDisk_AsksBeforeReplacing();
   void readCommand_ChoosesAndCancels();
   void saveCommand_QuestionAndFailure();
   void projectDrop_data();
@@ -275,6 +277,44 @@ void MainWindowStartupTest::addList() {
   w.AddList(app.file("other.txt"));
   w.AddList(app.file("missing/tc.txt"));
   QCOMPARE(itemsOf(control<QComboBox>(w, "cmbTC")), QStringList{});
+}
+
+void MainWindowStartupTest::shutDown_ChangedOnDisk_AsksBeforeReplacing_data() {
+  QTest::addColumn<bool>("changed");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QString>("headerAfter");
+  QTest::newRow("unchanged: saved without a question") << false << false << "mine";
+  QTest::newRow("another run's --add since, No: its file stays") << true << false << "theirs";
+  QTest::newRow("another run's --add since, Yes: replaced") << true << true << "mine";
+}
+
+// Another run (an --add on frn.ini, a second window closed) replaced frn.ini while the window
+// was open: the window's save would drop what that run wrote, so it asks first.
+void MainWindowStartupTest::shutDown_ChangedOnDisk_AsksBeforeReplacing() {
+  QFETCH(bool, changed);
+  QFETCH(bool, answer);
+  QFETCH(QString, headerAfter);
+  AppFolder app;
+  SettingsText settings;
+  settings.header = QStringLiteral("old");
+  app.write("frn.ini", settings.bytes());
+
+  WindowHarness h;
+  MainWindow& w = h.open();
+  control<QLineEdit>(w, "Text2")->setText(QStringLiteral("mine"));
+  if (changed) {
+    settings.header = QStringLiteral("theirs");
+    settings.entries << QStringLiteral("added.jpg");
+    app.write("frn.ini", settings.bytes());
+  }
+  h.prompt.answer(answer);
+  QVERIFY(w.close());
+  QCOMPARE(h.prompt.questions.size(), changed ? 1 : 0);
+  if (changed)
+    QCOMPARE(h.prompt.questions[0], changedOnDiskQuestion(app.file("frn.ini")));
+  QVERIFY(cp932Lines(app.read("frn.ini")).contains(QStringLiteral("FileHeader=") + headerAfter));
+  QVERIFY(h.prompt.messages.isEmpty());
+  h.window.reset();
 }
 
 void MainWindowStartupTest::shutDown_WriteFails_OldFileKeptAndUserTold() {
