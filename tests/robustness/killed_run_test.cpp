@@ -1,23 +1,23 @@
 // A run killed with SIGKILL, in the middle of writing its pages or of saving its project file,
 // leaves every file of the output folder either as it was or as the whole run writes it, never
 // cut short. The program is started on a large album over the pages of an earlier run and
-// killed after a random delay within the time a whole run takes, a number of times.
+// killed, a number of times, at a moment of its work that the output folder shows (a page's
+// temporary file made, a page replaced, the project file written), never after a time: on a busy
+// machine the kills land where they do on an idle one.
 //
 // Each page is replaced through a temporary file in the same folder; a kill between its
 // creation and its rename leaves that temporary file behind ("<name>.fern-XXXXXX"). It is no
 // page and the pages beside it are whole, so it is counted, not failed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 #include <random>
 
 #include "robustness/album_process.h"
+#include "robustness/folder_events.h"
 #include "robustness/tree_snapshot.h"
 #include "support/settings_text.h"
 #include "support/temp_folder.h"
@@ -44,6 +44,21 @@ QByteArray project(int images, int dummies, const QString& colour) {
   return text.bytes();
 }
 
+// A moment of the run, as the output folder shows it: an event of that kind on a file whose name
+// matches the pattern.
+struct Moment {
+  uint32_t event;  // IN_CREATE, IN_MODIFY, IN_CLOSE_WRITE or IN_MOVED_TO
+  const char* name;
+};
+
+std::string describe(const Moment& m) {
+  const char* what = m.event == IN_CREATE   ? "created"
+                     : m.event == IN_MODIFY ? "written"
+                     : m.event == IN_CLOSE_WRITE ? "closed"
+                                                 : "renamed into place";
+  return std::string(m.name) + " " + what;
+}
+
 class KilledAlbum {
  public:
   KilledAlbum(int images, int dummies) {
@@ -64,14 +79,20 @@ class KilledAlbum {
         {QStringLiteral("--generate"), QLatin1String(projectName), QStringLiteral("--yes")});
   }
 
-  // Starts the new version's run, waits until it has replaced `trigger` (a file of the output
-  // folder; empty: until it has started), then kills it after delayMs, or with delayMs < 0 lets
-  // it end. Gives the milliseconds from the trigger to the end (-1 when killed); *killed tells
-  // whether the kill came before the run's end.
-  int runAfterTrigger(const QString& trigger, int delayMs, bool* killed) const {
-    const QByteArray triggerPath = QFile::encodeName(html() + u'/' + trigger);
-    struct stat before {};
-    if (!trigger.isEmpty()) ::stat(triggerPath.constData(), &before);
+  // Runs the new version. With kill >= 0, kills it (SIGKILL) as soon as the output folder shows
+  // moments[kill] for the occurrence-th time; *killed tells whether that came before the run's
+  // end. Gives how often each moment came, until the kill or the end.
+  std::vector<int> runNew(const std::vector<Moment>& moments, int kill, int occurrence,
+                          bool* killed) const {
+    uint32_t watched = 0;
+    std::vector<QRegularExpression> names;
+    for (const Moment& m : moments) {
+      watched |= m.event;
+      names.emplace_back(QString::fromUtf8(m.name));
+    }
+    FolderEvents events(html(), watched);
+    EXPECT_TRUE(events.valid());
+    std::vector<int> seen(moments.size(), 0);
     QProcess p;
     p.setWorkingDirectory(m_temp.file(QStringLiteral("app")));
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -79,28 +100,15 @@ class KilledAlbum {
     p.start(QStringLiteral(FERN_BINARY),
             {QStringLiteral("--generate"), QStringLiteral("new.frn"), QStringLiteral("--yes")});
     EXPECT_TRUE(p.waitForStarted(30000));
-    if (!trigger.isEmpty()) {
-      // The replacement gives the file a new inode; watch for it without reading the file.
-      QElapsedTimer waited;
-      waited.start();
-      struct stat now {};
-      while (p.state() == QProcess::Running && waited.elapsed() < 120000 &&
-             (::stat(triggerPath.constData(), &now) != 0 || now.st_ino == before.st_ino))
-        QThread::usleep(200);
-    }
-    QElapsedTimer sinceTrigger;
-    sinceTrigger.start();
-    if (delayMs < 0) {
-      EXPECT_TRUE(p.waitForFinished(300000));
-      if (killed) *killed = false;
-      return int(sinceTrigger.elapsed());
-    }
-    QThread::msleep(ulong(delayMs));
-    const bool running = p.state() == QProcess::Running;
-    p.kill();  // SIGKILL
-    EXPECT_TRUE(p.waitForFinished(60000));
-    if (killed) *killed = running && p.exitStatus() == QProcess::CrashExit;
-    return -1;
+    const bool reached = events.until(pid_t(p.processId()), [&](const FolderEvent& e) {
+      for (size_t i = 0; i < moments.size(); ++i)
+        if (e.what == moments[i].event && names[i].match(e.name).hasMatch()) ++seen[i];
+      return kill >= 0 && seen[size_t(kill)] == occurrence;
+    });
+    if (reached) p.kill();  // SIGKILL
+    EXPECT_TRUE(p.waitForFinished(300000));
+    if (killed) *killed = reached && p.exitStatus() == QProcess::CrashExit;
+    return seen;
   }
 
   // Puts the output folder back to tree.
@@ -118,18 +126,30 @@ class KilledAlbum {
 struct KillCase {
   const char* name;
   int images;
-  int dummies;          // a long list makes the project file large: its save takes a while
-  const char* trigger;  // the kill comes a random delay after this file was replaced, at most
-                        // the time from its replacement to the end of a whole run
+  int dummies;  // a long list makes the project file large: its save takes a while
+  // Trial t kills at moments[t % size]: in the first round at its first occurrence, later at one
+  // drawn from those a whole run has.
+  std::vector<Moment> moments;
   int trials;
 };
 
 const KillCase kKillCases[] = {
-    // From the start: some kills before the first page, most among the pages.
-    {"WhileWritingPages", 3000, 0, "", 12},
+    // A page's temporary file made (the first one: before any page is replaced), a page replaced.
+    {"WhileWritingPages",
+     3000,
+     0,
+     {{IN_CREATE, "\\.fern-[A-Za-z0-9]{6}$"}, {IN_MOVED_TO, "\\.html$"}},
+     12},
     // The list page is the last file before the project file: from its replacement on, the run
-    // is saving.
-    {"WhileSavingTheProjectFile", 20, 600000, "trip-list.html", 16},
+    // is saving; then the project file's temporary file made, written, closed.
+    {"WhileSavingTheProjectFile",
+     20,
+     600000,
+     {{IN_MOVED_TO, "^trip-list\\.html$"},
+      {IN_CREATE, "^trip\\.frn\\.fern-"},
+      {IN_MODIFY, "^trip\\.frn\\.fern-"},
+      {IN_CLOSE_WRITE, "^trip\\.frn\\.fern-"}},
+     16},
 };
 
 void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
@@ -143,9 +163,10 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
   ProcessResult r = album.run("old.frn");
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
   const Tree oldTree = snapshot(album.html());
-  // A whole run of the new version, timed from the trigger: the window the kills fall into.
-  bool killed = false;
-  const int windowMs = album.runAfterTrigger(QLatin1String(c.trigger), -1, &killed);
+  // A whole run of the new version: the tree it leaves, and how often each moment comes in it.
+  const std::vector<int> inWholeRun = album.runNew(c.moments, -1, 0, nullptr);
+  for (size_t i = 0; i < c.moments.size(); ++i)
+    ASSERT_GT(inWholeRun[i], 0) << "a whole run shows no " << describe(c.moments[i]);
   const Tree newTree = snapshot(album.html());
   ASSERT_EQ(oldTree.keys(), newTree.keys());
   for (auto it = oldTree.begin(); it != oldTree.end(); ++it)
@@ -153,14 +174,19 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
         << "the versions must differ: " << it.key().toStdString();
 
   std::mt19937 random(20261213u + unsigned(c.images));
-  std::uniform_int_distribution<int> delay(0, windowMs);
   int oldFiles = 0, newFiles = 0, leftovers = 0, cutShort = 0;
   for (int trial = 0; trial < c.trials; ++trial) {
-    const int delayMs = delay(random);
-    SCOPED_TRACE("trial " + std::to_string(trial) + ", killed after " + std::to_string(delayMs) +
-                 " ms of a " + std::to_string(windowMs) + " ms window");
+    const int moment = trial % int(c.moments.size());
+    const int occurrence =
+        trial < int(c.moments.size())
+            ? 1
+            : std::uniform_int_distribution<int>(1, inWholeRun[size_t(moment)])(random);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", killed at " +
+                 describe(c.moments[size_t(moment)]) + " #" + std::to_string(occurrence) +
+                 " of " + std::to_string(inWholeRun[size_t(moment)]));
     album.restore(oldTree);
-    album.runAfterTrigger(QLatin1String(c.trigger), delayMs, &killed);
+    bool killed = false;
+    album.runNew(c.moments, moment, occurrence, &killed);
     cutShort += killed;
     const Tree after = snapshot(album.html());
     for (auto it = after.begin(); it != after.end(); ++it) {
@@ -183,9 +209,9 @@ TEST_P(KilledRun, LeavesEveryFileOldOrNew) {
   }
   // Where the kills landed, for the record.
   std::printf(
-      "[ killed ] %s: %d of %d runs killed before their end (window %d ms): %d files "
-      "old, %d new, %d temporary files left\n",
-      c.name, cutShort, c.trials, windowMs, oldFiles, newFiles, leftovers);
+      "[ killed ] %s: %d of %d runs killed before their end: %d files old, %d new, %d "
+      "temporary files left\n",
+      c.name, cutShort, c.trials, oldFiles, newFiles, leftovers);
   EXPECT_GT(cutShort, 0) << "no kill came before a run ended: the test proved nothing";
 }
 

@@ -79,13 +79,8 @@ class FtpServer {
                      .toUtf8());
     config.close();
     m_process.start(QStringLiteral("/usr/sbin/vsftpd"), {path(QStringLiteral("vsftpd.conf"))});
-    if (!m_process.waitForStarted(10000)) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (SshServer::answers(m_port)) return true;
-      if (m_process.state() != QProcess::Running) return false;
-      QThread::msleep(50);
-    }
-    return false;
+    // As for sshd: the probe's session has ended before the test's first connection comes.
+    return SshServer::greets(m_process, m_port, "220");
   }
 
  private:

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -92,11 +94,41 @@ class SshServer {
     m_process.start(QStringLiteral("/usr/sbin/sshd"),
                     {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"),
                      path(QStringLiteral("sshd_config"))});
-    if (!m_process.waitForStarted(10000)) return false;
-    for (int i = 0; i < 100; ++i) {
-      if (answers(m_port)) return true;
-      if (m_process.state() != QProcess::Running) return false;
-      QThread::msleep(50);
+    return greets(m_process, m_port, "SSH-2.0-");
+  }
+
+  // Waits until the server started as process listens on the loopback port and greets a
+  // connection with a line beginning with greeting (tried again a moment later while the port is
+  // not taken yet), and until the process it forked for that connection has ended. A server that
+  // lets one connection at a time be under way (sshd's MaxStartups 1) would otherwise still
+  // count the probe against the test's first connection and refuse that one.
+  static bool greets(QProcess& process, int port, const QByteArray& greeting) {
+    if (!process.waitForStarted(10000)) return false;
+    for (int i = 0; i < 200 && process.state() == QProcess::Running; ++i) {
+      const int s = connected(port);
+      if (s < 0) {
+        QThread::msleep(50);
+        continue;
+      }
+      QByteArray line;
+      char buffer[256];
+      for (pollfd in{s, POLLIN, 0}; !line.contains('\n') && ::poll(&in, 1, 10000) == 1;) {
+        const ssize_t n = ::read(s, buffer, sizeof buffer);
+        if (n <= 0) break;
+        line.append(buffer, n);
+      }
+      // The greeting comes from the process forked for this connection: it is there now.
+      QList<int> greeters;
+      for (pid_t child : children(pid_t(process.processId())))
+        if (const int fd = int(syscall(SYS_pidfd_open, child, 0)); fd >= 0) greeters << fd;
+      ::close(s);
+      bool ended = true;
+      for (const int fd : greeters) {
+        pollfd end{fd, POLLIN, 0};
+        ended = ::poll(&end, 1, 10000) == 1 && ended;
+        ::close(fd);
+      }
+      if (line.startsWith(greeting)) return ended;
     }
     return false;
   }
@@ -115,24 +147,29 @@ class SshServer {
     close(s);
     return port;
   }
-  // Whether something accepts connections on the loopback port.
-  static bool answers(int port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
+
+ private:
+  // A socket connected to the loopback port, or -1 when nothing accepts connections there.
+  static int connected(int port) {
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(quint16(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
     close(s);
-    return ok;
+    return -1;
   }
-
- private:
+  static QList<pid_t> children(pid_t pid) {
+    QList<pid_t> out;
+    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (list.open(QIODevice::ReadOnly))
+      for (const QByteArray& child : list.readAll().split(' '))
+        if (child.trimmed().toInt() > 0) out << pid_t(child.trimmed().toInt());
+    return out;
+  }
   static void killTree(pid_t pid) {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    if (children.open(QIODevice::ReadOnly))
-      for (const QByteArray& child : children.readAll().split(' '))
-        if (child.trimmed().toInt() > 0) killTree(pid_t(child.trimmed().toInt()));
+    for (pid_t child : children(pid)) killTree(child);
     ::kill(pid, SIGKILL);
   }
   void keygen(const QString& name, const QString& passphrase = {}) {

@@ -82,9 +82,10 @@ bool closedWithin(QTcpSocket& socket, int ms) {
   return socket.state() != QAbstractSocket::ConnectedState;
 }
 
-// The bytes the system still holds unsent on the server's end of the client's connection (the
-// server runs in this process): what a client that never reads pins of the kernel's memory.
-qint64 serverSideUnsent(quint16 clientPort) {
+// The bytes the system holds on the server's end of the client's connection (the server runs in
+// this process): with SIOCOUTQ those still unsent, what a client that never reads pins of the
+// kernel's memory; with SIOCINQ those the server has not read yet.
+qint64 serverSideQueue(quint16 clientPort, unsigned long which = SIOCOUTQ) {
   QDirIterator fds(QStringLiteral("/proc/self/fd"));
   while (fds.hasNext()) {
     const int fd = fds.next().section(u'/', -1).toInt();
@@ -93,8 +94,8 @@ qint64 serverSideUnsent(quint16 clientPort) {
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 ||
         peer.sin_family != AF_INET || ntohs(peer.sin_port) != clientPort)
       continue;
-    int unsent = 0;
-    return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : -1;
+    int queued = 0;
+    return ::ioctl(fd, which, &queued) == 0 ? queued : -1;
   }
   return -1;
 }
@@ -115,6 +116,20 @@ int plainClient(const AlbumServer& server, int receiveBuffer = 0) {
     return -1;
   }
   return client;
+}
+
+// Waits until the server has let `times` idle times pass, as it counts them itself: each time a
+// connection that asks nothing, opened once the one before was closed, until it is closed.
+bool idleTimesPassed(const AlbumServer& server, int times) {
+  for (int i = 0; i < times; ++i) {
+    const int witness = plainClient(server);
+    if (witness < 0) return false;
+    pollfd closed{witness, POLLRDHUP, 0};
+    const bool wasClosed = ::poll(&closed, 1, 10000) == 1;
+    ::close(witness);
+    if (!wasClosed) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -446,7 +461,8 @@ void AlbumServerTest::connectionsPastTheCapClosed() {
   QCOMPARE(readResponse(*held.front(), false).body, QByteArray("<p>list</p>"));
   held.back()->disconnectFromHost();
   int status = 0;
-  for (QDeadlineTimer deadline(5000); status != 200 && !deadline.hasExpired(); QTest::qWait(50)) {
+  // Each try ends with the server's answer or its close, until the room is made.
+  for (QDeadlineTimer deadline(5000); status != 200 && !deadline.hasExpired();) {
     QTcpSocket next;
     QVERIFY(connectTo(next, server));
     next.write(page);
@@ -464,19 +480,32 @@ void AlbumServerTest::idleConnectionsClosed() {
   const QByteArray page = get("GET", target(m_dir.file("album/html/list.html")), host);
   QTcpSocket idle, trickling, busy;
   for (QTcpSocket* socket : {&idle, &trickling, &busy}) QVERIFY(connectTo(*socket, server));
-  QElapsedTimer clock;
-  clock.start();
+  // The busy one asks, and the trickling one sends one more byte of its head, every tenth of a
+  // second (the pause is a wait for the close of `watched`) until the server closes `watched`.
   qsizetype sent = 0;
-  while (clock.elapsed() < 1500) {
-    if (sent < page.size() - 1) trickling.write(page.mid(sent++, 1));
-    busy.write(page);
-    QCOMPARE(readResponse(busy, false, nullptr, false).status, 200);
-    QTest::qWait(100);
-  }
-  QCOMPARE(busy.state(), QAbstractSocket::ConnectedState);
-  QVERIFY(closedWithin(idle, 1000));
-  QVERIFY(closedWithin(trickling, 1000));
+  const auto askUntilClosed = [&](QTcpSocket& watched) {
+    for (QDeadlineTimer deadline(10000);
+         watched.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired();) {
+      if (trickling.state() == QAbstractSocket::ConnectedState && sent < page.size() - 1)
+        trickling.write(page.mid(sent++, 1));
+      busy.write(page);
+      if (readResponse(busy, false, nullptr, false).status != 200) return false;
+      watched.waitForDisconnected(100);
+    }
+    return watched.state() != QAbstractSocket::ConnectedState;
+  };
+  QVERIFY(askUntilClosed(trickling));
+  QVERIFY2(sent < page.size() - 1, "closed only once its bytes stopped");
   QCOMPARE(trickling.readAll(), QByteArray());
+  QVERIFY(closedWithin(idle, 5000));
+  // An idle time later, as the server counts it (a connection made now that asks nothing), the
+  // busy one is served still.
+  QTcpSocket later;
+  QVERIFY(connectTo(later, server));
+  QVERIFY(askUntilClosed(later));
+  busy.write(page);
+  QCOMPARE(readResponse(busy, false, nullptr, false).status, 200);
+  QCOMPARE(busy.state(), QAbstractSocket::ConnectedState);
 }
 
 // A client that asks for a big picture and never reads pins no more than a bounded send buffer
@@ -493,19 +522,20 @@ void AlbumServerTest::clientThatNeverReadsPinsLittle() {
   const auto closeClient = qScopeGuard([client] { ::close(client); });
   const QByteArray request = get("GET", target(big), server.origin().authority().toLatin1());
   QCOMPARE(::send(client, request.constData(), request.size(), 0), ssize_t(request.size()));
-  QTest::qWait(500);  // the server fills what it may
   sockaddr_in address{};
   socklen_t size = sizeof address;
   QCOMPARE(::getsockname(client, reinterpret_cast<sockaddr*>(&address), &size), 0);
-  const qint64 unsent = serverSideUnsent(ntohs(address.sin_port));
-  QVERIFY2(unsent > 0 && unsent <= (1 << 20), qPrintable(QString::number(unsent)));
-  // Dropped after the stall time, and at once: the client learns it without reading a byte.
+  // What the server leaves unsent, looked at until the stall time ends the connection: it is
+  // dropped then, and at once, so that the client learns it without reading a byte.
+  qint64 mostUnsent = 0;
   pollfd ends{client, POLLRDHUP, 0};
   for (QDeadlineTimer deadline(5000);
-       !(ends.revents & (POLLHUP | POLLERR | POLLRDHUP)) && !deadline.hasExpired();
-       QTest::qWait(50))
-    QCOMPARE(::poll(&ends, 1, 0) >= 0, true);
+       !(ends.revents & (POLLHUP | POLLERR | POLLRDHUP)) && !deadline.hasExpired();) {
+    mostUnsent = qMax(mostUnsent, serverSideQueue(ntohs(address.sin_port)));
+    QCOMPARE(::poll(&ends, 1, 20) >= 0, true);
+  }
   QVERIFY2(ends.revents & (POLLHUP | POLLERR | POLLRDHUP), "still open");
+  QVERIFY2(mostUnsent > 0 && mostUnsent <= (1 << 20), qPrintable(QString::number(mostUnsent)));
 }
 
 // A client that stops reading for longer than the idle time, but not the stall time, gets the
@@ -536,7 +566,7 @@ void AlbumServerTest::readerThatPausesGetsTheWholeFile() {
   const QByteArray request =
       get("GET", target(m_dir.file(relative)), server.origin().authority().toLatin1());
   QCOMPARE(::send(client, request.constData(), request.size(), 0), ssize_t(request.size()));
-  QThread::msleep(1000);  // five idle times without reading a byte
+  QVERIFY(idleTimesPassed(server, 3));  // without reading a byte
   QByteArray head;        // and what came with it
   qint64 received = 0, headSize = -1;
   char buffer[1 << 16];
@@ -566,12 +596,17 @@ void AlbumServerTest::serverStopsPromptlyWhateverClientsDo() {
   const QByteArray host = server->origin().authority().toLatin1();
   QTcpSocket stalled, halfHead, pipe;
   for (QTcpSocket* socket : {&stalled, &halfHead, &pipe}) QVERIFY(connectTo(*socket, *server));
+  stalled.setReadBufferSize(1 << 16);  // takes no more than that of the picture
   stalled.write(get("GET", target(big), host));
   halfHead.write("GET " + target(big) + " HTTP/1.1\r\nHost: ");
+  for (QTcpSocket* socket : {&stalled, &halfHead}) QVERIFY(socket->waitForBytesWritten(5000));
   pipe.write(get("GET", target(m_dir.file("album/images/held.jpg")), host));
   QCOMPARE(readResponse(pipe, false).status, 404);
   QVERIFY(stalled.waitForReadyRead(5000));
-  QTest::qWait(200);
+  // The server has read the half head, and holds bytes of the picture the client does not take.
+  QTRY_VERIFY_WITH_TIMEOUT(serverSideQueue(halfHead.localPort(), SIOCINQ) == 0 &&
+                               serverSideQueue(stalled.localPort()) > 0,
+                           5000);
   QElapsedTimer clock;
   clock.start();
   server.reset();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
 
 #include "offscreen_test_main.h"
 
@@ -92,6 +93,23 @@ void MainEntryTest::headlessCommands_LoadNoWindowLibrary() {
 
 namespace {
 
+// Whether the web engine has started its helper processes for the program: it does so once it
+// got past its check of the sandbox, which ends a process run as root that keeps it on.
+bool webEngineHelpersStarted(qint64 pid) {
+  const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+  for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile children(tasks + u'/' + task + QStringLiteral("/children"));
+    if (!children.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+      QFile command(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child.trimmed())));
+      if (!child.trimmed().isEmpty() && command.open(QIODevice::ReadOnly) &&
+          command.readAll().contains("QtWebEngineProcess"))
+        return true;
+    }
+  }
+  return false;
+}
+
 // Starts the program and checks that the window comes up and stays.
 void startsTheWindow(const QProcessEnvironment& env, const QStringList& arguments) {
   QTemporaryDir folder;
@@ -102,10 +120,15 @@ void startsTheWindow(const QProcessEnvironment& env, const QStringList& argument
   QVERIFY(p.waitForStarted(30000));
   // The start-up creates the settings file once the window (and its browser pane) exist.
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath(QStringLiteral("frn.ini"))), 30000);
-  QTest::qWait(1000);
-  QVERIFY2(p.state() == QProcess::Running, p.readAllStandardError().constData());
+  QTRY_VERIFY_WITH_TIMEOUT(webEngineHelpersStarted(p.processId()) ||
+                               p.state() != QProcess::Running,
+                           30000);
+  // Still there a second later, and ended by the signal sent then, not by one of its own.
+  QVERIFY2(!p.waitForFinished(1000), p.readAllStandardError().constData());
   p.terminate();
   QVERIFY(p.waitForFinished(30000));
+  QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+  QCOMPARE(p.exitCode(), SIGTERM);
 }
 
 }  // namespace

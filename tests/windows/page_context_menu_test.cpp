@@ -125,13 +125,18 @@ class PageContextMenuTest : public QObject {
     QMenu* menu = rightClick(pane, QString());
     QVERIFY(menu);
     QCOMPARE(captions(menu).mid(0, 2), (QStringList{"戻る", "進む (off)"}));
+    // The address changes before the page has come in: the next click needs its elements.
+    loads.clear();
     actionNamed(menu, QStringLiteral("戻る"))->trigger();
-    QTRY_COMPARE(pane.currentUrl().fileName(), QStringLiteral("旅 #1.html"));
+    QVERIFY(WebViewDriver::arrived(loads));
+    QCOMPARE(pane.currentUrl().fileName(), QStringLiteral("旅 #1.html"));
     menu = rightClick(pane, "text");
     QVERIFY(menu);
     QCOMPARE(captions(menu).mid(0, 2), (QStringList{"戻る (off)", "進む"}));
+    loads.clear();
     actionNamed(menu, QStringLiteral("進む"))->trigger();
-    QTRY_COMPARE(pane.currentUrl().fileName(), QStringLiteral("次 😀.html"));
+    QVERIFY(WebViewDriver::arrived(loads));
+    QCOMPARE(pane.currentUrl().fileName(), QStringLiteral("次 😀.html"));
   }
 
   // A link or a picture dragged out of the pane carries the file's address.
