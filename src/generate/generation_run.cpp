@@ -188,7 +188,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
     // The output folder is the user's to make; the run does not create it, but says so once
     // instead of once per file.
     report.failures << Status::Error(
-        outputFolder,
+        StatusKind::NotFound, outputFolder,
         QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
   } else {
     // The list page depends on the list and the values alone, not on what is on the disk: it is

@@ -172,14 +172,16 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
       continue;
     }
     if (!isPlainFileName(name)) {
-      report.failures << Status::Error(source, QStringLiteral("ファイル名がありません"));
+      report.failures << Status::Error(StatusKind::BadData, source,
+                                       QStringLiteral("ファイル名がありません"));
       continue;
     }
     if (!FolderExists(images)) {
       const Status made = CreateFolder(images);
       if (!made.ok) {
         report.failures << Status::Error(
-            source, QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
+            made.kind, source,
+            QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
         continue;
       }
     }

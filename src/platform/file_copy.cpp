@@ -88,17 +88,17 @@ int linkWithoutReplacing(const QByteArray& tmp, const QByteArray& target) {
 
 CopyResult copyToFreeName(const QString& source, const QString& target,
                           const std::atomic<bool>& cancel) {
-  const auto failed = [](const QString& path, const QString& reason) {
-    return CopyResult{CopyResult::Failed, Status::Error(path, reason)};
+  const auto failed = [](const QString& path, int err) {
+    return CopyResult{CopyResult::Failed, systemFailure(path, err)};
   };
   struct stat st;
   Status error;
   Descriptor in(openPlainFile(source, &error, &st));
   if (in.get() < 0) return {CopyResult::Failed, error};
-  if (holdsNul(target)) return failed(target, systemError(EINVAL));
+  if (holdsNul(target)) return failed(target, EINVAL);
   const QByteArray native = QFile::encodeName(target);
   if (FileExists(target) || FolderExists(target)) return {CopyResult::Taken, {}};
-  if (faultInjected(FileOp::Create, target)) return failed(target, systemError(EACCES));
+  if (faultInjected(FileOp::Create, target)) return failed(target, EACCES);
 
   QByteArray tmp = temporaryTemplate(native);
   Descriptor out(createTemporaryFile(target, tmp, &error));
@@ -112,21 +112,21 @@ CopyResult copyToFreeName(const QString& source, const QString& target,
   for (;;) {
     if (cancel.load()) return {CopyResult::Cancelled, {}};
     const ssize_t n = readFully(in.get(), buffer.get(), kChunk);
-    if (n < 0) return failed(source, systemError(errno));
+    if (n < 0) return failed(source, errno);
     if (n == 0) break;
     // Asked before every chunk, so that an injected failure strikes as a full disk does: with
     // part of the bytes out.
-    if (faultInjected(FileOp::Write, target)) return failed(target, systemError(ENOSPC));
-    if (!writeFully(out.get(), buffer.get(), size_t(n))) return failed(target, systemError(errno));
+    if (faultInjected(FileOp::Write, target)) return failed(target, ENOSPC);
+    if (!writeFully(out.get(), buffer.get(), size_t(n))) return failed(target, errno);
   }
   // The picture keeps the time it was taken at, as far as its file tells it.
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (::futimens(out.get(), times) != 0) return failed(target, systemError(errno));
-  if (out.close() != 0) return failed(target, systemError(errno));
-  if (faultInjected(FileOp::Rename, target)) return failed(target, systemError(EIO));
+  if (::futimens(out.get(), times) != 0) return failed(target, errno);
+  if (out.close() != 0) return failed(target, errno);
+  if (faultInjected(FileOp::Rename, target)) return failed(target, EIO);
   const int err = linkWithoutReplacing(tmp, native);
   if (err == EEXIST) return {CopyResult::Taken, {}};
-  if (err != 0) return failed(target, systemError(err));
+  if (err != 0) return failed(target, err);
   removeTmp.release();
   return {CopyResult::Copied, {}};
 }
@@ -144,7 +144,7 @@ Comparison compareFiles(const QString& a, const QString& b, Status* error) {
     const ssize_t na = readFully(fa.get(), ba.get(), kChunk);
     const ssize_t nb = na < 0 ? 0 : readFully(fb.get(), bb.get(), kChunk);
     if (na < 0 || nb < 0) {
-      if (error) *error = Status::Error(na < 0 ? a : b, systemError(errno));
+      if (error) *error = systemFailure(na < 0 ? a : b, errno);
       return Comparison::Unreadable;
     }
     // A file that grew or shrank since the look at its size differs too.

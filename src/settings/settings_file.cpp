@@ -192,7 +192,7 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
   if (bytes) {
     const QString fault = formFault(*bytes);
     if (!fault.isEmpty()) {
-      result.error = Status::Error(path, fault);
+      result.error = Status::Error(StatusKind::BadData, path, fault);
       bytes.reset();
     }
   }
