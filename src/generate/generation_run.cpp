@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generate/captions.h"
+#include "generate/generate_log.h"
 #include "generate/image_page.h"
 #include "generate/index_page.h"
 #include "generate/list_page.h"
@@ -218,6 +219,9 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                                     settings, fields, list, prompt);
   }
 
+  for (const Status& failure : report.allFailures())
+    qCWarning(lcGenerate).noquote()
+        << "not written:" << failure.path << "-" << kindName(failure.kind) << "-" << failure.reason;
   report.endTime = clock.timeOfDay();
   if (setCaption)
     setCaption(

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "imagelist/imagelist_log.h"
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -191,6 +192,9 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
     }
   }
   tell(total);
+  for (const Status& failure : report.failures)
+    qCWarning(lcImageList).noquote() << "picture not brought in:" << failure.path << "-"
+                                     << kindName(failure.kind) << "-" << failure.reason;
   return report;
 }
 

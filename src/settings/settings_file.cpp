@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
 #include "settings/album_file_names.h"
+#include "settings/settings_log.h"
 
 namespace album {
 
@@ -224,6 +225,9 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     ReForm(list, settings.rowWidth());
     result.recognised = in.keyed();
   }
+  if (!result.opened && result.accepted)
+    qCWarning(lcSettings).noquote() << "not read:" << result.error.path << "-"
+                                    << kindName(result.error.kind) << "-" << result.error.reason;
   GetFilelist(list);
   return result;
 }

@@ -16,6 +16,7 @@
 #include "platform/exif_thumbnail.h"
 #include "platform/file_system.h"
 #include "tools/decode_budget.h"
+#include "widgets/widgets_log.h"
 
 using namespace album;
 
@@ -111,6 +112,7 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
   Status failure;
   QImage image = readWithinBudget(reader, header, &failure, stillWanted);
   if (image.isNull()) {
+    qCDebug(lcWidgets) << "thumbnail box left empty:" << path << failure.reason;
     result.failure = failure.reason;
     return result;
   }
