@@ -219,9 +219,10 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                                     settings, fields, list, prompt);
   }
 
+  // In the form the user is shown, a huge path shortened in its middle.
   for (const Status& failure : report.allFailures())
-    qCWarning(lcGenerate).noquote()
-        << "not written:" << failure.path << "-" << kindName(failure.kind) << "-" << failure.reason;
+    qCWarning(lcGenerate).noquote() << "not written:" << displayLine(failure) << '('
+                                    << kindName(failure.kind) << ')';
   report.endTime = clock.timeOfDay();
   if (setCaption)
     setCaption(
