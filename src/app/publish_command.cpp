@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/console_progress.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
@@ -145,12 +146,11 @@ int runPublishCommand(const CommandLine& command) {
             p.filesDone != p.filesTotal)
           return;
         sinceShown.start();
-        std::fputs(progressLine(p).toUtf8().constData(), stderr);
-        std::fflush(stderr);
+        showProgress(progressLine(p).toUtf8());
         progressShown = true;
       },
       cancel);
-  if (progressShown) std::fputc('\n', stderr);
+  endProgress();
   for (const QString& line : report.lines(options.dryRun)) printLine(stderr, line);
   if (report.stoppedBy == RemoteResult::Failure::LoginFailed && !options.passwordStdin)
     printLine(stderr, noPassword.isEmpty()

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "app/app_log.h"
+#include "app/console_progress.h"
 #include "app/project_input.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
@@ -29,19 +31,22 @@ int runThumbnailsCommand(const QString& projectPath) {
   const ThumbnailJob job =
       ThumbnailJob::forAlbum(appFolder, project.settings, project.fields, project.list);
   const std::atomic<bool> cancel{false};
-  bool progressShown = false;
   // One line, rewritten in place; calls never overlap (ThumbnailProgress).
   const ThumbnailReport report = job.run(
       [&](int done, int total) {
         if (total == 0) return;
         const QString line =
             QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total);
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-        progressShown = true;
+        showProgress(line.toLocal8Bit());
       },
       cancel);
-  if (progressShown) std::fputc('\n', stderr);
+  endProgress();
+  // Each picture skipped is logged by the run (fern.tools) with its path and reason.
+  if (!report.stopped.isEmpty())
+    qCWarning(lcApp) << "thumbnails of" << projectPath << "stopped:" << report.stopped;
+  qCDebug(lcApp) << "thumbnails of" << projectPath << "made" << report.made << "up to date"
+                 << report.skipped << "failed" << report.failed.size() << "not started"
+                 << report.notStarted;
   for (const QString& line : report.lines()) printLine(line);
   return report.complete() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "generate/captions.h"
+#include "generate/generate_log.h"
 #include "generate/image_page.h"
 #include "generate/index_page.h"
 #include "generate/list_page.h"
@@ -188,7 +189,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
     // The output folder is the user's to make; the run does not create it, but says so once
     // instead of once per file.
     report.failures << Status::Error(
-        outputFolder,
+        StatusKind::NotFound, outputFolder,
         QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
   } else {
     // The list page depends on the list and the values alone, not on what is on the disk: it is
@@ -218,6 +219,10 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                                     settings, fields, list, prompt);
   }
 
+  // In the form the user is shown, a huge path shortened in its middle.
+  for (const Status& failure : report.allFailures())
+    qCWarning(lcGenerate).noquote() << "not written:" << displayLine(failure) << '('
+                                    << kindName(failure.kind) << ')';
   report.endTime = clock.timeOfDay();
   if (setCaption)
     setCaption(

@@ -56,7 +56,7 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
   if (!isPlainFileName(picture)) {
     PreparedPage refused;
     refused.refusal = Status::Error(
-        picture,
+        StatusKind::BadData, picture,
         QStringLiteral(
             "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
     return refused;

@@ -21,12 +21,14 @@ PreparedPage preparePageBytes(const QString& outputFolder, const QString& fileNa
   PreparedPage page;
   // An empty folder would join to "/name": the root, not the folder the user meant.
   if (outputFolder.isEmpty()) {
-    page.refusal = Status::Error(fileName, QStringLiteral("出力先のフォルダが指定されていません"));
+    page.refusal = Status::Error(StatusKind::NotFound, fileName,
+                                 QStringLiteral("出力先のフォルダが指定されていません"));
     return page;
   }
   if (!isPlainFileName(fileName)) {
     page.refusal = Status::Error(
-        fileName, QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
+        StatusKind::BadData, fileName,
+        QStringLiteral("ファイル名にフォルダの区切りが含まれているため書き込みません"));
     return page;
   }
   page.path = outputFilePath(outputFolder, fileName);

@@ -24,7 +24,8 @@ const QString* TemplateSet::text(const QString& fileName, Status* error) {
   if (it == m_entries.end()) {
     Entry entry;
     if (m_folder.isEmpty()) {
-      entry.error = Status::Error(fileName, QStringLiteral("テンプレートフォルダがありません"));
+      entry.error = Status::Error(StatusKind::NotFound, fileName,
+                                  QStringLiteral("テンプレートフォルダがありません"));
     } else if (std::optional<QByteArray> bytes = readFileBytes(pathOf(fileName), &entry.error)) {
       entry.ok = true;
       entry.text = decodeCp932(*bytes);

@@ -8,6 +8,7 @@
 
 #include "imagelist/admission.h"
 #include "imagelist/entry_names.h"
+#include "imagelist/imagelist_log.h"
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -68,11 +69,11 @@ std::optional<Status> refusal(const QString& path) {
   QFile content;
   if (!content.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    return Status::Error(path, content.errorString());
+    return Status::Error(StatusKind::Other, path, content.errorString());
   }
   const QString why = whyNotAdmitted(content);
   if (why.isEmpty()) return std::nullopt;
-  return Status::Error(path, why);
+  return Status::Error(StatusKind::BadData, path, why);
 }
 
 bool isInside(const QString& path, const QString& folder) {
@@ -198,7 +199,7 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
     if (listCanCarry(name))
       report.names << name;
     else
-      report.failures << Status::Error(visibleName(source), kUnlistable);
+      report.failures << Status::Error(StatusKind::BadData, visibleName(source), kUnlistable);
   };
   if (!m_album.hasAlbumFolder()) {
     report.noAlbumFolder = !m_sources.isEmpty();
@@ -223,7 +224,7 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
     }
     // The system's name held bytes that are no UTF-8, and its decoded form names no file.
     if (!FileExists(source) && source.contains(QChar::ReplacementCharacter)) {
-      report.failures << Status::Error(source, kNotUtf8);
+      report.failures << Status::Error(StatusKind::BadData, source, kNotUtf8);
       continue;
     }
     if (FileExists(source) && isInside(source, images) && listCanCarry(name)) {
@@ -234,7 +235,8 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
       continue;
     }
     if (!isPlainFileName(name)) {
-      report.failures << Status::Error(source, QStringLiteral("ファイル名がありません"));
+      report.failures << Status::Error(StatusKind::BadData, source,
+                                       QStringLiteral("ファイル名がありません"));
       continue;
     }
     if (!FolderExists(images)) {
@@ -242,7 +244,8 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
       // Another run bringing pictures into the same album may have made it a moment ago.
       if (!made.ok && !FolderExists(images)) {
         report.failures << Status::Error(
-            source, QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
+            made.kind, source,
+            QStringLiteral("imagesフォルダを作れません (%1)").arg(made.message()));
         continue;
       }
     }
@@ -252,6 +255,9 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
     }
   }
   tell(total);
+  for (const Status& failure : report.failures)
+    qCWarning(lcImageList).noquote() << "picture not brought in:" << failure.path << "-"
+                                     << kindName(failure.kind) << "-" << failure.reason;
   return report;
 }
 

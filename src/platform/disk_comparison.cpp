@@ -20,6 +20,7 @@
 
 #include "platform/fault_hook.h"
 #include "platform/file_system.h"
+#include "platform/platform_log.h"
 
 namespace album {
 
@@ -111,9 +112,16 @@ class Batcher {
   Batcher() {
     io_uring_params params{};
     params.flags = IORING_SETUP_SUBMIT_ALL;
-    if (io_uring_queue_init_params(kSlots * kRequests, &m_ring, &params) < 0) return;
+    const int err = io_uring_queue_init_params(kSlots * kRequests, &m_ring, &params);
+    if (err < 0) {
+      qCDebug(lcPlatform) << "no io_uring here, pages compared one by one:" << systemError(-err);
+      return;
+    }
     m_ready = opcodesSupported();
-    if (!m_ready) io_uring_queue_exit(&m_ring);
+    if (!m_ready) {
+      qCDebug(lcPlatform) << "io_uring lacks the reads needed, pages compared one by one";
+      io_uring_queue_exit(&m_ring);
+    }
   }
   ~Batcher() {
     if (m_ready) io_uring_queue_exit(&m_ring);

@@ -129,19 +129,23 @@ Pass readThrough(int fd, char* buffer, const std::atomic<bool>& cancel, Use use)
 
 CopyResult copyToFreeName(const QString& source, const QString& target,
                           const std::atomic<bool>& cancel, const ContentCheck& check) {
-  const auto failed = [](const QString& path, const QString& reason) {
-    return CopyResult{CopyResult::Failed, Status::Error(path, reason)};
+  const auto failed = [](const QString& path, int err) {
+    return CopyResult{CopyResult::Failed, systemFailure(path, err)};
+  };
+  const auto refused = [](const QString& path, StatusKind kind, const QString& reason) {
+    return CopyResult{CopyResult::Failed, Status::Error(kind, path, reason)};
   };
   struct stat st;
   Status error;
   Descriptor in(openPlainFile(source, &error, &st));
   if (in.get() < 0) return {CopyResult::Failed, error};
-  if (holdsNul(target)) return failed(target, systemError(EINVAL));
+  if (holdsNul(target)) return failed(target, EINVAL);
   const QByteArray native = QFile::encodeName(target);
   if (FileExists(target) || FolderExists(target)) return {CopyResult::Taken, {}};
-  if (faultInjected(FileOp::Create, target)) return failed(target, systemError(EACCES));
+  if (faultInjected(FileOp::Create, target)) return failed(target, EACCES);
   // Refused before anything is written: a big file that is no picture costs no copy.
-  if (const QString why = refusalOf(in.get(), check); !why.isEmpty()) return failed(source, why);
+  if (const QString why = refusalOf(in.get(), check); !why.isEmpty())
+    return refused(source, StatusKind::BadData, why);
 
   QByteArray tmp = temporaryTemplate(native);
   Descriptor out(createTemporaryFile(target, tmp, &error));
@@ -153,15 +157,15 @@ CopyResult copyToFreeName(const QString& source, const QString& target,
 
   const std::unique_ptr<char[]> buffer(new char[kChunk]);
   for (int attempt = 1;; ++attempt) {
-    if (::fstat(in.get(), &st) != 0) return failed(source, systemError(errno));
+    if (::fstat(in.get(), &st) != 0) return failed(source, errno);
     if (::ftruncate(out.get(), 0) != 0 || ::lseek(out.get(), 0, SEEK_SET) != 0)
-      return failed(target, systemError(errno));
+      return failed(target, errno);
     CopyResult stopped;
     const Pass copy = readThrough(in.get(), buffer.get(), cancel, [&](size_t n) {
       // Asked before every chunk, so that an injected failure strikes as a full disk does: with
       // part of the bytes out.
-      if (faultInjected(FileOp::Write, target)) stopped = failed(target, systemError(ENOSPC));
-      else if (!writeFully(out.get(), buffer.get(), n)) stopped = failed(target, systemError(errno));
+      if (faultInjected(FileOp::Write, target)) stopped = failed(target, ENOSPC);
+      else if (!writeFully(out.get(), buffer.get(), n)) stopped = failed(target, errno);
       return stopped.outcome == CopyResult::Copied;
     });
     // Read again: a source written to while it was copied (a camera still saving, a program
@@ -171,24 +175,25 @@ CopyResult copyToFreeName(const QString& source, const QString& target,
                            : copy;
     switch (again.end) {
       case Pass::Cancelled: return {CopyResult::Cancelled, {}};
-      case Pass::Unreadable: return failed(source, systemError(again.err));
+      case Pass::Unreadable: return failed(source, again.err);
       case Pass::Stopped: return stopped;
       case Pass::Whole: break;
     }
     if (again.hash == copy.hash) break;
     if (attempt == kCopyAttempts)
-      return failed(source, QStringLiteral("コピーしている間にファイルが書き換えられました (%1 回)")
-                                .arg(kCopyAttempts));
+      return refused(source, StatusKind::BadData,
+                     QStringLiteral("コピーしている間にファイルが書き換えられました (%1 回)")
+                         .arg(kCopyAttempts));
   }
-  if (const QString why = refusalOf(out.get(), check); !why.isEmpty()) return failed(source, why);
+  if (const QString why = refusalOf(out.get(), check); !why.isEmpty()) return refused(source, StatusKind::BadData, why);
   // The picture keeps the time it was taken at, as far as its file tells it.
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (::futimens(out.get(), times) != 0) return failed(target, systemError(errno));
-  if (out.close() != 0) return failed(target, systemError(errno));
-  if (faultInjected(FileOp::Rename, target)) return failed(target, systemError(EIO));
+  if (::futimens(out.get(), times) != 0) return failed(target, errno);
+  if (out.close() != 0) return failed(target, errno);
+  if (faultInjected(FileOp::Rename, target)) return failed(target, EIO);
   const int err = linkWithoutReplacing(tmp, native);
   if (err == EEXIST) return {CopyResult::Taken, {}};
-  if (err != 0) return failed(target, systemError(err));
+  if (err != 0) return failed(target, err);
   removeTmp.release();
   return {CopyResult::Copied, {}};
 }
@@ -206,7 +211,7 @@ Comparison compareFiles(const QString& a, const QString& b, Status* error) {
     const ssize_t na = readFully(fa.get(), ba.get(), kChunk);
     const ssize_t nb = na < 0 ? 0 : readFully(fb.get(), bb.get(), kChunk);
     if (na < 0 || nb < 0) {
-      if (error) *error = Status::Error(na < 0 ? a : b, systemError(errno));
+      if (error) *error = systemFailure(na < 0 ? a : b, errno);
       return Comparison::Unreadable;
     }
     // A file that grew or shrank since the look at its size differs too.

@@ -19,7 +19,7 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-Status refusedNul(const QString& path) { return Status::Error(path, systemError(EINVAL)); }
+Status refusedNul(const QString& path) { return systemFailure(path, EINVAL); }
 
 bool statIs(const QString& path, mode_t kind) {
   if (holdsNul(path)) return false;
@@ -59,6 +59,10 @@ QString systemError(int err) {
   }
 }
 
+Status systemFailure(const QString& path, int err) {
+  return Status::Error(kindOfErrno(err), path, systemError(err));
+}
+
 const QString kWriteProtected = QStringLiteral("書き込み禁止のファイルです");
 
 namespace {
@@ -83,8 +87,8 @@ bool FolderExists(const QString& path) { return !path.isEmpty() && statIs(path, 
 
 Status CreateFolder(const QString& path) {
   if (holdsNul(path)) return refusedNul(path);
-  if (faultInjected(FileOp::CreateFolder, path)) return Status::Error(path, systemError(EIO));
-  if (::mkdir(native(path).constData(), 0777) != 0) return Status::Error(path, systemError(errno));
+  if (faultInjected(FileOp::CreateFolder, path)) return systemFailure(path, EIO);
+  if (::mkdir(native(path).constData(), 0777) != 0) return systemFailure(path, errno);
   return Status::Ok();
 }
 
@@ -92,8 +96,9 @@ Status MoveFile(const QString& source, const QString& destination) {
   QString target = destination;
   if (target.endsWith(u'/')) target += GetFileName(source);
   if (holdsNul(target)) return refusedNul(target);
-  if (!FileExists(source)) return Status::Error(source, QStringLiteral("ファイルがありません"));
-  if (faultInjected(FileOp::Move, source)) return Status::Error(source, systemError(EIO));
+  if (!FileExists(source))
+    return Status::Error(StatusKind::NotFound, source, QStringLiteral("ファイルがありません"));
+  if (faultInjected(FileOp::Move, source)) return systemFailure(source, EIO);
   const QByteArray from = native(source);
   const QByteArray to = native(target);
   // renameat2 with RENAME_NOREPLACE refuses an existing target atomically; where the file
@@ -109,15 +114,17 @@ Status MoveFile(const QString& source, const QString& destination) {
     err = errno;
   }
   if (err == EEXIST)
-    return Status::Error(source, QStringLiteral("移動先に同名のファイルがあります: ") + target);
-  return Status::Error(source, systemError(err));
+    return Status::Error(StatusKind::Exists, source,
+                         QStringLiteral("移動先に同名のファイルがあります: ") + target);
+  return systemFailure(source, err);
 }
 
 QList<Status> MoveAllFiles(const QString& sourceFolder, const QString& destinationFolder) {
   QList<Status> failures;
   // A missing folder is no empty folder: say so rather than report nothing moved.
   if (!FolderExists(sourceFolder))
-    return {Status::Error(sourceFolder, QStringLiteral("フォルダがありません"))};
+    return {
+        Status::Error(StatusKind::NotFound, sourceFolder, QStringLiteral("フォルダがありません"))};
   const QDir dir(sourceFolder);
   const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   QString dest = destinationFolder;
@@ -133,14 +140,16 @@ Status DeleteFile(const QString& path, bool force) {
   if (holdsNul(path)) return refusedNul(path);
   const QByteArray p = native(path);
   struct stat st;
-  if (::lstat(p.constData(), &st) != 0) return Status::Error(path, systemError(errno));
-  if (S_ISDIR(st.st_mode)) return Status::Error(path, systemError(EISDIR));
+  if (::lstat(p.constData(), &st) != 0) return systemFailure(path, errno);
+  if (S_ISDIR(st.st_mode)) return systemFailure(path, EISDIR);
   // On this system a read-only file can be unlinked like any other; the flag only keeps the
   // promise that without it a read-only file is refused.
   const bool readOnly = writeProtected(p, st);
-  if (!force && readOnly) return Status::Error(path, QStringLiteral("読み取り専用のファイルです"));
-  if (faultInjected(FileOp::Delete, path)) return Status::Error(path, systemError(EIO));
-  if (::unlink(p.constData()) != 0) return Status::Error(path, systemError(errno));
+  if (!force && readOnly)
+    return Status::Error(StatusKind::Permission, path,
+                         QStringLiteral("読み取り専用のファイルです"));
+  if (faultInjected(FileOp::Delete, path)) return systemFailure(path, EIO);
+  if (::unlink(p.constData()) != 0) return systemFailure(path, errno);
   return Status::Ok();
 }
 

@@ -46,6 +46,9 @@ bool holdsNul(const QString& path);
 // What errno means, in words for the user, for Status reasons.
 QString systemError(int err);
 
+// The failure of a system call on path: its kind (kindOfErrno) and systemError's words.
+Status systemFailure(const QString& path, int err);
+
 // True for an existing plain file the user protected from writing: no write permission bit at
 // all (what chmod a-w gives), or none for this user. The mode bits count even for the
 // superuser, whom the system would always let write.

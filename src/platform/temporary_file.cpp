@@ -49,10 +49,10 @@ int createTemporaryFile(const QString& path, QByteArray& tmp, Status* error) {
     const QString folder = slash < 0    ? QStringLiteral(".")
                            : slash == 0 ? QStringLiteral("/")
                                         : QFile::decodeName(tmp.left(slash));
-    *error = Status::Error(folder,
+    *error = Status::Error(StatusKind::Permission, folder,
                            QStringLiteral("フォルダに書き込めません (%1)").arg(systemError(err)));
   } else {
-    *error = Status::Error(path, systemError(err));
+    *error = systemFailure(path, err);
   }
   return -1;
 }

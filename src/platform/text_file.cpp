@@ -16,22 +16,24 @@ namespace album {
 
 int openPlainFile(const QString& path, Status* error, struct stat* st) {
   const QByteArray native = QFile::encodeName(path);
-  auto fail = [&](const QString& reason) {
-    if (error) *error = Status::Error(path, reason);
+  auto fail = [&](StatusKind kind, const QString& reason) {
+    if (error) *error = Status::Error(kind, path, reason);
     return -1;
   };
-  if (native.isEmpty() || holdsNul(path)) return fail(systemError(ENOENT));
+  auto failWith = [&](int err) { return fail(kindOfErrno(err), systemError(err)); };
+  if (native.isEmpty() || holdsNul(path)) return failWith(ENOENT);
   // Opened without waiting, and only a plain file is read: a named pipe would hold the reader
   // until somebody writes into it, a device would never end.
   const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 && (errno == EACCES || errno == EPERM) && FileExists(path))
-    return fail(QStringLiteral("ファイルを読み取れません (アクセスが許可されていません)"));
-  if (fd < 0) return fail(systemError(errno));
+    return fail(StatusKind::Permission,
+                QStringLiteral("ファイルを読み取れません (アクセスが許可されていません)"));
+  if (fd < 0) return failWith(errno);
   struct stat own;
   if (!st) st = &own;
   if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     ::close(fd);
-    return fail(QStringLiteral("通常のファイルではありません"));
+    return fail(StatusKind::BadData, QStringLiteral("通常のファイルではありません"));
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -39,7 +41,7 @@ int openPlainFile(const QString& path, Status* error, struct stat* st) {
 
 std::optional<QByteArray> readFileBytes(const QString& path, Status* error) {
   auto fail = [&](const QString& reason) -> std::optional<QByteArray> {
-    if (error) *error = Status::Error(path, reason);
+    if (error) *error = Status::Error(StatusKind::Other, path, reason);
     return std::nullopt;
   };
   const int fd = openPlainFile(path, error, nullptr);
@@ -73,7 +75,7 @@ mode_t modeFor(const QByteArray& target) {
 
 Status failure(const QString& path, int err, const QByteArray& tmp) {
   if (!tmp.isEmpty()) ::unlink(tmp.constData());
-  return Status::Error(path, systemError(err));
+  return systemFailure(path, err);
 }
 
 // found is what stands at target now; Same never comes here.
@@ -82,7 +84,8 @@ Status replaceNative(const QString& path, const QByteArray& target, QByteArrayVi
   // A page found missing needs no look at the permissions of a file that is not there.
   const bool absent = found == OnDisk::Absent;
   // The rename would replace a file the user protected from writing without a word.
-  if (!absent && isWriteProtected(path)) return Status::Error(path, kWriteProtected);
+  if (!absent && isWriteProtected(path))
+    return Status::Error(StatusKind::Permission, path, kWriteProtected);
   if (faultInjected(FileOp::Create, path)) return failure(path, EACCES, {});
   QByteArray tmp = temporaryTemplate(target);
   Status created;

@@ -6,6 +6,7 @@
 
 #include "preview/allowed_folders.h"
 #include "preview/http_connection.h"
+#include "preview/preview_log.h"
 
 // Owns the listening sockets and the connections, in the server's thread.
 class ServerWorker : public QObject {
@@ -52,6 +53,8 @@ class ServerWorker : public QObject {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
       if (findChildren<HttpConnection*>(Qt::FindDirectChildrenOnly).size() >=
           m_limits.connections) {
+        qCWarning(lcPreviewServer)
+            << "client refused: already" << m_limits.connections << "connections";
         socket->abort();
         delete socket;
         continue;

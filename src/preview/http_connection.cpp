@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 
 #include "preview/allowed_folders.h"
+#include "preview/preview_log.h"
 
 namespace {
 
@@ -201,6 +202,13 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const QByteArray& host,
     m_sinceSent.start();
     sendMore();
   });
+  connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    // The engine closing a connection it no longer needs is no fault.
+    if (error == QAbstractSocket::RemoteHostClosedError)
+      qCDebug(lcPreviewServer) << "client closed the connection";
+    else
+      qCWarning(lcPreviewServer) << "client dropped: connection error:" << m_socket->errorString();
+  });
   connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
   readRequests();
 }
@@ -210,7 +218,8 @@ void HttpConnection::readRequests() {
   while (!m_responding && m_socket->state() == QAbstractSocket::ConnectedState && answerNext()) {
   }
   // A client that sends far more than it waits for is not the engine.
-  if (m_responding && m_buffer.size() > 4 * kMaxHeaderBytes) drop();
+  if (m_responding && m_buffer.size() > 4 * kMaxHeaderBytes)
+    drop("it sent far more requests than it waited for");
 }
 
 void HttpConnection::restartTimer() {
@@ -225,7 +234,10 @@ void HttpConnection::timedOut() {
     m_idle.start(int(stallMs - m_sinceSent.elapsed()));
     return;
   }
-  drop();
+  if (m_responding)
+    drop("it stopped reading the answer");
+  else
+    drop(nullptr);  // idle: the engine keeps connections open for later requests
 }
 
 qint64 HttpConnection::unsentBytes() const {
@@ -234,7 +246,11 @@ qint64 HttpConnection::unsentBytes() const {
   return m_socket->bytesToWrite() + inSystem;
 }
 
-void HttpConnection::drop() {
+void HttpConnection::drop(const char* why) {
+  if (why)
+    qCWarning(lcPreviewServer) << "client dropped:" << why;
+  else
+    qCDebug(lcPreviewServer) << "idle client dropped";
   // Reset rather than closed: the system would otherwise go on offering what is unsent to a
   // client that does not read, and keep it in memory meanwhile.
   const linger reset{1, 0};
@@ -246,7 +262,9 @@ bool HttpConnection::answerNext() {
   const qsizetype length = headLength(m_buffer);
   if (length < 0 || length > kMaxHeaderBytes ||
       (length == 0 && m_buffer.size() > kMaxHeaderBytes)) {
-    sendError(400, true);
+    sendError(
+        400, true,
+        length < 0 ? "bad request: lines end in bare line feeds" : "bad request: head too long");
     return false;
   }
   if (length == 0) return false;
@@ -256,34 +274,42 @@ bool HttpConnection::answerNext() {
   m_buffer.remove(0, length);
   Request request;
   if (!parseHead(head, request)) {
-    sendError(400, true);
+    sendError(400, true, "bad request: malformed head");
     return false;
   }
   // The Host carries the secret: a page of another origin, or a name rebound to this address,
   // does not know it.
   if (request.host != m_host) {
-    sendError(403, true);
+    // The one received is logged, never the secret one expected.
+    qCWarning(lcPreviewServer) << "refused host:" << request.host;
+    sendError(403, true, "refused host");
     return false;
   }
   const bool headOnly = request.method == "HEAD";
   if (!headOnly && request.method != "GET") {
-    sendError(405, true);
+    qCWarning(lcPreviewServer) << "refused method:" << request.method;
+    sendError(405, true, "method not allowed");
     return false;
   }
   if (request.hasBody) {
-    sendError(400, true);
+    sendError(400, true, "bad request: it carries a body");
     return false;
   }
   const QString path = targetPath(request.target);
   if (path.isEmpty() || !m_folders.contains(path)) {
-    sendError(404, request.close);
+    if (path.isEmpty())
+      qCWarning(lcPreviewServer) << "refused target, it names no file:" << request.target;
+    else
+      qCWarning(lcPreviewServer) << "refused target outside the allowed folders:" << path;
+    sendError(404, request.close, "refused target");
     return !request.close;
   }
   sendFile(path, headOnly, request.close);
   return !m_responding;
 }
 
-void HttpConnection::sendError(int status, bool close) {
+void HttpConnection::sendError(int status, bool close, const char* why) {
+  if (close) qCWarning(lcPreviewServer) << "client dropped:" << status << why;
   const QByteArray body = QByteArray::number(status) + ' ' + reason(status) + '\n';
   QByteArray response =
       "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) +
@@ -302,7 +328,8 @@ void HttpConnection::sendFile(const QString& path, bool headOnly, bool close) {
   const int fd = openServedFile(path, m_folders);
   if (fd < 0 || !m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (fd >= 0) ::close(fd);
-    sendError(404, close);
+    qCDebug(lcPreviewServer) << "not served, no plain file inside the allowed folders:" << path;
+    sendError(404, close, "file not found");
     return;
   }
   QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType(path) +
@@ -323,6 +350,7 @@ void HttpConnection::sendMore() {
     const QByteArray chunk = m_file.read(qMin(kChunkBytes, m_remaining));
     // The file shrank while it was sent: the length promised cannot be kept.
     if (chunk.isEmpty()) {
+      qCWarning(lcPreviewServer) << "client dropped: the file shrank while it was sent";
       m_file.close();
       m_responding = false;
       m_socket->abort();

@@ -33,7 +33,8 @@ class HttpConnection : public QObject {
   void readRequests();
   // Answers the request at the front of the buffer, if it has arrived whole.
   bool answerNext();
-  void sendError(int status, bool close);
+  // The error page; a refusal that ends the connection is logged with why.
+  void sendError(int status, bool close, const char* why);
   void sendFile(const QString& path, bool headOnly, bool close);
   void sendMore();
   void finishResponse();
@@ -43,8 +44,8 @@ class HttpConnection : public QObject {
   void timedOut();
   // What was written and has not reached the client, in the toolkit's and the system's buffers.
   qint64 unsentBytes() const;
-  // Ends the connection at once, with whatever it still had to send.
-  void drop();
+  // Ends the connection at once, with whatever it still had to send; logged with why.
+  void drop(const char* why);
 
   QTcpSocket* m_socket;
   QByteArray m_host;

@@ -24,12 +24,12 @@ Status addKnownHost(const QString& knownHostsPath, const QString& host, int port
                     const QString& keyType, const QByteArray& keyBlob) {
   const QString folder = QFileInfo(knownHostsPath).absolutePath();
   if (!QDir().mkpath(folder))
-    return Status::Error(folder, QStringLiteral("フォルダを作成できません"));
+    return Status::Error(StatusKind::Other, folder, QStringLiteral("フォルダを作成できません"));
   QByteArray text;
   QFile file(knownHostsPath);
   if (file.exists()) {
     if (!file.open(QIODevice::ReadOnly))
-      return Status::Error(knownHostsPath, QStringLiteral("読み込めません"));
+      return Status::Error(StatusKind::Other, knownHostsPath, QStringLiteral("読み込めません"));
     text = file.readAll();
     if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
   }

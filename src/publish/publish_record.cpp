@@ -24,7 +24,8 @@ QJsonObject readJson(const QString& path) {
 
 Status writeJson(const QString& path, const QJsonObject& object) {
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-    return Status::Error(QFileInfo(path).absolutePath(), QStringLiteral("フォルダを作成できません"));
+    return Status::Error(StatusKind::Other, QFileInfo(path).absolutePath(),
+                         QStringLiteral("フォルダを作成できません"));
   return writeFileAtomic(path, QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

@@ -11,6 +11,7 @@
 #include "generate/list_page.h"
 #include "imagelist/album_paths.h"
 #include "platform/cp932.h"
+#include "publish/publish_log.h"
 #include "settings/album_file_names.h"
 
 namespace album {
@@ -82,7 +83,9 @@ class Walker {
     if (!add(local)) return;
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly)) {
-      m_set.brokenLinks << Status::Error(local, QStringLiteral("ページを読めません"));
+      qCWarning(lcPublish) << "page not readable:" << local << file.errorString();
+      m_set.brokenLinks << Status::Error(StatusKind::Other, local,
+                                         QStringLiteral("ページを読めません"));
       return;
     }
     const QString folder = QFileInfo(local).absolutePath();
@@ -133,22 +136,24 @@ class Walker {
     if (address.startsWith(u'/')) return;  // from the site's root: outside what we know
     const QString relative = m_root.relativeFilePath(target);
     if (relative.startsWith(QStringLiteral("../")) || relative == u"..") return;
-    const auto broken = [&](const QString& why) {
-      m_set.brokenLinks << Status::Error(page, original + QStringLiteral(" (") + why + u')');
+    const auto broken = [&](StatusKind kind, const QString& why) {
+      qCWarning(lcPublish) << "broken link in" << page << "to" << original << ":" << why;
+      m_set.brokenLinks << Status::Error(kind, page, original + QStringLiteral(" (") + why + u')');
     };
     for (const QString& excluded : m_excluded)
       if (target == excluded || target.startsWith(excluded + u'/'))
-        return broken(QStringLiteral("使っていない画像のフォルダにあるため公開しません"));
+        return broken(StatusKind::Other,
+                      QStringLiteral("使っていない画像のフォルダにあるため公開しません"));
     const QFileInfo info(target);
-    if (!info.exists()) return broken(QStringLiteral("ファイルがありません"));
+    if (!info.exists()) return broken(StatusKind::NotFound, QStringLiteral("ファイルがありません"));
     if (info.isDir()) {
       const QString index = target + QStringLiteral("/index.html");
       if (QFileInfo(index).isFile()) return addPage(index);
-      return broken(QStringLiteral("フォルダです"));
+      return broken(StatusKind::NotFound, QStringLiteral("フォルダです"));
     }
     if (info.suffix().compare(projectFileExtension(), Qt::CaseInsensitive) == 0 ||
         info.fileName().compare(settingsFileName(), Qt::CaseInsensitive) == 0)
-      return broken(QStringLiteral("設定ファイルは公開しません"));
+      return broken(StatusKind::Other, QStringLiteral("設定ファイルは公開しません"));
     if (isPage(target))
       addPage(target);
     else

@@ -13,6 +13,7 @@
 
 #include "platform/exif_facts.h"
 #include "publish/content_digest.h"
+#include "publish/publish_log.h"
 
 namespace album {
 
@@ -60,6 +61,7 @@ class Run {
     m_timer.start();
     if (!m_set.brokenLinks.isEmpty()) {
       m_report.brokenLinks = m_set.brokenLinks;
+      qCWarning(lcPublish) << "publish stopped:" << m_set.brokenLinks.size() << "broken links";
       m_report.stopped = QStringLiteral("リンク先のないページがあるため、公開しませんでした");
       return m_report;
     }
@@ -89,6 +91,9 @@ class Run {
     auto [result, value] = attempt();
     for (int tried = 0; result.retryable() && tried < m_options.retries && !m_cancel.load();
          ++tried) {
+      qCWarning(lcPublish).nospace()
+          << "retry " << tried + 1 << " of " << m_options.retries << " in "
+          << (m_options.firstPauseMs << tried) << " ms: " << result.message;
       pause(m_options.firstPauseMs << tried, m_cancel);
       std::tie(result, value) = attempt();
     }
@@ -127,6 +132,8 @@ class Run {
         return std::pair{l.result, l};
       });
       if (!listing.result.ok()) {
+        qCWarning(lcPublish) << "publish stopped: the folder" << folder
+                             << "could not be listed:" << listing.result.message;
         m_report.stopped = listing.result.message;
         m_report.stoppedBy = listing.result.failure;
         return false;
@@ -154,7 +161,8 @@ class Run {
       const SentFile* before = m_record.find(f.relative);
       const RemoteEntry* remote = listed(f.relative);
       if (remote && remote->kind == RemoteEntry::Kind::Folder) {
-        failed(f, QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
+        failed(f, StatusKind::Exists,
+               QStringLiteral("サーバー上の同じ名前がフォルダのため送れません"));
         continue;
       }
       const bool listedAsFile = remote && remote->kind == RemoteEntry::Kind::File;
@@ -263,8 +271,9 @@ class Run {
     m_inFlight[size_t(slot)] = 0;
     m_bytesFinished += local.state.size;
     if (!result.ok()) {
-      failed(f, result.message);
+      failed(f, result.kind(), result.message);
       if (result.stopsEverything() && m_report.stopped.isEmpty()) {
+        qCWarning(lcPublish) << "publish stopped:" << result.message;
         m_report.stopped = result.message;
         m_report.stoppedBy = result.failure;
       }
@@ -293,7 +302,13 @@ class Run {
   }
 
   void notSent(const PublishFile& f) {
-    m_report.notSent << Status::Error(f.relative, QStringLiteral("送っていません"));
+    // Held back by a cancel, or because a file before it failed or the host refused the run.
+    const StatusKind kind = m_cancel.load() ? StatusKind::Cancelled
+                            : m_report.stoppedBy != RemoteResult::Failure::None
+                                ? RemoteResult{m_report.stoppedBy, {}}.kind()
+                                : StatusKind::Other;
+    qCDebug(lcPublish) << "not sent:" << f.relative << "(" << kindName(kind) << ")";
+    m_report.notSent << Status::Error(kind, f.relative, QStringLiteral("送っていません"));
   }
 
   // The originals about to go out whose header tells where they were taken. Only the pictures
@@ -314,13 +329,16 @@ class Run {
             .arg(names.size()) +
         names.mid(0, 30).join(u'\r') + (names.size() > 30 ? QStringLiteral("\r…") : QString()) +
         QStringLiteral("\rそれでも公開しますか？"));
-    if (!yes)
+    if (!yes) {
+      qCDebug(lcPublish) << "publish declined:" << names.size() << "originals carry a place";
       m_report.stopped = QStringLiteral("位置情報を含む元の画像があるため、公開しませんでした");
+    }
     return yes;
   }
 
-  void failed(const PublishFile& f, const QString& reason) {
-    m_report.notSent << Status::Error(f.relative, reason);
+  void failed(const PublishFile& f, StatusKind kind, const QString& reason) {
+    qCWarning(lcPublish) << "not sent:" << f.local << "as" << f.relative << ":" << reason;
+    m_report.notSent << Status::Error(kind, f.relative, reason);
     m_firstFailedStage = std::min(m_firstFailedStage, int(f.stage));
   }
 
@@ -359,8 +377,10 @@ class Run {
     m_recordChanged = false;
     m_recordedAtMs = m_timer.elapsed();
     const Status saved = m_record.save();
-    if (!saved.ok)
+    if (!saved.ok) {
+      qCWarning(lcPublish) << "publish record not saved:" << saved.message();
       m_report.stopped = QStringLiteral("送信の記録を保存できません: ") + saved.message();
+    }
   }
 
   void findUnused() {
@@ -397,7 +417,8 @@ class Run {
         m_report.removed << relative;
         m_record.remove(relative);
       } else {
-        m_report.notRemoved << Status::Error(relative, r.message);
+        qCWarning(lcPublish) << "not removed from the host:" << relative << ":" << r.message;
+        m_report.notRemoved << Status::Error(r.kind(), relative, r.message);
         if (r.stopsEverything()) break;
       }
     }

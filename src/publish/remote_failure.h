@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/status.h"
+
 namespace album {
 
 struct RemoteResult {
@@ -29,6 +31,24 @@ struct RemoteResult {
     return failure == Failure::LoginFailed || failure == Failure::HostKeyChanged ||
            failure == Failure::HostNotTrusted || failure == Failure::Cancelled ||
            failure == Failure::ConnectionLost || failure == Failure::DiskFull;
+  }
+  // The kind of a file's failure that this failure on the host stands for: the host's own
+  // refusals as the local ones, everything about reaching and trusting it as Network.
+  StatusKind kind() const {
+    switch (failure) {
+      case Failure::None:
+        return StatusKind::Ok;
+      case Failure::PermissionDenied:
+        return StatusKind::Permission;
+      case Failure::DiskFull:
+        return StatusKind::NoSpace;
+      case Failure::NotFound:
+        return StatusKind::NotFound;
+      case Failure::Cancelled:
+        return StatusKind::Cancelled;
+      default:
+        return StatusKind::Network;
+    }
   }
   static RemoteResult Ok() { return {}; }
   static RemoteResult Error(Failure failure, QString message) {

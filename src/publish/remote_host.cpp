@@ -8,6 +8,7 @@
 #include "publish/certificate_probe.h"
 #include "publish/content_digest.h"
 #include "publish/known_hosts.h"
+#include "publish/publish_log.h"
 #include "publish/trusted_certificates.h"
 
 namespace album {
@@ -64,6 +65,7 @@ struct RemoteHost::Impl {
   CURL* curl = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   RemoteResult trustFailure;  // what the host key or certificate check found wrong
+  QByteArray requestUrl;      // of the request under way, for the log
   bool reconnect = false;     // the last request lost its connection
   CURLcode lastCode = CURLE_OK;
   QByteArray headers;         // what quote commands answered (statvfs)
@@ -112,6 +114,8 @@ struct RemoteHost::Impl {
     const QString fingerprint = sshFingerprint(blob);
     if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
     if (match == CURLKHMATCH_MISMATCH) {
+      qCWarning(lcPublish) << "host key refused:" << host << "offers" << fingerprint
+                           << "which differs from the key in" << trust.knownHosts;
       trustFailure = RemoteResult::Error(
           RemoteResult::Failure::HostKeyChanged,
           QStringLiteral("警告: %1 のホスト鍵が、%2 に登録されている鍵と違います。"
@@ -126,6 +130,7 @@ struct RemoteHost::Impl {
                        "このサーバーで間違いなければ「はい」を押してください。鍵を %4 に登録して接続します。")
             .arg(host, type, fingerprint, trust.knownHosts));
     if (!yes) {
+      qCWarning(lcPublish) << "host key not accepted by the user:" << host << fingerprint;
       trustFailure = RemoteResult::Error(
           RemoteResult::Failure::HostNotTrusted,
           QStringLiteral("%1 のホスト鍵が承認されなかったため、接続しませんでした").arg(host));
@@ -133,8 +138,11 @@ struct RemoteHost::Impl {
     }
     const Status added = addKnownHost(trust.knownHosts, destination.host,
                                       destination.effectivePort(), type, blob);
-    if (!added.ok)
+    if (!added.ok) {
+      qCWarning(lcPublish) << "host key not recorded:" << added.message();
       prompt.showMessage(QStringLiteral("ホスト鍵を登録できませんでした: ") + added.message());
+    }
+    qCDebug(lcPublish) << "host key recorded for" << host << fingerprint;
     return CURLKHSTAT_FINE;
   }
 
@@ -149,6 +157,7 @@ struct RemoteHost::Impl {
     received.clear();
     headers.clear();
     trustFailure = {};
+    requestUrl = url;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -218,6 +227,8 @@ struct RemoteHost::Impl {
             .arg(port)
             .arg(probed.subject, probed.fingerprint));
     if (!yes) {
+      qCWarning(lcPublish) << "certificate not accepted by the user:" << destination.host
+                           << probed.fingerprint;
       trustFailure = RemoteResult::Error(
           RemoteResult::Failure::HostNotTrusted,
           QStringLiteral("%1 の証明書が承認されなかったため、接続しませんでした").arg(destination.host));
@@ -232,7 +243,17 @@ struct RemoteHost::Impl {
     return true;
   }
 
+  // One request; a failure is logged with the library's own words, as debug: some are expected
+  // (a rename that finds the place taken), and the publisher warns of those that cost a file.
   RemoteResult perform() {
+    const RemoteResult result = performOnce();
+    if (!result.ok())
+      qCDebug(lcPublish).nospace() << "request failed: " << requestUrl.constData() << ": "
+                                   << result.message << " (curl " << int(lastCode) << ')';
+    return result;
+  }
+
+  RemoteResult performOnce() {
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_PEER_FAILED_VERIFICATION &&
         destination.protocol == Destination::Protocol::Ftps && acceptCertificate()) {

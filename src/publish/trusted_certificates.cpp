@@ -37,7 +37,7 @@ Status rememberCertificatePin(const QString& file, const QString& host, int port
   QJsonObject all = readAll(file);
   all.insert(keyOf(host, port), QString::fromLatin1(pin));
   if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-    return Status::Error(file, QStringLiteral("フォルダを作成できません"));
+    return Status::Error(StatusKind::Other, file, QStringLiteral("フォルダを作成できません"));
   return writeFileAtomic(file, QJsonDocument(all).toJson());
 }
 

@@ -53,7 +53,7 @@ Status copyFolderWhole(const QString& source, const QString& target) {
   if (QFileInfo::exists(staging)) QDir(staging).removeRecursively();
   Status s = copyTree(source, staging);
   if (s.ok && (faultInjected(FileOp::Rename, target) || !QDir().rename(staging, target)))
-    s = Status::Error(target, QStringLiteral("フォルダの名前を変えられません"));
+    s = Status::Error(StatusKind::Other, target, QStringLiteral("フォルダの名前を変えられません"));
   if (!s.ok) QDir(staging).removeRecursively();
   return s;
 }

@@ -75,7 +75,7 @@ ProjectLock::ProjectLock(const QString& projectPath, std::chrono::milliseconds w
   if (m_file->error() == QLockFile::LockFailedError) {
     m_refused = true;
     m_error = Status::Error(
-        projectPath,
+        StatusKind::Busy, projectPath,
         QStringLiteral("%1が %2 秒たっても使用を終えないため、変更しませんでした。その実行が"
                        "終わってからやり直してください（実行中のものがなければ、ロックファイル"
                        " %3 を削除してください）")
@@ -83,7 +83,9 @@ ProjectLock::ProjectLock(const QString& projectPath, std::chrono::milliseconds w
             .arg(wait.count() / 1000.0)
             .arg(m_file->fileName()));
   } else {
-    m_error = Status::Error(m_file->fileName(),
+    m_error = Status::Error(m_file->error() == QLockFile::PermissionError ? StatusKind::Permission
+                                                                        : StatusKind::Other,
+                            m_file->fileName(),
                             QStringLiteral("ロックファイルを作成できません"));
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/text_file.h"
 #include "platform/utf8_text.h"
 #include "settings/album_file_names.h"
+#include "settings/settings_log.h"
 
 namespace album {
 
@@ -193,7 +194,7 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
   if (bytes) {
     const QString fault = formFault(*bytes);
     if (!fault.isEmpty()) {
-      result.error = Status::Error(path, fault);
+      result.error = Status::Error(StatusKind::BadData, path, fault);
       bytes.reset();
     }
   }
@@ -225,6 +226,9 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     ReForm(list, settings.rowWidth());
     result.recognised = in.keyed();
   }
+  if (!result.opened && result.accepted)
+    qCWarning(lcSettings).noquote() << "not read:" << result.error.path << "-"
+                                    << kindName(result.error.kind) << "-" << result.error.reason;
   GetFilelist(list);
   return result;
 }

@@ -1,5 +1,6 @@
 #include "tools/decode_budget.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QImageReader>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/png_header.h"
 #include "platform/tiff_strips.h"
 #include "tools/shrunk_image.h"
+#include "tools/tools_log.h"
 
 namespace album {
 
@@ -39,12 +41,22 @@ qint64 bytesPerPixel(QImage::Format format) {
   return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
 }
 
-QString tooLarge(QSize raw, qint64 bytes) {
-  return QStringLiteral("画像が大きすぎるため読み込みません (%1×%2、展開に約%3 MB、上限%4 MB)")
-      .arg(raw.width())
-      .arg(raw.height())
-      .arg(ceilDiv(bytes, qint64(1) << 20))
-      .arg(kBudgetMegabytes);
+DecodeCost tooLarge(QSize raw, qint64 bytes) {
+  return {bytes,
+          QStringLiteral("画像が大きすぎるため読み込みません (%1×%2、展開に約%3 MB、上限%4 MB)")
+              .arg(raw.width())
+              .arg(raw.height())
+              .arg(ceilDiv(bytes, qint64(1) << 20))
+              .arg(kBudgetMegabytes),
+          StatusKind::TooLarge};
+}
+
+// The file a reader reads, for the failure and the log: its name, or the name of the file
+// device it was given; a picture read from memory has none.
+QString pictureName(const QImageReader& reader) {
+  if (!reader.fileName().isEmpty()) return reader.fileName();
+  if (const auto* file = qobject_cast<const QFileDevice*>(reader.device())) return file->fileName();
+  return {};
 }
 
 // The decoders' own allocation check, set once to the same fixed budget: a reader that tells no
@@ -166,6 +178,7 @@ DecodeCost costOf(QImageReader& reader, QIODevice& header, const DecodeShape& sh
     header.seek(0);
     const std::optional<JpegFrame> frame = readJpegFrame(header);
     if (!frame) {
+      cost.kind = StatusKind::BadData;
       cost.refusal = QStringLiteral("JPEGの見出しが壊れているため読み込みません");
       return cost;
     }
@@ -173,7 +186,7 @@ DecodeCost costOf(QImageReader& reader, QIODevice& header, const DecodeShape& sh
     const int scale = jpegDecodeScale(declared, scaled);
     cost.bytes = ceilDiv(declared.width(), scale) * ceilDiv(declared.height(), scale) * 4 +
                  scaledBytes + frame->coefficientBytes();
-    if (cost.bytes > kDecodeBudgetBytes) cost.refusal = tooLarge(declared, cost.bytes);
+    if (cost.bytes > kDecodeBudgetBytes) cost = tooLarge(declared, cost.bytes);
     return cost;
   }
   const qint64 decoded = pixels * shape.bytesPerPixel + shape.decoderBytes;
@@ -186,7 +199,7 @@ DecodeCost costOf(QImageReader& reader, QIODevice& header, const DecodeShape& sh
   } else {
     cost.bytes = decoded + scaledBytes;
   }
-  if (cost.bytes > kDecodeBudgetBytes) cost.refusal = tooLarge(raw, cost.bytes);
+  if (cost.bytes > kDecodeBudgetBytes) cost = tooLarge(raw, cost.bytes);
   return cost;
 }
 
@@ -200,20 +213,26 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& header) {
   return costOf(reader, header, decodeShape(reader, header));
 }
 
-QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
+QImage readWithinBudget(QImageReader& reader, QIODevice& header, Status* failure,
                         const std::function<bool()>& stillWanted) {
   limitReaderAllocations();
+  const auto fail = [&](StatusKind kind, const QString& reason) {
+    const QString name = pictureName(reader);
+    if (kind == StatusKind::Cancelled)
+      qCDebug(lcTools) << "decode given up:" << name << "is no longer wanted";
+    else
+      qCWarning(lcTools).noquote()
+          << "decode refused:" << (name.isEmpty() ? u"(in memory)"_qs : name) << "-"
+          << kindName(kind) << "-" << reason;
+    if (failure) *failure = Status::Error(kind, name, reason);
+    return QImage();
+  };
   const DecodeShape shape = decodeShape(reader, header);
   const DecodeCost cost = costOf(reader, header, shape);
-  if (!cost.refusal.isEmpty()) {
-    if (reason) *reason = cost.refusal;
-    return {};
-  }
+  if (!cost.refusal.isEmpty()) return fail(cost.kind, cost.refusal);
   const Reservation reservation(cost.bytes, stillWanted);
-  if (!reservation.held()) {
-    if (reason) *reason = QStringLiteral("読み込みを取りやめました");
-    return {};
-  }
+  if (!reservation.held())
+    return fail(StatusKind::Cancelled, QStringLiteral("読み込みを取りやめました"));
   const QSize scaled = scaledAfterDecoding(reader, shape);
   const bool turn = reader.autoTransform();
   if (scaled.isValid()) {
@@ -222,10 +241,10 @@ QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason
     reader.setAutoTransform(false);
   }
   QImage image = reader.read();
-  if (image.isNull()) {
-    if (reason) *reason = QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString());
-    return image;
-  }
+  if (image.isNull())
+    return fail(reader.error() == QImageReader::FileNotFoundError ? StatusKind::NotFound
+                                                                  : StatusKind::BadData,
+                QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString()));
   if (!scaled.isValid()) return image;
   image = shrunkImage(std::move(image), scaled);
   return turn ? turnedImage(std::move(image), reader.transformation()) : image;

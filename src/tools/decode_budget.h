@@ -16,6 +16,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/status.h"
+
 class QIODevice;
 class QImageReader;
 
@@ -31,6 +33,7 @@ inline constexpr qint64 kDecodeBudgetBytes = qint64(768) << 20;
 struct DecodeCost {
   qint64 bytes = 0;
   QString refusal;  // empty when the decode fits the budget; otherwise why not, for the user
+  StatusKind kind = StatusKind::Ok;  // TooLarge, or BadData for a header that cannot be read
 };
 
 // The size of the picture the decoder will make of `reader`'s file, before any scaling: what the
@@ -44,9 +47,11 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& header);
 
 // Reads the picture if its cost fits, after waiting for the budget held by other decodes, at the
 // reader's scaled size when one is set (in stored pixels, turned upright after scaling when the
-// reader turns pictures). A null image and *reason when it is refused, when the decoder fails,
-// or when stillWanted (asked while waiting) says the picture is no longer needed.
-QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
+// reader turns pictures). A null image and *failure (the reader's file, a kind and why) when it
+// is refused (TooLarge, BadData), when the decoder fails (BadData), or when stillWanted (asked
+// while waiting) says the picture is no longer needed (Cancelled). Refusals and failures are
+// logged as warnings in `fern.tools`, naming the file.
+QImage readWithinBudget(QImageReader& reader, QIODevice& header, Status* failure,
                         const std::function<bool()>& stillWanted = {});
 
 }  // namespace album

@@ -39,10 +39,10 @@ Status writeScreenCopies(const QImage& upright, const QList<ScreenCopyTarget>& t
     Status error;
     const std::optional<QByteArray> bytes =
         encodeScreenCopy(screenCopyImage(upright, target.side), format, &error);
-    if (!bytes) return Status::Error(target.path, error.reason);
+    if (!bytes) return Status::Error(error.kind, target.path, error.reason);
     const Status written = writeFileAtomic(target.path, *bytes);
     if (!written.ok)
-      return Status::Error(target.path,
+      return Status::Error(written.kind, target.path,
                            QStringLiteral("書き込めません (%1)").arg(written.reason));
   }
   return {};

@@ -70,10 +70,10 @@ std::optional<QImage> loadUprightImage(const QString& path, int side, Status* er
                                                             : QSize();
     if (reduced.isValid()) reader.setScaledSize(reduced);
   }
-  QString reason;
-  QImage image = readWithinBudget(reader, header, &reason);
+  Status failure;
+  QImage image = readWithinBudget(reader, header, &failure);
   if (image.isNull()) {
-    if (error) *error = Status::Error(path, reason);
+    if (error) *error = Status::Error(failure.kind, path, failure.reason);
     return std::nullopt;
   }
   return image;
@@ -100,7 +100,8 @@ std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray&
   }
   if (!writer.write(toWrite)) {
     if (error)
-      *error = Status::Error({}, QStringLiteral("書き出せません (%1)").arg(writer.errorString()));
+      *error = Status::Error(StatusKind::Other, {},
+                             QStringLiteral("書き出せません (%1)").arg(writer.errorString()));
     return std::nullopt;
   }
   return bytes;
@@ -109,10 +110,11 @@ std::optional<QByteArray> encodeThumbnail(const QImage& image, const QByteArray&
 Status writeThumbnailFile(const QImage& image, const QString& path, const QByteArray& format) {
   Status error;
   const std::optional<QByteArray> bytes = encodeThumbnail(image, format, &error);
-  if (!bytes) return Status::Error(path, error.reason);
+  if (!bytes) return Status::Error(error.kind, path, error.reason);
   const Status written = writeFileAtomic(path, *bytes);
   if (!written.ok)
-    return Status::Error(path, QStringLiteral("書き込めません (%1)").arg(written.reason));
+    return Status::Error(written.kind, path,
+                         QStringLiteral("書き込めません (%1)").arg(written.reason));
   return written;
 }
 

@@ -14,12 +14,13 @@
 #include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
+#include "platform/text_file.h"
 #include "settings/originals_option.h"
 #include "settings/template_folder.h"
-#include "platform/text_file.h"
 #include "tools/screen_copy.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
+#include "tools/tools_log.h"
 
 namespace album {
 
@@ -119,25 +120,22 @@ ThumbnailJob::ThumbnailJob(QString outputFolder, QString templateFolder, QString
 ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
                                   const std::atomic<bool>& cancel, int threads) const {
   ThumbnailReport report;
-  if (m_outputFolder.isEmpty()) {
-    report.stopped = kNoOutputFolderMessage;
+  const auto stop = [&](const QString& why) {
+    qCWarning(lcTools) << "thumbnails not made for" << m_outputFolder << ":" << why;
+    report.stopped = why;
     return report;
-  }
+  };
+  if (m_outputFolder.isEmpty()) return stop(kNoOutputFolderMessage);
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(m_outputFolder);
   const QString images = paths.images();
-  if (!FolderExists(images)) {
-    report.stopped = kNoImagesFolderMessage;
-    return report;
-  }
+  if (!FolderExists(images)) return stop(kNoImagesFolderMessage);
   const QString thumbnails = paths.thumbnails();
   const QString smallThumbnails = paths.smallThumbnails();
   const QString imagesCanonical = QFileInfo(images).canonicalFilePath();
-  if (FolderExists(thumbnails) && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical) {
-    report.stopped = QStringLiteral(
+  if (FolderExists(thumbnails) && QFileInfo(thumbnails).canonicalFilePath() == imagesCanonical)
+    return stop(QStringLiteral(
         "thumbnailsフォルダがimagesフォルダと同じ場所を指しているため、画像を上書きしないよう作成を"
-        "中止しました");
-    return report;
-  }
+        "中止しました"));
 
   const ThumbnailSide side = readThumbnailSide(m_templateFolder);
   report.side = side.pixels;
@@ -153,15 +151,17 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     // A hand-made "spacer.gif/x" is a page but shows a spacer cell, no thumbnail.
     if (isSpecialEntry(name) || seen.contains(name)) continue;
     seen.insert(name);
-    auto fail = [&](const QString& reason) { failures.append({i, {name, reason}}); };
+    auto fail = [&](StatusKind kind, const QString& reason) {
+      failures.append({i, {name, reason, kind}});
+    };
     if (!isPlainFileName(name)) {
-      fail(QStringLiteral("imagesフォルダの外を指す名前のため作成しません"));
+      fail(StatusKind::BadData, QStringLiteral("imagesフォルダの外を指す名前のため作成しません"));
       continue;
     }
     const QString picture = joinPath(images, name);
     const QFileInfo pictureInfo(picture);
     if (!pictureInfo.isFile()) {
-      fail(QStringLiteral("imagesフォルダに画像ファイルがありません"));
+      fail(StatusKind::NotFound, QStringLiteral("imagesフォルダに画像ファイルがありません"));
       continue;
     }
     const QString thumbnailName = thumbnailFileName(name);
@@ -176,16 +176,20 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       if (smallState != TargetState::UpToDate) thumbnailState = smallState;
     }
     if (thumbnailState == TargetState::Refused) {
-      fail(reason);
+      fail(StatusKind::Exists, reason);
       continue;
     }
-    if (thumbnailState == TargetState::UpToDate) ++report.skipped;
+    if (thumbnailState == TargetState::UpToDate) {
+      qCDebug(lcTools) << "thumbnail up to date:" << target;
+      ++report.skipped;
+    }
     const QByteArray format = copyWriteFormat(thumbnailName);
     if (format.isEmpty()) {
       // Neither a thumbnail nor copies can be written in the picture's format.
       if (thumbnailState == TargetState::UpToDate) continue;
       const QString extension = GetExtensionName(thumbnailName);
-      fail(extension.isEmpty()
+      fail(StatusKind::Other,
+           extension.isEmpty()
                ? QStringLiteral("拡張子がないため、書き出す形式を決められません")
                : QStringLiteral("%1形式のサムネイルは書き出せません").arg(extension));
       continue;
@@ -212,7 +216,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       }
     }
     if (screensRefused) {
-      fail(reason);
+      fail(StatusKind::Exists, reason);
       task.screens.clear();
     } else if (task.screens.isEmpty()) {
       ++report.screenSkipped;
@@ -233,10 +237,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     if (FolderExists(folder)) continue;
     const Status created = CreateFolder(folder);
     if (!created.ok) {
-      report.stopped = QStringLiteral("%1フォルダを作成できません: %2")
-                           .arg(QFileInfo(folder).fileName(), created.message());
       report.skipped = report.screenSkipped = 0;
-      return report;
+      return stop(QStringLiteral("%1フォルダを作成できません: %2")
+                      .arg(QFileInfo(folder).fileName(), created.message()));
     }
   }
 
@@ -258,7 +261,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
           if (!task.thumbnail.isEmpty()) ++report.made;
           if (!task.screens.isEmpty()) ++report.screenMade;
         } else
-          failures.append({task.order, {task.name, status.reason}});
+          failures.append({task.order, {task.name, status.reason, status.kind}});
         ++done;
         if (progress) progress(done, total);
       }
@@ -276,7 +279,11 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   std::stable_sort(
       failures.begin(), failures.end(),
       [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
-  for (OrderedFailure& f : failures) report.failed.append(std::move(f.failure));
+  for (OrderedFailure& f : failures) {
+    qCWarning(lcTools).noquote() << "picture skipped:" << joinPath(images, f.failure.name) << "-"
+                                 << kindName(f.failure.kind) << "-" << f.failure.reason;
+    report.failed.append(std::move(f.failure));
+  }
   return report;
 }
 

@@ -13,6 +13,7 @@
 
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
+#include "platform/status.h"
 #include "settings/settings_store.h"
 
 namespace album {
@@ -20,6 +21,7 @@ namespace album {
 struct ThumbnailFailure {
   QString name;    // the file part of the page's entry
   QString reason;  // for the user, in Japanese
+  StatusKind kind = StatusKind::Other;
 };
 
 // What a run did. A run stopped by a check made nothing. Otherwise each page's picture counts

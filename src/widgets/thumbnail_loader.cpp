@@ -16,6 +16,7 @@
 #include "platform/exif_thumbnail.h"
 #include "platform/file_system.h"
 #include "tools/decode_budget.h"
+#include "widgets/widgets_log.h"
 
 using namespace album;
 
@@ -108,8 +109,13 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
     // The scaled size is given in stored (unturned) pixels: the reader turns after scaling.
     reader.setScaledSize(fitInto(raw, box));
   }
-  QImage image = readWithinBudget(reader, header, &result.failure, stillWanted);
-  if (image.isNull()) return result;
+  Status failure;
+  QImage image = readWithinBudget(reader, header, &failure, stillWanted);
+  if (image.isNull()) {
+    qCDebug(lcWidgets) << "thumbnail box left empty:" << path << failure.reason;
+    result.failure = failure.reason;
+    return result;
+  }
   if (!raw.isValid() || raw.isEmpty()) {
     // A format that tells its size only by decoding: it was read whole.
     result.naturalSize = image.size();

@@ -451,24 +451,26 @@ TEST(GenerationRun, ARerunReplacesOnlyThePagesWhoseBytesChange) {
 
 TEST(FailureMessage, AHugePathIsShortenedInItsMiddle) {
   const QString path = "/album/" + QString(100000, u'o') + "/end.html";
-  const QString line = displayLine(Status::Error(path, "理由"));
+  const QString line = displayLine(Status::Error(StatusKind::Other, path, "理由"));
   EXPECT_LT(line.size(), 700);
   EXPECT_TRUE(line.startsWith("/album/ooo"));
   EXPECT_TRUE(line.endsWith("/end.html: 理由"));
-  EXPECT_EQ(displayLine(Status::Error("a.html", "理由")), "a.html: 理由");
+  EXPECT_EQ(displayLine(Status::Error(StatusKind::Other, "a.html", "理由")), "a.html: 理由");
 }
 
 TEST(FailureMessage, ListsEveryFailureUpToALimit) {
   RunReport none;
   EXPECT_EQ(failureMessage(none), QString());
   RunReport many;
-  for (int i = 0; i < 25; ++i) many.failures << Status::Error(QString("p%1.html").arg(i), "理由");
+  for (int i = 0; i < 25; ++i)
+    many.failures << Status::Error(StatusKind::Other, QString("p%1.html").arg(i), "理由");
   const QStringList lines = failureMessage(many).split(u'\r');
   EXPECT_EQ(lines.size(), 22);
   EXPECT_EQ(lines[1], "p0.html: 理由");
   EXPECT_TRUE(lines.last().contains("5"));
   RunReport project;
-  project.projectFile = SaveResult{SaveResult::Failed, Status::Error("x.frn", "disk full"), {}, {}};
+  project.projectFile = SaveResult{SaveResult::Failed,
+                                   Status::Error(StatusKind::NoSpace, "x.frn", "disk full"), {}, {}};
   EXPECT_TRUE(failureMessage(project).contains("x.frn: disk full"));
   EXPECT_FALSE(project.complete());
 }

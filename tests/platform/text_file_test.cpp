@@ -157,7 +157,8 @@ TEST(WriteFileAtomic, SkipIfUnchangedOverWhatIsNoPlainPage) {
   EXPECT_TRUE(writeFileAtomic(guarded, page, WriteMode::SkipIfUnchanged).ok);
   const Status refused = writeFileAtomic(guarded, "<html>other</html>", WriteMode::SkipIfUnchanged);
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.reason, kWriteProtected);
+  EXPECT_EQ(refused.kind, StatusKind::Permission);
+  EXPECT_EQ(refused.reason, kWriteProtected);  // the words the run lists the page with
   EXPECT_EQ(t.read("html/guarded.html"), page);
   TempFolder::setReadOnly(guarded, false);
 }

@@ -66,7 +66,7 @@ TEST(FtpsPublish, SelfSignedCertificateTrustedOnlyOnceAccepted) {
   server.newCertificate();
   ASSERT_TRUE(server.start());
   const PublishReport changed = publish();
-  EXPECT_TRUE(changed.stopped.contains(u"証明書が、以前に承認したものと違います"_qs))
+  EXPECT_EQ(changed.stoppedBy, RemoteResult::Failure::HostKeyChanged)
       << changed.stopped.toStdString();
   EXPECT_EQ(prompt.questions.size(), 2);
   QFile::remove(PublishRecord(d.address(), project).path());

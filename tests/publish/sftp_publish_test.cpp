@@ -18,6 +18,7 @@
 #include "publish/remote_host.h"
 #include "support/exif_jpeg.h"
 #include "support/fake_prompt.h"
+#include "support/log_capture.h"
 #include "support/qt_printers.h"
 #include "support/ssh_server.h"
 #include "support/temp_folder.h"
@@ -213,15 +214,19 @@ TEST_F(SftpPublish, HostKeyIsTrustedOnlyWhenKnownOrAccepted) {
   m_home.write(u".ssh/known_hosts"_qs, "[127.0.0.1]:" + QByteArray::number(m_server.port()) + ' ' +
                                            other[0] + ' ' + other[1] + '\n');
   m_album.write(u"html/2.html"_qs, "<p>changed</p>");
+  const LogCapture log;
   const PublishReport changed = publish();
-  EXPECT_TRUE(changed.stopped.contains(u"ホスト鍵"_qs)) << changed.stopped.toStdString();
+  EXPECT_EQ(changed.stoppedBy, RemoteResult::Failure::HostKeyChanged)
+      << changed.stopped.toStdString();
   EXPECT_EQ(m_prompt.questions.size(), 2);
+  EXPECT_TRUE(log.has(QtWarningMsg, u"fern.publish"_qs, {u"host key refused"_qs, u"SHA256:"_qs}))
+      << log.all();
 }
 
 TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
   Credentials wrongKey{m_server.otherKey(), {}};
   const PublishReport login = publish({}, wrongKey);
-  EXPECT_TRUE(login.stopped.contains(u"認証に失敗しました"_qs)) << login.stopped.toStdString();
+  EXPECT_EQ(login.stoppedBy, RemoteResult::Failure::LoginFailed) << login.stopped.toStdString();
 
   // A file on the host replaced by a folder: that file is not sent, nor the pages after it.
   QDir().mkpath(m_server.remote() + u"/images/b.jpg"_qs);
@@ -229,6 +234,7 @@ TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
   EXPECT_FALSE(folder.complete());
   ASSERT_FALSE(folder.notSent.isEmpty());
   EXPECT_EQ(folder.notSent[0].path, u"images/b.jpg"_qs);
+  EXPECT_EQ(folder.notSent[0].kind, StatusKind::Exists);
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/album-list.html"_qs));
 }
 
@@ -270,7 +276,7 @@ TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
 TEST_F(SftpPublish, WrongPassphraseIsALoginFailure) {
   const QString key = m_server.passphraseKey(u"秘密 pass"_qs);
   const PublishReport wrong = publish({}, {key, u"wrong"_qs});
-  EXPECT_TRUE(wrong.stopped.contains(u"認証に失敗しました"_qs)) << wrong.stopped.toStdString();
+  EXPECT_EQ(wrong.stoppedBy, RemoteResult::Failure::LoginFailed) << wrong.stopped.toStdString();
   EXPECT_TRUE(wrong.sent.isEmpty());
   const PublishReport right = publish({}, {key, u"秘密 pass"_qs});
   EXPECT_TRUE(right.complete()) << right.lines(false).join(u'\n').toStdString();
@@ -289,7 +295,7 @@ TEST_F(SftpPublish, DiskFullOnTheHostIsSaidAndNothingIsClaimed) {
   } unmount{small};
   m_album.write(u"images/b.jpg"_qs, QByteArray(256 * 1024, 'b'));
   const PublishReport full = publish();
-  EXPECT_TRUE(full.stopped.contains(u"ディスクがいっぱい"_qs)) << full.stopped.toStdString();
+  EXPECT_EQ(full.stoppedBy, RemoteResult::Failure::DiskFull) << full.stopped.toStdString();
   EXPECT_FALSE(QFile::exists(small + u"/b.jpg"_qs));
   EXPECT_FALSE(QFile::exists(small + u"/.b.jpg.fernpart"_qs));  // the part that came is gone
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/2.html"_qs));
@@ -326,8 +332,22 @@ TEST(SftpPublishReadOnly, PermissionDeniedIsSaid) {
   album.write(u"html/1.html"_qs, "<p>1</p>");
   const PublishReport report = publishOnce(server, album);
   ASSERT_EQ(report.notSent.size(), 1);
-  EXPECT_TRUE(report.notSent[0].reason.contains(u"許可されていません"_qs))
+  EXPECT_EQ(report.notSent[0].kind, StatusKind::Permission)
       << report.notSent[0].reason.toStdString();
+}
+
+// A cancel once the first file arrived: every file left, the one on its way among them, is
+// reported not sent as cancelled, not as a fault of the host.
+TEST_F(SftpPublish, ACancelledRunReportsTheRestAsCancelled) {
+  PublishOptions one;
+  one.connections = 1;
+  const PublishReport cancelled = publish(one, {}, [&](const PublishProgress& p) {
+    if (p.filesDone >= 1) m_cancel = true;
+  });
+  m_cancel = false;
+  ASSERT_FALSE(cancelled.notSent.isEmpty()) << cancelled.lines(false).join(u'\n').toStdString();
+  for (const Status& s : cancelled.notSent)
+    EXPECT_EQ(s.kind, StatusKind::Cancelled) << s.message().toStdString();
 }
 
 TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
@@ -346,7 +366,8 @@ TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
   });
   ASSERT_TRUE(killed);
   EXPECT_FALSE(broken.complete());
-  EXPECT_TRUE(broken.stopped.contains(u"接続が切れました"_qs)) << broken.stopped.toStdString();
+  EXPECT_EQ(broken.stoppedBy, RemoteResult::Failure::ConnectionLost)
+      << broken.stopped.toStdString();
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/images/big.jpg"_qs));
   {
     PublishRecord record(destination().address(), project());

@@ -20,11 +20,13 @@
 #include "platform/jpeg_frame.h"
 #include "support/big_pictures.h"
 #include "support/hostile_pictures.h"
+#include "support/log_capture.h"
 #include "support/peak_memory.h"
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_maker.h"
 #include "tools/thumbnail_size.h"
+#include "tools/tools_log.h"
 
 using namespace album;
 
@@ -92,6 +94,7 @@ TEST(JpegFrame, HeaderTellsSizeProgressionAndCoefficientBuffer) {
 
 TEST(DecodeBudget, HostilePictures_RefusedWithAReasonWithinTheBudget) {
   QTemporaryDir dir;
+  const LogCapture log;
   for (const Hostile& h : kHostile) {
     SCOPED_TRACE(h.name);
     const QString picture = dir.filePath(QString::fromLatin1(h.name));
@@ -101,10 +104,14 @@ TEST(DecodeBudget, HostilePictures_RefusedWithAReasonWithinTheBudget) {
     const qint64 growth = peakGrowth(
         [&] { status = makeThumbnailFile(picture, thumbnail, 160, QByteArrayLiteral("jpg")); });
     EXPECT_FALSE(status.ok);
-    EXPECT_TRUE(status.reason.contains(QStringLiteral("大きすぎる")))
-        << status.reason.toStdString();
+    EXPECT_EQ(status.kind, StatusKind::TooLarge) << status.message().toStdString();
+    EXPECT_EQ(status.path, picture);
     EXPECT_FALSE(QFile::exists(thumbnail));
     EXPECT_LT(growth, kDecodeBudgetBytes) << growth / kMiB << " MiB";
+    // Shown by default: a warning of the tools' log, naming the file and why.
+    EXPECT_TRUE(lcTools().isWarningEnabled());
+    EXPECT_TRUE(log.has(QtWarningMsg, u"fern.tools"_qs, {picture, u"TooLarge"_qs, status.reason}))
+        << log.all();
   }
   // The readers' own limit is the budget's, not anything a header asked for.
   EXPECT_EQ(QImageReader::allocationLimit(), int(kDecodeBudgetBytes / kMiB));
@@ -159,9 +166,8 @@ TEST(DecodeBudget, HiddenCosts_RefusedWithTheRealSize) {
     const QString thumbnail = picture + QStringLiteral(".png");
     const Status status = makeThumbnailFile(picture, thumbnail, 160, QByteArrayLiteral("png"));
     EXPECT_FALSE(status.ok);
-    EXPECT_TRUE(status.reason.contains(QStringLiteral("大きすぎる")) &&
-                status.reason.contains(QString::fromUtf8(c.size)))
-        << status.reason.toStdString();
+    EXPECT_EQ(status.kind, StatusKind::TooLarge);
+    EXPECT_TRUE(status.reason.contains(QString::fromUtf8(c.size))) << status.reason.toStdString();
     EXPECT_FALSE(QFile::exists(thumbnail));
   }
 }

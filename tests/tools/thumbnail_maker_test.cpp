@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 #include "settings/settings_store.h"
 #include "support/exif_jpeg.h"
+#include "support/log_capture.h"
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
@@ -392,27 +393,32 @@ TEST(ThumbnailMaker, NamesThatCannotBeMade_ReportedInListOrderOthersMade) {
 
   struct Expected {
     QString name;
-    const char* reasonPart;
+    StatusKind kind;
   };
   const Expected expected[] = {
-      {QStringLiteral("../secret.jpg"), "外"},
-      {QStringLiteral("sub/x.jpg"), "外"},
-      {QStringLiteral(".."), "外"},
-      {QStringLiteral("a\\b.jpg"), "外"},
-      {QStringLiteral("broken.jpg"), "読み込めません"},
-      {QStringLiteral("missing.jpg"), "ありません"},
-      {QStringLiteral("linked.jpg"), "上書きしません"},
+      {QStringLiteral("../secret.jpg"), StatusKind::BadData},
+      {QStringLiteral("sub/x.jpg"), StatusKind::BadData},
+      {QStringLiteral(".."), StatusKind::BadData},
+      {QStringLiteral("a\\b.jpg"), StatusKind::BadData},
+      {QStringLiteral("broken.jpg"), StatusKind::BadData},
+      {QStringLiteral("missing.jpg"), StatusKind::NotFound},
+      {QStringLiteral("linked.jpg"), StatusKind::Exists},
   };
   const QStringList names = {"../secret.jpg", "good1.jpg",   "sub/x.jpg", "..",        "a\\b.jpg",
                              "broken.jpg",    "missing.jpg", "good2.jpg", "linked.jpg"};
+  const LogCapture log;
   const ThumbnailReport report = album.run(names, 2);
   EXPECT_EQ(report.made, 2);
   ASSERT_EQ(report.failed.size(), qsizetype(std::size(expected))) << failuresText(report);
   for (int i = 0; i < int(std::size(expected)); ++i) {
     SCOPED_TRACE(expected[i].name.toStdString());
     EXPECT_EQ(report.failed[i].name, expected[i].name);
-    EXPECT_TRUE(report.failed[i].reason.contains(QString::fromUtf8(expected[i].reasonPart)))
-        << report.failed[i].reason.toStdString();
+    EXPECT_EQ(report.failed[i].kind, expected[i].kind) << report.failed[i].reason.toStdString();
+    // Each picture passed over is logged as a warning with its path and why.
+    EXPECT_TRUE(log.has(QtWarningMsg, u"fern.tools"_qs,
+                        {u"picture skipped"_qs, joinPath(album.images(), expected[i].name),
+                         report.failed[i].reason}))
+        << log.all();
   }
   EXPECT_FALSE(QFileInfo::exists(album.root() + QStringLiteral("/secret.jpg.jpg")));
   EXPECT_FALSE(QFileInfo::exists(album.thumbnail("broken.jpg")));
@@ -692,13 +698,26 @@ TEST(ThumbnailsCommand, ExitStatusAndReport) {
     }
     EXPECT_TRUE(QFileInfo::exists(album.thumbnail("a.jpg")));
     EXPECT_EQ(QImageReader(album.thumbnail("b.jpg")).size(), QSize(107, 160));
-    // One progress line, rewritten in place, then the report.
+    // A progress line, rewritten in place (a warning of the log ends it, the next update starts
+    // a fresh one), then the report.
     const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << err.toStdString();
     EXPECT_TRUE(lines[0].startsWith(u'\r')) << err.toStdString();
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("%1/%1").arg(c.withBroken ? 3 : 2)));
+    QStringList progress;
+    for (const QString& line : lines)
+      if (line.startsWith(u'\r')) progress << line;
+    EXPECT_TRUE(progress.last().endsWith(QStringLiteral("%1/%1").arg(c.withBroken ? 3 : 2)))
+        << err.toStdString();
+    for (const QString& line : lines)
+      EXPECT_TRUE(line.startsWith(u'\r') || !line.contains(u'\r')) << err.toStdString();
     if (c.withBroken) {
       EXPECT_TRUE(err.contains(QStringLiteral("c.jpg: "))) << err.toStdString();
+      // The log names the picture skipped, by its path, by default.
+      EXPECT_TRUE(err.contains(QStringLiteral("fern.tools: picture skipped: ") + album.images() +
+                               QStringLiteral("/c.jpg")))
+          << err.toStdString();
+    } else {
+      EXPECT_FALSE(err.contains(QStringLiteral("fern."))) << err.toStdString();
     }
   }
 }

@@ -1,0 +1,11 @@
+// The log of colour texts and numbers (`fern.colours`): warnings for real faults, naming the path
+// and why; debug for the rest, shown once switched on with QT_LOGGING_RULES="fern.*.debug=true".
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace album {
+
+Q_DECLARE_LOGGING_CATEGORY(lcColours)
+
+}  // namespace album

@@ -1,0 +1,8 @@
+// The log of the main window and its preview panel (`fern.mainwindow`): warnings for real faults,
+// naming the path and why; debug for the rest, shown once switched on with
+// QT_LOGGING_RULES="fern.*.debug=true".
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcMainWindow)
