@@ -34,6 +34,16 @@ int jpegDecodeScale(QSize raw, QSize scaled) {
   return s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
 }
 
+// The format the reader says it will make, when it can say. A reader that could not read the
+// header may answer a value it never set (a JPEG with a damaged marker: any number at all), and
+// Qt's tables are indexed by the answer unchecked. No answer when the reader knows no size.
+QImage::Format readerFormat(QImageReader& reader, QSize size) {
+  if (!size.isValid()) return QImage::Format_Invalid;
+  const int format = reader.imageFormat();
+  return format > QImage::Format_Invalid && format < QImage::NImageFormats ? QImage::Format(format)
+                                                                           : QImage::Format_Invalid;
+}
+
 qint64 bytesPerPixel(QImage::Format format) {
   if (format == QImage::Format_Invalid) return 4;  // what most readers give
   return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
@@ -114,7 +124,8 @@ bool readThroughRgba(QImage::Format format) {
 DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
   DecodeShape shape;
   shape.size = reader.size();
-  shape.bytesPerPixel = bytesPerPixel(reader.imageFormat());
+  const QImage::Format imageFormat = readerFormat(reader, shape.size);
+  shape.bytesPerPixel = bytesPerPixel(imageFormat);
   const QByteArray format = reader.format();
   if (isJpeg(format)) {
     shape.shrinksWhileReading = true;
@@ -130,7 +141,7 @@ DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
     }
   } else if (format == "tiff" || format == "tif") {
     const std::optional<TiffStrips> strips = readTiffStrips(header);
-    if (strips && readThroughRgba(reader.imageFormat()))
+    if (strips && readThroughRgba(imageFormat))
       shape.decoderBytes = strips->decodeBufferBytes();
   } else if (format.startsWith("svg")) {
     shape.shrinksWhileReading = true;  // drawn at the size asked
@@ -201,19 +212,22 @@ DecodeCost decodeCost(QImageReader& reader, QIODevice& header) {
 }
 
 QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
-                        const std::function<bool()>& stillWanted) {
+                        const std::function<bool()>& stillWanted, DecodeFailure* failure) {
   limitReaderAllocations();
+  const auto fail = [&](DecodeFailure why, const QString& text) {
+    if (reason) *reason = text;
+    if (failure) *failure = why;
+    return QImage();
+  };
   const DecodeShape shape = decodeShape(reader, header);
   const DecodeCost cost = costOf(reader, header, shape);
-  if (!cost.refusal.isEmpty()) {
-    if (reason) *reason = cost.refusal;
-    return {};
-  }
+  if (!cost.refusal.isEmpty())
+    return fail(cost.bytes > kDecodeBudgetBytes ? DecodeFailure::TooLarge
+                                                : DecodeFailure::Unreadable,
+                cost.refusal);
   const Reservation reservation(cost.bytes, stillWanted);
-  if (!reservation.held()) {
-    if (reason) *reason = QStringLiteral("読み込みを取りやめました");
-    return {};
-  }
+  if (!reservation.held())
+    return fail(DecodeFailure::NotWanted, QStringLiteral("読み込みを取りやめました"));
   const QSize scaled = scaledAfterDecoding(reader, shape);
   const bool turn = reader.autoTransform();
   if (scaled.isValid()) {
@@ -222,10 +236,9 @@ QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason
     reader.setAutoTransform(false);
   }
   QImage image = reader.read();
-  if (image.isNull()) {
-    if (reason) *reason = QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString());
-    return image;
-  }
+  if (image.isNull())
+    return fail(DecodeFailure::Unreadable,
+                QStringLiteral("画像を読み込めません (%1)").arg(reader.errorString()));
   if (!scaled.isValid()) return image;
   image = shrunkImage(std::move(image), scaled);
   return turn ? turnedImage(std::move(image), reader.transformation()) : image;

@@ -42,11 +42,16 @@ QSize decodedSize(QImageReader& reader, QIODevice& header);
 // What reading `reader` as it is set up now (its scaled size included) would allocate at most.
 DecodeCost decodeCost(QImageReader& reader, QIODevice& header);
 
+// Why readWithinBudget gave no picture: refused by the budget, the file unreadable as a picture
+// (its header or its data damaged), or no longer wanted.
+enum class DecodeFailure { None, TooLarge, Unreadable, NotWanted };
+
 // Reads the picture if its cost fits, after waiting for the budget held by other decodes, at the
 // reader's scaled size when one is set (in stored pixels, turned upright after scaling when the
-// reader turns pictures). A null image and *reason when it is refused, when the decoder fails,
-// or when stillWanted (asked while waiting) says the picture is no longer needed.
+// reader turns pictures). A null image, *reason and *failure when it is refused, when the decoder
+// fails, or when stillWanted (asked while waiting) says the picture is no longer needed.
 QImage readWithinBudget(QImageReader& reader, QIODevice& header, QString* reason,
-                        const std::function<bool()>& stillWanted = {});
+                        const std::function<bool()>& stillWanted = {},
+                        DecodeFailure* failure = nullptr);
 
 }  // namespace album

@@ -19,6 +19,10 @@
 
 using namespace album;
 
+const QString kDamagedPictureText = QStringLiteral("画像が壊れています");
+const QString kPictureTooLargeText = QStringLiteral("画像が大きすぎます");
+const QString kPictureNotOpenedText = QStringLiteral("画像を開けません");
+
 namespace {
 
 // A file that reads nothing more once its load is no longer wanted: the decoder then fails at
@@ -95,11 +99,13 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
                              const std::function<bool()>& stillWanted) {
   const int box = qMax(1, boxPixels);
   FittedPicture result;
+  result.boxText = kPictureNotOpenedText;
   // Only a plain file: a named pipe under a picture's name would hold the worker for good.
   if (!FileExists(path)) return result;
   StoppableFile file(path, stillWanted);
   QFile header(path);
   if (!file.open(QIODevice::ReadOnly) || !header.open(QIODevice::ReadOnly)) return result;
+  result.boxText.clear();
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   const QSize raw = decodedSize(reader, header);
@@ -108,8 +114,13 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
     // The scaled size is given in stored (unturned) pixels: the reader turns after scaling.
     reader.setScaledSize(fitInto(raw, box));
   }
-  QImage image = readWithinBudget(reader, header, &result.failure, stillWanted);
-  if (image.isNull()) return result;
+  DecodeFailure failure = DecodeFailure::None;
+  QImage image = readWithinBudget(reader, header, &result.failure, stillWanted, &failure);
+  if (image.isNull()) {
+    result.boxText =
+        failure == DecodeFailure::TooLarge ? kPictureTooLargeText : kDamagedPictureText;
+    return result;
+  }
   if (!raw.isValid() || raw.isEmpty()) {
     // A format that tells its size only by decoding: it was read whole.
     result.naturalSize = image.size();
@@ -170,7 +181,7 @@ quint64 ThumbnailLoader::request(const QString& path, int boxPixels) {
         this,
         [this, token] {
           if (token != m_current->load()) return;
-          emit loaded(token, m_delivered.image, m_delivered.naturalSize);
+          emit loaded(token, m_delivered.image, m_delivered.naturalSize, m_delivered.boxText);
         },
         Qt::QueuedConnection);
     return token;
@@ -183,7 +194,7 @@ quint64 ThumbnailLoader::request(const QString& path, int boxPixels) {
     m_inFlight = false;
     m_delivered = watcher->result();
     m_deliveredKey = key;
-    emit loaded(token, m_delivered.image, m_delivered.naturalSize);
+    emit loaded(token, m_delivered.image, m_delivered.naturalSize, m_delivered.boxText);
   });
   const std::shared_ptr<std::atomic<quint64>> current = m_current;
   watcher->setFuture(QtConcurrent::run(pictureLoadPool(), [current, token, path, boxPixels] {
