@@ -43,10 +43,18 @@ PreviewPanel::PreviewPanel(ImageList& list, const Settings& settings,
       m_fields(std::move(fields)),
       m_thumbLoader(new ThumbnailLoader(this)) {
   connect(&m_list, &ImageList::clicked, this, &PreviewPanel::listClicked);
-  connect(m_thumbLoader, &ThumbnailLoader::loaded, this, [this](quint64, const QImage& image) {
-    // Only the current request's picture arrives here; the loader drops stale ones.
-    if (!image.isNull()) m_thumbnailBox->setPixmap(QPixmap::fromImage(image));
-  });
+  connect(m_thumbLoader, &ThumbnailLoader::loaded, this,
+          [this](quint64, const QImage& image, QSize, const QString& boxText) {
+            // Only the current request's picture arrives here; the loader drops stale ones.
+            if (!image.isNull()) {
+              m_thumbnailBox->setPixmap(QPixmap::fromImage(image));
+              return;
+            }
+            // The whole square for the words, whatever proportions the header told.
+            m_thumbnailBox->resize(px(kThumbBoxSide), px(kThumbBoxSide));
+            placeThumbnail();
+            m_thumbnailBox->setText(boxText);
+          });
 }
 
 void PreviewPanel::createThumbnailBox(QWidget* client) {
@@ -56,6 +64,9 @@ void PreviewPanel::createThumbnailBox(QWidget* client) {
   m_thumbnailBox->setFrameShape(QFrame::Box);
   m_thumbnailBox->setLineWidth(1);
   m_thumbnailBox->setScaledContents(true);
+  // The words shown instead of a picture that cannot be read.
+  m_thumbnailBox->setAlignment(Qt::AlignCenter);
+  m_thumbnailBox->setWordWrap(true);
   m_pageEdit = lineEdit(client, "txtPage", 4950, 6910, 500, 270);
   m_pageEdit->setAlignment(Qt::AlignRight);
   m_pageEdit->setVisible(false);

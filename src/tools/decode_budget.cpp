@@ -36,6 +36,16 @@ int jpegDecodeScale(QSize raw, QSize scaled) {
   return s >= 8 ? 8 : s >= 4 ? 4 : s >= 2 ? 2 : 1;
 }
 
+// The format the reader says it will make, when it can say. A reader that could not read the
+// header may answer a value it never set (a JPEG with a damaged marker: any number at all), and
+// Qt's tables are indexed by the answer unchecked. No answer when the reader knows no size.
+QImage::Format readerFormat(QImageReader& reader, QSize size) {
+  if (!size.isValid()) return QImage::Format_Invalid;
+  const int format = reader.imageFormat();
+  return format > QImage::Format_Invalid && format < QImage::NImageFormats ? QImage::Format(format)
+                                                                           : QImage::Format_Invalid;
+}
+
 qint64 bytesPerPixel(QImage::Format format) {
   if (format == QImage::Format_Invalid) return 4;  // what most readers give
   return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
@@ -126,7 +136,8 @@ bool readThroughRgba(QImage::Format format) {
 DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
   DecodeShape shape;
   shape.size = reader.size();
-  shape.bytesPerPixel = bytesPerPixel(reader.imageFormat());
+  const QImage::Format imageFormat = readerFormat(reader, shape.size);
+  shape.bytesPerPixel = bytesPerPixel(imageFormat);
   const QByteArray format = reader.format();
   if (isJpeg(format)) {
     shape.shrinksWhileReading = true;
@@ -142,7 +153,7 @@ DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
     }
   } else if (format == "tiff" || format == "tif") {
     const std::optional<TiffStrips> strips = readTiffStrips(header);
-    if (strips && readThroughRgba(reader.imageFormat()))
+    if (strips && readThroughRgba(imageFormat))
       shape.decoderBytes = strips->decodeBufferBytes();
   } else if (format.startsWith("svg")) {
     shape.shrinksWhileReading = true;  // drawn at the size asked

@@ -20,6 +20,10 @@
 
 using namespace album;
 
+const QString kDamagedPictureText = QStringLiteral("画像が壊れています");
+const QString kPictureTooLargeText = QStringLiteral("画像が大きすぎます");
+const QString kPictureNotOpenedText = QStringLiteral("画像を開けません");
+
 namespace {
 
 // A file that reads nothing more once its load is no longer wanted: the decoder then fails at
@@ -96,11 +100,13 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
                              const std::function<bool()>& stillWanted) {
   const int box = qMax(1, boxPixels);
   FittedPicture result;
+  result.boxText = kPictureNotOpenedText;
   // Only a plain file: a named pipe under a picture's name would hold the worker for good.
   if (!FileExists(path)) return result;
   StoppableFile file(path, stillWanted);
   QFile header(path);
   if (!file.open(QIODevice::ReadOnly) || !header.open(QIODevice::ReadOnly)) return result;
+  result.boxText.clear();
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   const QSize raw = decodedSize(reader, header);
@@ -114,6 +120,8 @@ FittedPicture loadFittedSync(const QString& path, int boxPixels,
   if (image.isNull()) {
     qCDebug(lcWidgets) << "thumbnail box left empty:" << path << failure.reason;
     result.failure = failure.reason;
+    result.boxText =
+        failure.kind == StatusKind::TooLarge ? kPictureTooLargeText : kDamagedPictureText;
     return result;
   }
   if (!raw.isValid() || raw.isEmpty()) {
@@ -176,7 +184,7 @@ quint64 ThumbnailLoader::request(const QString& path, int boxPixels) {
         this,
         [this, token] {
           if (token != m_current->load()) return;
-          emit loaded(token, m_delivered.image, m_delivered.naturalSize);
+          emit loaded(token, m_delivered.image, m_delivered.naturalSize, m_delivered.boxText);
         },
         Qt::QueuedConnection);
     return token;
@@ -189,7 +197,7 @@ quint64 ThumbnailLoader::request(const QString& path, int boxPixels) {
     m_inFlight = false;
     m_delivered = watcher->result();
     m_deliveredKey = key;
-    emit loaded(token, m_delivered.image, m_delivered.naturalSize);
+    emit loaded(token, m_delivered.image, m_delivered.naturalSize, m_delivered.boxText);
   });
   const std::shared_ptr<std::atomic<quint64>> current = m_current;
   watcher->setFuture(QtConcurrent::run(pictureLoadPool(), [current, token, path, boxPixels] {

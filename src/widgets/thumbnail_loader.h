@@ -29,7 +29,15 @@ struct FittedPicture {
   bool fromExifThumbnail = false;
   // Why the image is null, for the user: no picture, or one too large to decode.
   QString failure;
+  // What the box shows instead when the image is null: a few words, short enough for the box.
+  QString boxText;
 };
+
+// The box texts: a file that is there but cannot be read as a picture (cut short, overwritten,
+// not what its name says), one that would pass the memory budget, one that cannot be opened.
+extern const QString kDamagedPictureText;   // "画像が壊れています"
+extern const QString kPictureTooLargeText;  // "画像が大きすぎます"
+extern const QString kPictureNotOpenedText;  // "画像を開けません"
 
 // Loads on the calling thread. boxPixels is the side of the square in device pixels. Once
 // stillWanted answers false the load gives up at its next read of the file.
@@ -64,8 +72,9 @@ class ThumbnailLoader : public QObject {
   quint64 currentToken() const { return m_current->load(); }
 
  signals:
-  // The picture of the current request; a null image when the file is no readable picture.
-  void loaded(quint64 token, const QImage& image, QSize naturalSize);
+  // The picture of the current request; a null image when the file is no readable picture,
+  // and then boxText says so (FittedPicture).
+  void loaded(quint64 token, const QImage& image, QSize naturalSize, const QString& boxText);
 
  private:
   // Shared with the loads under way, which skip their work once their token is stale.

@@ -1,5 +1,6 @@
 // Small picture files whose headers declare enormous sizes, made on the spot from real small
-// pictures with the size fields patched: what a decoder believes before it reads any pixel.
+// pictures with the size fields patched: what a decoder believes before it reads any pixel; and
+// small pictures cut short, with flipped bits or with noise for data.
 // Header-only so that the album tests and the window tests can both use it.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QtEndian>
+#include <algorithm>
 
 namespace hostile_pictures {
 
@@ -74,6 +76,55 @@ inline QByteArray tiffDeclaring(int width, int height) {
       qToLittleEndian<quint32>(value, entry + 8);
   }
   return bytes;
+}
+
+// A 2 x 2 GIF with a global colour table of two entries, written out by hand: Qt writes no GIF.
+inline QByteArray smallGif() {
+  static const unsigned char kGif[] = {
+      'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,  // screen 2 x 2, table of 2
+      0x00, 0x80, 0x80, 0xFF, 0xFF, 0xFF,                     // dark cyan, white
+      0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0,                        // the image, 2 x 2 at 0,0
+      2, 4, 0x04, 0xC3, 0x10, 0x05, 0,  // LZW of 2 bits: a clear before each of 0 1 1 0, end
+      0x3B};
+  return QByteArray(reinterpret_cast<const char*>(kGif), qsizetype(sizeof kGif));
+}
+
+// The sound small picture in `format` ("jpeg", "png", "tiff", "ico", "webp", "gif").
+inline QByteArray soundPicture(const char* format) {
+  return qstrcmp(format, "gif") == 0 ? smallGif() : encode(smallPicture(), format);
+}
+
+// The damage a card, a disk or a download leaves in a picture file.
+
+// The first `keep` bytes only.
+inline QByteArray cutAt(QByteArray bytes, qsizetype keep) {
+  bytes.truncate(keep);
+  return bytes;
+}
+
+// The byte at `at` with `bits` flipped.
+inline QByteArray flipped(QByteArray bytes, qsizetype at, quint8 bits) {
+  if (at >= 0 && at < bytes.size()) bytes[at] = char(quint8(bytes[at]) ^ bits);
+  return bytes;
+}
+
+// The bytes from `from` to `to` (the end when negative) overwritten with noise: a header that
+// reads, data that does not. The noise is the same on every run.
+inline QByteArray noiseIn(QByteArray bytes, qsizetype from, qsizetype to = -1) {
+  quint32 state = 0x2545F491u;
+  const qsizetype end = to < 0 ? bytes.size() : std::min(to, bytes.size());
+  for (qsizetype i = std::max<qsizetype>(from, 0); i < end; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    bytes[i] = char(state);
+  }
+  return bytes;
+}
+
+// Where the first `marker` (two bytes) of a JPEG begins; -1 when there is none.
+inline qsizetype jpegMarker(const QByteArray& jpeg, quint8 marker) {
+  return jpeg.indexOf(QByteArray("\xFF", 1) + char(marker));
 }
 
 }  // namespace hostile_pictures

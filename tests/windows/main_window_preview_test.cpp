@@ -11,6 +11,8 @@
 #include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
 #include "offscreen_test_main.h"
+#include "support/hostile_pictures.h"
+#include "widgets/thumbnail_loader.h"
 
 using namespace album;
 
@@ -77,6 +79,8 @@ class MainWindowPreviewTest : public QObject {
   void thumbView_Centring();
   void thumbView_EntriesWithoutPicture_HideTheCursor_data();
   void thumbView_EntriesWithoutPicture_HideTheCursor();
+  void thumbView_UnreadablePicture_SaysSoInTheBox_data();
+  void thumbView_UnreadablePicture_SaysSoInTheBox();
   void listClick_ShowsEntryAndOpensItsAnchor();
   void listClick_OptionOff_LeavesThePane();
   void listClick_WhileDisabled_DoesNothing();
@@ -289,6 +293,40 @@ void MainWindowPreviewTest::thumbView_EntriesWithoutPicture_HideTheCursor() {
   // The box keeps its size and place, and the page box its last number.
   QCOMPARE(twipsOf(control<QLabel>(w, "imgThumb")), box);
   QCOMPARE(control<QLineEdit>(w, "txtPage")->text(), QStringLiteral("1"));
+}
+
+void MainWindowPreviewTest::thumbView_UnreadablePicture_SaysSoInTheBox_data() {
+  using namespace hostile_pictures;
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  // The header reads (the entry is a picture), the pixels do not.
+  const QByteArray png = soundPicture("png");
+  QTest::newRow("noise for data")
+      << noiseIn(png, png.indexOf("IDAT") + 4, png.size() - 12) << kDamagedPictureText;
+  QTest::newRow("cut short") << cutAt(png, png.size() - 24) << kDamagedPictureText;
+  QTest::newRow("too large to decode") << pngDeclaring(42000, 42000) << kPictureTooLargeText;
+}
+
+void MainWindowPreviewTest::thumbView_UnreadablePicture_SaysSoInTheBox() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  Album a({"a.jpg", "b.png"});
+  a.app.write("images/b.png", bytes);
+  MainWindow& w = *a.w;
+  w.settings().RefreshFlag = QStringLiteral("0");
+  QLabel* box = control<QLabel>(w, "imgThumb");
+  w.imageList().setCurrentIndex(0);
+  QTRY_VERIFY_WITH_TIMEOUT(!box->pixmap().isNull(), 10000);
+  w.imageList().setCurrentIndex(1);
+  QTRY_COMPARE_WITH_TIMEOUT(box->text(), text, 10000);
+  QVERIFY(box->pixmap().isNull());
+  QVERIFY(control<QLineEdit>(w, "txtPage")->isVisibleTo(&w));
+  // The words get the whole square, whatever the header said of the proportions.
+  QVERIFY(near(twipsOf(box).width(), 1575) && near(twipsOf(box).height(), 1575));
+  // The next picture takes the words' place.
+  w.imageList().setCurrentIndex(0);
+  QTRY_VERIFY_WITH_TIMEOUT(!box->pixmap().isNull(), 10000);
+  QVERIFY(box->text().isEmpty());
 }
 
 void MainWindowPreviewTest::listClick_ShowsEntryAndOpensItsAnchor() {
