@@ -28,8 +28,12 @@ class FtpServer {
       (void)chown(QFile::encodeName(path(QStringLiteral("root/pub"))).constData(), ftp->pw_uid,
                   ftp->pw_gid);
     newCertificate();
-    m_port = SshServer::freePort();
-    start();
+    // The port chosen may be taken by another test's server before vsftpd binds it; vsftpd then
+    // ends at once, and another port is chosen.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      m_port = SshServer::freePort();
+      if (start() || running()) break;
+    }
   }
   ~FtpServer() { stop(); }
 

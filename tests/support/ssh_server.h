@@ -72,10 +72,22 @@ class SshServer {
     m_process.waitForFinished(10000);
   }
 
-  // Starts (again, on the same port once it had one) and waits until it answers.
+  // Starts (again, on the same port once it had one) and waits until it answers. A port chosen
+  // here may be taken by another test's server between the choice and sshd's bind, and sshd then
+  // ends at once: a new port is chosen, a few times.
   bool start() {
     if (getuid() == 0) QDir().mkpath(QStringLiteral("/run/sshd"));
-    if (m_port == 0) m_port = freePort();
+    if (m_port != 0) return startOnPort();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      m_port = freePort();
+      if (startOnPort()) return true;
+      if (m_process.state() == QProcess::Running) return false;  // it runs but does not answer
+    }
+    return false;
+  }
+
+ private:
+  bool startOnPort() {
     QFile config(path(QStringLiteral("sshd_config")));
     config.open(QIODevice::WriteOnly | QIODevice::Truncate);
     config.write(QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2\n"
@@ -97,6 +109,7 @@ class SshServer {
     return greets(m_process, m_port, "SSH-2.0-");
   }
 
+ public:
   // Waits until the server started as process listens on the loopback port and greets a
   // connection with a line beginning with greeting (tried again a moment later while the port is
   // not taken yet), and until the process it forked for that connection has ended. A server that
@@ -128,7 +141,9 @@ class SshServer {
         ended = ::poll(&end, 1, 10000) == 1 && ended;
         ::close(fd);
       }
-      if (line.startsWith(greeting)) return ended;
+      // A greeting no child of ours gave comes from another test's server, which took the port
+      // first: this one cannot bind it and ends.
+      if (line.startsWith(greeting) && !greeters.isEmpty()) return ended;
     }
     return false;
   }
