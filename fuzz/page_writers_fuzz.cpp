@@ -15,8 +15,9 @@
 //     failure the list page on disk is exactly the page text built from the same list;
 //   - the project file it saved reads back to the same list and fields;
 //   - a name that needs marking stays in its place: the image page with the fuzzed names has
-//     the shape a browser's tokenizer sees with the plain marked name "%" in their stead (tags,
-//     attributes, comments, scheme addresses).
+//     the shape a browser's tokenizer sees with a stand-in in their stead (tags, attributes,
+//     comments, scheme addresses), whose tokens are the marked name "%" where the fuzzed name's
+//     are marked and the same plain page name where theirs is plain (see standIn).
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -29,8 +30,6 @@
 #include "generate/markup_scanner.h"
 #include "generate/page_context.h"
 #include "generate/page_names.h"
-#include "generate/template_set.h"
-#include "platform/cp932.h"
 #include "generate/template_set.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
@@ -112,6 +111,23 @@ QSet<QString> expectedNames(const ImageList& list, const QString& header) {
   return names;
 }
 
+// The name that stands in for a marked picture name in the page the fuzzed one is held against:
+// "%", unless the picture's page name (PPPPPP, NNNNNN: the name without its extension) is plain.
+// A plain name goes into every page verbatim, as it always did, and where the template puts it
+// in a tag's name or among its attributes it spells what it spells ("<pPPPPPP" with the page
+// "album" before it is "<palbum"), exactly as for a picture named "album.jpg": that is the
+// template's doing, not a name out of its place. So the stand-in keeps that page name and only
+// its extension is marked: "album.%" for "album.css&x".
+QString standIn(const QString& name) {
+  const QString plain = QStringLiteral("%");
+  if (name == plain) return plain;
+  const QString page = GetBaseName(name);
+  if (nameValue(page) != page) return plain;
+  const QString kept = page + QStringLiteral(".%");
+  FUZZ_CHECK(GetBaseName(kept) == page, kept);  // the stand-in's tokens are the ones meant
+  return kept;
+}
+
 void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& settings,
                               const FormFields& fields, const ImageList& list) {
   PageValues values = PageValues::from(settings, fields);
@@ -142,7 +158,8 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
     return decodeCp932(prepared.bytes);
   };
   const std::optional<QString> page = pageText(hostile, names[0], names[1], names[2]);
-  const std::optional<QString> expected = pageText(benign, plain, plain, plain);
+  const std::optional<QString> expected =
+      pageText(benign, standIn(names[0]), standIn(names[1]), standIn(names[2]));
   if (!page || !expected) return;
   FUZZ_CHECK(markupShape(*page) == markupShape(*expected),
              names.join(u" | ") + QStringLiteral(" in ") + *page);
