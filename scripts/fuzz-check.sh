@@ -17,7 +17,7 @@ source scripts/fuzz-common.sh
 # Executions per target, the slow page writers (every execution writes an album) given fewest:
 # all five take about 75 s on a machine of 15 cores, 85 s on two of them (taskset -c 0,1).
 declare -A runs=([settings_reader]=100000 [list_file]=150000 [page_writers]=8000
-                 [colours]=1000000 [exif_thumbnail]=1000000)
+                 [colours]=1000000 [exif_thumbnail]=1000000 [decode_path]=20000)
 seed=${FERN_FUZZ_SEED:-1}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${fuzz_targets[@]}")
@@ -33,7 +33,9 @@ fuzz_build_targets "${targets[@]}"
 # of its own beside the image pages, and how the two interleave moves their coverage a little: a
 # few hundred executions in, two runs part ways (the same number of executions all the same).
 export QT_HASH_SEED=0
-fixed=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')" setarch "$(uname -m)" -R)
+fixed=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
+# A locked-down container may refuse to turn the randomisation off; the run then goes on with it.
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed+=(setarch "$(uname -m)" -R); fi
 work=${FERN_FUZZ_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/fernlightpage-fuzz-check.XXXXXX")}
 failed=
 for target in "${targets[@]}"; do

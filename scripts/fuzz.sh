@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Explores one fuzz target for a number of seconds from a fresh random seed, to find new inputs:
 #   bash scripts/fuzz.sh TARGET SECONDS
-#   TARGET: settings_reader, list_file, page_writers, colours or exif_thumbnail
+#   TARGET: settings_reader, list_file, page_writers, colours, exif_thumbnail or decode_path
 #   (fuzz/TARGET_fuzz.cpp)
 # What the test command runs instead is scripts/fuzz-check.sh: the same inputs and a fixed seed.
 # Builds the targets with clang and libFuzzer into build-fuzz/ (FERN_FUZZ_BUILD overrides),
