@@ -15,6 +15,7 @@ struct RemoteResult {
     PermissionDenied,
     DiskFull,
     ConnectionLost,   // worth a retry after a pause
+    HostSilent,       // the host stopped answering (kHostSilenceMs): worth one retry, no more
     NotFound,
     Cancelled,
     Other
@@ -23,12 +24,15 @@ struct RemoteResult {
   QString message;  // Japanese, for the user; empty on success
 
   bool ok() const { return failure == Failure::None; }
-  bool retryable() const { return failure == Failure::ConnectionLost; }
+  bool retryable() const {
+    return failure == Failure::ConnectionLost || failure == Failure::HostSilent;
+  }
   // Failures after which no other file can go either.
   bool stopsEverything() const {
     return failure == Failure::LoginFailed || failure == Failure::HostKeyChanged ||
            failure == Failure::HostNotTrusted || failure == Failure::Cancelled ||
-           failure == Failure::ConnectionLost || failure == Failure::DiskFull;
+           failure == Failure::ConnectionLost || failure == Failure::HostSilent ||
+           failure == Failure::DiskFull;
   }
   static RemoteResult Ok() { return {}; }
   static RemoteResult Error(Failure failure, QString message) {

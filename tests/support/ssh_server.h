@@ -29,7 +29,10 @@ class SshServer {
     QFile::copy(path(QStringLiteral("userkey.pub")), path(QStringLiteral("authorized_keys")));
     start();
   }
-  ~SshServer() { stop(); }
+  ~SshServer() {
+    thaw();
+    stop();
+  }
 
   static bool available() { return QFile::exists(QStringLiteral("/usr/sbin/sshd")); }
   bool running() const { return m_process.state() == QProcess::Running && m_port > 0; }
@@ -66,8 +69,21 @@ class SshServer {
   // not one that says goodbye.
   void stop() {
     if (m_process.state() == QProcess::NotRunning) return;
-    killTree(pid_t(m_process.processId()));
+    signalTree(pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished(10000);
+  }
+
+  // SIGSTOP to the server and the processes of its connections: a host that stops answering
+  // with every connection still open. thaw() lets them go on; the destructor does too.
+  void freeze() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_frozen = true;
+    signalTree(pid_t(m_process.processId()), SIGSTOP);
+  }
+  void thaw() {
+    if (!m_frozen || m_process.state() == QProcess::NotRunning) return;
+    m_frozen = false;
+    signalTree(pid_t(m_process.processId()), SIGCONT);
   }
 
   // Starts (again, on the same port once it had one) and waits until it answers.
@@ -94,7 +110,7 @@ class SshServer {
                      path(QStringLiteral("sshd_config"))});
     if (!m_process.waitForStarted(10000)) return false;
     for (int i = 0; i < 100; ++i) {
-      if (answers(m_port)) return true;
+      if (answers(m_port)) return probeHandled();
       if (m_process.state() != QProcess::Running) return false;
       QThread::msleep(50);
     }
@@ -128,12 +144,24 @@ class SshServer {
   }
 
  private:
-  static void killTree(pid_t pid) {
+  // The process sshd forked for the readiness probe has ended: until then it holds a start-up
+  // slot, and a server with MaxStartups 1 would turn the test's first login away.
+  bool probeHandled() const {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_process.processId()));
+    for (int i = 0; i < 500; ++i) {
+      children.close();
+      if (!children.open(QIODevice::ReadOnly)) return true;
+      if (children.readAll().trimmed().isEmpty()) return true;
+      QThread::msleep(10);
+    }
+    return false;
+  }
+  static void signalTree(pid_t pid, int signal) {
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
     if (children.open(QIODevice::ReadOnly))
       for (const QByteArray& child : children.readAll().split(' '))
-        if (child.trimmed().toInt() > 0) killTree(pid_t(child.trimmed().toInt()));
-    ::kill(pid, SIGKILL);
+        if (child.trimmed().toInt() > 0) signalTree(pid_t(child.trimmed().toInt()), signal);
+    ::kill(pid, signal);
   }
   void keygen(const QString& name, const QString& passphrase = {}) {
     QProcess::execute(QStringLiteral("ssh-keygen"),
@@ -141,6 +169,7 @@ class SshServer {
                        QStringLiteral("-N"), passphrase, QStringLiteral("-f"), path(name)});
   }
   bool m_readOnly;
+  bool m_frozen = false;
   QString m_extraConfig;
   QTemporaryDir m_dir;
   QProcess m_process;
