@@ -3,11 +3,42 @@
 #include <curl/curl.h>
 
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QUrl>
 #include <QSslCertificate>
 #include <QSslKey>
 
 namespace album {
+
+bool certificateNamesHost(const QStringList& names, const QString& host) {
+  const QString wanted = host.toLower();
+  const bool address = !QHostAddress(host).isNull();
+  for (const QString& name : names) {
+    const QString n = name.toLower();
+    if (n == wanted) return true;
+    if (!address && n.startsWith(QStringLiteral("*.")) && wanted.count(u'.') == n.count(u'.') &&
+        wanted.endsWith(n.mid(1)) && wanted.indexOf(u'.') == wanted.size() - n.size() + 1)
+      return true;
+  }
+  return false;
+}
+
+QString certificateWarnings(const ProbedCertificate& c, const QString& host,
+                            const QDateTime& now) {
+  const auto day = [](const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyy年M月d日 HH:mm UTC"));
+  };
+  QStringList lines;
+  if (c.notAfter.isValid() && c.notAfter < now)
+    lines << QStringLiteral("この証明書は有効期限が切れています（有効期限: %1）。").arg(day(c.notAfter));
+  if (c.notBefore.isValid() && c.notBefore > now)
+    lines << QStringLiteral("この証明書はまだ有効になっていません（有効期間の始まり: %1）。")
+                 .arg(day(c.notBefore));
+  if (!certificateNamesHost(c.names, host))
+    lines << QStringLiteral("この証明書の発行先（%1）は接続先の %2 と違います。")
+                 .arg(c.names.isEmpty() ? c.subject : c.names.join(QStringLiteral("、")), host);
+  return lines.join(u'\r');
+}
 
 ProbedCertificate probeCertificate(const QString& host, int port) {
   ProbedCertificate probed;
@@ -40,6 +71,13 @@ ProbedCertificate probeCertificate(const QString& host, int port) {
   }
   const QSslCertificate& certificate = certificates.first();
   probed.subject = certificate.subjectDisplayName();
+  probed.notBefore = certificate.effectiveDate().toUTC();
+  probed.notAfter = certificate.expiryDate().toUTC();
+  const auto alternatives = certificate.subjectAlternativeNames();
+  for (auto it = alternatives.constBegin(); it != alternatives.constEnd(); ++it)
+    if (it.key() == QSsl::DnsEntry || it.key() == QSsl::IpAddressEntry) probed.names << it.value();
+  if (probed.names.isEmpty())
+    probed.names = certificate.subjectInfo(QSslCertificate::CommonName);
   probed.fingerprint =
       QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
   const QByteArray key = certificate.publicKey().toDer();

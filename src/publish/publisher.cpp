@@ -77,6 +77,14 @@ class Run {
     if (!placesAccepted()) return m_report;
     awaitConnectionsAhead();
     send(toSend);
+    if (hostGone()) {
+      // Nothing more is asked of a host that went away: the record keeps the sizes alone, and
+      // the next publish completes them from its listing.
+      for (const auto& sibling : m_siblings) sibling->abandon();
+      m_host.abandon();
+      recordArrived(nullptr);
+      return m_report;
+    }
     recordArrived(&m_host);
     if (m_report.stopped.isEmpty() && m_report.notSent.isEmpty()) {
       findUnused();
@@ -86,10 +94,14 @@ class Run {
   }
 
  private:
+  // A lost connection is tried again after longer and longer pauses; a silent host once only,
+  // since each try waits out the silence limit again: the run ends within a minute of the host
+  // falling silent.
   template <typename F>
   auto withRetries(F attempt) {
     auto [result, value] = attempt();
-    for (int tried = 0; result.retryable() && tried < m_options.retries && !m_cancel.load();
+    for (int tried = 0; result.retryable() && tried < m_options.retries && !m_cancel.load() &&
+                        !(result.failure == RemoteResult::Failure::HostSilent && tried >= 1);
          ++tried) {
       qCWarning(lcPublish).nospace()
           << "retry " << tried + 1 << " of " << m_options.retries << " in "
@@ -120,10 +132,23 @@ class Run {
     m_connecting.clear();
   }
 
+  bool hostGone() const {
+    return m_report.stoppedBy == RemoteResult::Failure::ConnectionLost ||
+           m_report.stoppedBy == RemoteResult::Failure::HostSilent;
+  }
+
+  // Every folder that files go to or came from, and every folder above them: whether each one
+  // on a file's path is a folder on the host, and not a link that leads elsewhere, is read from
+  // the listing of the one above it.
   bool listFolders() {
-    QSet<QString> folders;
-    for (const PublishFile& f : m_set.files) folders.insert(folderOf(f.relative));
-    for (const QString& r : m_record.relatives()) folders.insert(folderOf(r));
+    QSet<QString> folders{QString()};
+    const auto addWithParents = [&](const QString& relative) {
+      if (!RemoteHost::staysInside(relative)) return;
+      for (QString folder = folderOf(relative); !folder.isEmpty(); folder = folderOf(folder))
+        folders.insert(folder);
+    };
+    for (const PublishFile& f : m_set.files) addWithParents(f.relative);
+    for (const QString& r : m_record.relatives()) addWithParents(r);
     QStringList sorted(folders.begin(), folders.end());
     sorted.sort();
     for (const QString& folder : sorted) {
@@ -139,9 +164,38 @@ class Run {
         return false;
       }
       m_listings.insert(folder, listing.entries);
+      findLeftovers(folder, listing.entries);
       if (m_connecting.empty() && m_listings.size() == 1) connectAhead();
     }
     return true;
+  }
+
+  // The parts that runs of ours left in a folder (killed, or cut off by the host), by the file
+  // they were of; only plain files: a link under such a name is nobody's part of ours.
+  void findLeftovers(const QString& folder, const QHash<QString, RemoteEntry>& entries) {
+    for (auto e = entries.constBegin(); e != entries.constEnd(); ++e) {
+      const QString of = RemoteHost::partOf(e.key());
+      if (e->kind != RemoteEntry::Kind::File || of.isEmpty()) continue;
+      m_leftovers[folder.isEmpty() ? of : folder + u'/' + of]
+          << (folder.isEmpty() ? e.key() : folder + u'/' + e.key());
+    }
+  }
+
+  // The first folder on relative's path that the host lists as something other than a folder
+  // (a link, most often); empty when every one is a folder or is not there yet.
+  QString blockedFolder(const QString& relative) const {
+    const QStringList parts = relative.split(u'/');
+    QString folder;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+      const auto listing = m_listings.constFind(folder);
+      const QString next = folder.isEmpty() ? parts[i] : folder + u'/' + parts[i];
+      if (listing == m_listings.constEnd()) return next;  // not listed: not known to be safe
+      const auto entry = listing->constFind(parts[i]);
+      if (entry == listing->constEnd()) return {};  // not there: made by the upload, a folder
+      if (entry->kind != RemoteEntry::Kind::Folder) return next;
+      folder = next;
+    }
+    return {};
   }
 
   const RemoteEntry* listed(const QString& relative) const {
@@ -158,6 +212,16 @@ class Run {
       Local local{&f, {}};
       local.state.size = info.size();
       local.state.modified = info.lastModified().toMSecsSinceEpoch();
+      if (!RemoteHost::staysInside(f.relative)) {
+        failed(f, StatusKind::BadData, QStringLiteral("公開先のフォルダの外を指す名前のため送れません"));
+        continue;
+      }
+      if (const QString blocked = blockedFolder(f.relative); !blocked.isEmpty()) {
+        failed(f, StatusKind::Exists,
+               QStringLiteral("サーバー上の %1 がフォルダではない（リンクなど）ため送れません")
+                   .arg(blocked));
+        continue;
+      }
       const SentFile* before = m_record.find(f.relative);
       const RemoteEntry* remote = listed(f.relative);
       if (remote && remote->kind == RemoteEntry::Kind::Folder) {
@@ -255,6 +319,9 @@ class Run {
       m_progress.current = f.relative;
       report();
     }
+    // What an earlier run left of this file goes first; a part that will not go is no reason
+    // not to send the file.
+    for (const QString& leftover : m_leftovers.value(f.relative)) host.remove(leftover);
     Local arrived = local;
     const RemoteResult result = withRetries([&] {
       const auto sent = [&](qint64 bytes) {
@@ -383,20 +450,22 @@ class Run {
     }
   }
 
+  // The files this album sent (the record says so) and no longer has, that the host still lists
+  // as the file that arrived: never a file the album did not send (the user's own beside ours),
+  // one that was replaced on the host since, one behind a link, or one outside the folder.
   void findUnused() {
     QSet<QString> wanted;
     for (const PublishFile& f : m_set.files) wanted.insert(f.relative);
-    const QStringList recorded = m_record.relatives();
-    const QSet<QString> ours(recorded.begin(), recorded.end());
-    for (auto folder = m_listings.constBegin(); folder != m_listings.constEnd(); ++folder) {
-      for (auto e = folder->constBegin(); e != folder->constEnd(); ++e) {
-        if (e->kind != RemoteEntry::Kind::File) continue;
-        const QString relative = folder.key().isEmpty() ? e.key() : folder.key() + u'/' + e.key();
-        // The remote folder itself may hold the user's other files: there only ours go.
-        if (wanted.contains(relative) || (folder.key().isEmpty() && !ours.contains(relative)))
-          continue;
-        m_report.unused << relative;
-      }
+    for (const QString& relative : m_record.relatives()) {
+      if (wanted.contains(relative) || !RemoteHost::staysInside(relative) ||
+          !blockedFolder(relative).isEmpty())
+        continue;
+      const RemoteEntry* remote = listed(relative);
+      const SentFile* sent = m_record.find(relative);
+      if (!remote || remote->kind != RemoteEntry::Kind::File || remote->size != sent->size)
+        continue;
+      if (!sent->remote.time.isEmpty() && *remote != sent->remote) continue;
+      m_report.unused << relative;
     }
     m_report.unused.sort();
   }
@@ -406,7 +475,8 @@ class Run {
     const bool yes =
         !m_options.askBeforeRemoving ||
         m_prompt.askYesNo(
-            QStringLiteral("アルバムにないファイルがサーバーに %1 個あります。削除しますか？\r")
+            QStringLiteral("以前送ってアルバムにはもうないファイルがサーバーに %1 個あります。"
+                           "削除しますか？\r")
                 .arg(m_report.unused.size()) +
             m_report.unused.mid(0, 30).join(u'\r') +
             (m_report.unused.size() > 30 ? QStringLiteral("\r…") : QString()));
@@ -445,6 +515,7 @@ class Run {
   PublishProgress m_progress;
   PublishReport m_report;
   QHash<QString, QHash<QString, RemoteEntry>> m_listings;
+  QHash<QString, QStringList> m_leftovers;  // a file's relative path to the parts left of it
   QList<Local> m_arrived;
   QList<Local> m_unlisted;  // recorded with their size alone, until the folders are listed
   // The connections beside m_host, made for the first stage that has work for them.
@@ -476,14 +547,14 @@ QStringList PublishReport::lines(bool dryRun) const {
   for (const QString& f : withPlace) out << QStringLiteral("位置情報あり: ") + f;
   if (dryRun) {
     for (const QString& f : sent) out << QStringLiteral("送信予定: ") + f;
-    for (const QString& f : unused) out << QStringLiteral("アルバムにないファイル: ") + f;
+    for (const QString& f : unused) out << QStringLiteral("削除できるファイル: ") + f;
   }
   out << QStringLiteral("送信 %1 個、変更なし %2 個、削除 %3 個")
              .arg(sent.size())
              .arg(unchanged.size())
              .arg(removed.size());
   if (!unused.isEmpty() && removed.size() < unused.size() && !dryRun)
-    out << QStringLiteral("アルバムにないファイルがサーバーに %1 個あります")
+    out << QStringLiteral("以前送ってアルバムにはもうないファイルがサーバーに %1 個あります")
                .arg(unused.size() - removed.size());
   return out;
 }

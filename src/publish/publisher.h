@@ -54,7 +54,7 @@ struct PublishReport {
   QList<Status> brokenLinks; // links that lead nowhere; nothing is sent while there are any
   QStringList sent;          // arrived (or, in a dry run, would be sent)
   QStringList unchanged;
-  QStringList unused;        // on the host, no longer in the album
+  QStringList unused;        // sent by this album, still on the host as sent, no longer in it
   QStringList removed;       // of those, removed on request
   QList<Status> notRemoved;
   QStringList withPlace;     // originals about to go out whose header tells where they were taken

@@ -17,6 +17,7 @@ struct RemoteResult {
     PermissionDenied,
     DiskFull,
     ConnectionLost,   // worth a retry after a pause
+    HostSilent,       // the host stopped answering (kHostSilenceMs): worth one retry, no more
     NotFound,
     Cancelled,
     Other
@@ -25,12 +26,15 @@ struct RemoteResult {
   QString message;  // Japanese, for the user; empty on success
 
   bool ok() const { return failure == Failure::None; }
-  bool retryable() const { return failure == Failure::ConnectionLost; }
+  bool retryable() const {
+    return failure == Failure::ConnectionLost || failure == Failure::HostSilent;
+  }
   // Failures after which no other file can go either.
   bool stopsEverything() const {
     return failure == Failure::LoginFailed || failure == Failure::HostKeyChanged ||
            failure == Failure::HostNotTrusted || failure == Failure::Cancelled ||
-           failure == Failure::ConnectionLost || failure == Failure::DiskFull;
+           failure == Failure::ConnectionLost || failure == Failure::HostSilent ||
+           failure == Failure::DiskFull;
   }
   // The kind of a file's failure that this failure on the host stands for: the host's own
   // refusals as the local ones, everything about reaching and trusting it as Network.

@@ -2,13 +2,17 @@
 
 #include <curl/curl.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "publish/certificate_probe.h"
 #include "publish/content_digest.h"
 #include "publish/known_hosts.h"
 #include "publish/publish_log.h"
+#include "publish/silence_watch.h"
 #include "publish/trusted_certificates.h"
 
 namespace album {
@@ -73,6 +77,8 @@ struct RemoteHost::Impl {
   QByteArray received;
   QFile* upload = nullptr;
   ContentDigest* uploadDigest = nullptr;  // takes the bytes of upload as they are read
+  int silenceMs = kHostSilenceMs;
+  SilenceWatch watch;  // outlives the handle: libcurl closes its sockets through it
 
   Impl(Destination d, Credentials c, HostTrustFiles t, Prompt& p, const std::atomic<bool>& x)
       : destination(std::move(d)), credentials(std::move(c)), trust(std::move(t)), prompt(p),
@@ -125,10 +131,12 @@ struct RemoteHost::Impl {
       return CURLKHSTAT_REJECT;
     }
     const QString type = keyTypeOf(blob);
+    watch.hold(true);
     const bool yes = prompt.askYesNo(
         QStringLiteral("%1 のホスト鍵はまだ登録されていません。\r鍵の種類: %2\r指紋: %3\r"
                        "このサーバーで間違いなければ「はい」を押してください。鍵を %4 に登録して接続します。")
             .arg(host, type, fingerprint, trust.knownHosts));
+    watch.hold(false);
     if (!yes) {
       qCWarning(lcPublish) << "host key not accepted by the user:" << host << fingerprint;
       trustFailure = RemoteResult::Error(
@@ -161,14 +169,20 @@ struct RemoteHost::Impl {
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    watch.attach(curl);
+    // The login included: libcurl counts the SSH handshake and the FTP greeting to the connect.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(silenceMs));
     // With no limit for the whole request libcurl waits for the SFTP host's answers after the
     // bytes (close, rename) with a zero timeout, spinning on the socket and taking the processor
     // from the host at the other end; a week bounds no real transfer, a stalled one is caught below.
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 7L * 24 * 3600);
-    // A connection that carries nothing for a minute is lost, whatever the socket says.
+    // A connection that carries nothing for the limit is lost, whatever the socket says; an FTP
+    // host's answer to a command is awaited as long. What libcurl leaves unbounded (an SSH
+    // connection's goodbye) the watch ends.
+    const long silenceSeconds = std::max(1L, long((silenceMs + 999) / 1000));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, silenceSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, silenceSeconds);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -219,13 +233,15 @@ struct RemoteHost::Impl {
       return false;  // pinned already: a different key is no question to ask
     const ProbedCertificate probed = probeCertificate(destination.host, port);
     if (probed.pin.isEmpty()) return false;
+    QString warnings = certificateWarnings(probed, destination.host, QDateTime::currentDateTimeUtc());
+    if (!warnings.isEmpty()) warnings += u'\r';
     const bool yes = prompt.askYesNo(
         QStringLiteral("%1:%2 の証明書は信頼できる認証局のものではありません（自己署名など）。\r"
                        "発行先: %3\r指紋 (SHA-256): %4\r"
-                       "このサーバーの証明書に間違いなければ「はい」を押してください。以後この証明書を信頼します。")
+                       "%5このサーバーの証明書に間違いなければ「はい」を押してください。以後この証明書を信頼します。")
             .arg(destination.host)
             .arg(port)
-            .arg(probed.subject, probed.fingerprint));
+            .arg(probed.subject, probed.fingerprint, warnings));
     if (!yes) {
       qCWarning(lcPublish) << "certificate not accepted by the user:" << destination.host
                            << probed.fingerprint;
@@ -243,6 +259,13 @@ struct RemoteHost::Impl {
     return true;
   }
 
+  CURLcode watchedPerform() {
+    watch.begin(silenceMs);
+    const CURLcode code = curl_easy_perform(curl);
+    watch.end();
+    return code;
+  }
+
   // One request; a failure is logged with the library's own words, as debug: some are expected
   // (a rename that finds the place taken), and the publisher warns of those that cost a file.
   RemoteResult perform() {
@@ -254,17 +277,24 @@ struct RemoteHost::Impl {
   }
 
   RemoteResult performOnce() {
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = watchedPerform();
     if (code == CURLE_PEER_FAILED_VERIFICATION &&
         destination.protocol == Destination::Protocol::Ftps && acceptCertificate()) {
       if (upload) upload->seek(0);
       if (uploadDigest) uploadDigest->restart();
       received.clear();
-      code = curl_easy_perform(curl);
+      code = watchedPerform();
     }
     reconnect = false;
     lastCode = code;
     if (code == CURLE_OK) return RemoteResult::Ok();
+    if (watch.silenced() || code == CURLE_OPERATION_TIMEDOUT) {
+      reconnect = true;
+      return RemoteResult::Error(
+          RemoteResult::Failure::HostSilent,
+          QStringLiteral("サーバーが %1 秒間応答しないため、接続を切りました")
+              .arg((silenceMs + 999) / 1000));
+    }
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
@@ -307,10 +337,16 @@ struct RemoteHost::Impl {
       case CURLE_SEND_ERROR:
       case CURLE_RECV_ERROR:
       case CURLE_GOT_NOTHING:
-      case CURLE_OPERATION_TIMEDOUT:
       case CURLE_PARTIAL_FILE:
       case CURLE_SSH:
       case CURLE_SSL_CONNECT_ERROR:
+        reconnect = true;
+        return error(F::ConnectionLost, QStringLiteral("サーバーとの接続が切れました"));
+      case CURLE_FAILED_INIT:
+        // An SSH host that drops the connection before its greeting (too many logins under way
+        // at once: OpenSSH's MaxStartups) is worth another try, as a lost connection is.
+        if (destination.protocol != Destination::Protocol::Sftp)
+          return error(F::Other, QStringLiteral("送信できません"));
         reconnect = true;
         return error(F::ConnectionLost, QStringLiteral("サーバーとの接続が切れました"));
       case CURLE_COULDNT_RESOLVE_HOST:
@@ -328,19 +364,60 @@ RemoteHost::RemoteHost(Destination destination, Credentials credentials, HostTru
     : m(std::make_unique<Impl>(std::move(destination), std::move(credentials), std::move(trust),
                                prompt, cancel)) {}
 
+// The goodbye a connection takes on closing is given a short while: it is owed to a host that
+// answers, and a silent one is not waited for.
+constexpr int kGoodbyeMs = 2000;
+
 RemoteHost::~RemoteHost() {
-  if (m->curl) curl_easy_cleanup(m->curl);
+  if (!m->curl) return;
+  m->watch.begin(std::min(m->silenceMs, kGoodbyeMs));
+  curl_easy_cleanup(m->curl);
+  m->watch.end();
 }
 
 std::unique_ptr<RemoteHost> RemoteHost::sibling() const {
-  return std::make_unique<RemoteHost>(m->destination, m->credentials, m->trust, m->prompt,
-                                      m->cancel);
+  auto other = std::make_unique<RemoteHost>(m->destination, m->credentials, m->trust, m->prompt,
+                                            m->cancel);
+  other->setSilenceLimit(m->silenceMs);
+  return other;
+}
+
+void RemoteHost::setSilenceLimit(int ms) { m->silenceMs = std::max(1, ms); }
+
+void RemoteHost::abandon() {
+  m->watch.abandon();
+  m->reconnect = true;
 }
 
 QString RemoteHost::temporaryName(const QString& relative) {
   const qsizetype slash = relative.lastIndexOf(u'/');
-  return relative.left(slash + 1) + u'.' + relative.mid(slash + 1) + QStringLiteral(".fernpart");
+  const quint64 tag = QRandomGenerator::system()->generate64();
+  return relative.left(slash + 1) + u'.' + relative.mid(slash + 1) + u'.' +
+         QStringLiteral("%1").arg(tag, 16, 16, QChar(u'0')) + QStringLiteral(".fernpart");
 }
+
+QString RemoteHost::partOf(const QString& listedName) {
+  static const QRegularExpression part(QStringLiteral("^\\.(.+?)(?:\\.[0-9a-f]{16})?\\.fernpart$"));
+  const QRegularExpressionMatch match = part.match(listedName);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool RemoteHost::staysInside(const QString& relative) {
+  if (relative.isEmpty() || relative.startsWith(u'/')) return false;
+  for (const QChar c : relative)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  const QStringList parts = relative.split(u'/');
+  return std::none_of(parts.begin(), parts.end(), [](const QString& part) {
+    return part.isEmpty() || part == u"." || part == u"..";
+  });
+}
+
+namespace {
+RemoteResult outside(const QString& relative) {
+  return RemoteResult::Error(RemoteResult::Failure::Other,
+                             QStringLiteral("公開先のフォルダの外を指す名前です: %1").arg(relative));
+}
+}  // namespace
 
 RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
   Listing listing;
@@ -366,6 +443,7 @@ RemoteHost::Listing RemoteHost::list(const QString& relativeFolder) {
 RemoteResult RemoteHost::upload(const QString& localPath, const QString& relative,
                                 const std::function<void(qint64)>& sent, bool occupied,
                                 QByteArray* sha256) {
+  if (!staysInside(relative)) return outside(relative);
   QFile file(localPath);
   if (!file.open(QIODevice::ReadOnly))
     return RemoteResult::Error(RemoteResult::Failure::Other,
@@ -443,6 +521,7 @@ qint64 RemoteHost::freeSpace(const QString& relativeFolder) {
 }
 
 RemoteResult RemoteHost::remove(const QString& relative) {
+  if (!staysInside(relative)) return outside(relative);
   const Destination& d = m->destination;
   const qsizetype slash = relative.lastIndexOf(u'/');
   m->begin(d.urlOf(relative.left(slash + 1)));

@@ -72,4 +72,48 @@ TEST(FtpsPublish, SelfSignedCertificateTrustedOnlyOnceAccepted) {
   QFile::remove(PublishRecord(d.address(), project).path());
 }
 
+// The question about a certificate no authority vouches for says what else is wrong with it: a
+// date it is not valid at (with the date), a name that is not the host's.
+TEST(FtpsPublish, CertificateQuestionSaysWhatIsWrong) {
+  if (!FtpServer::available()) GTEST_SKIP() << "needs root and vsftpd (scripts/install-deps.sh)";
+  QStandardPaths::setTestModeEnabled(true);
+  struct Row {
+    const char* name;
+    QString subject, validFrom, validUntil;
+    QStringList says, saysNot;
+  };
+  const Row rows[] = {
+      {"fresh, made out to another name", u"/CN=fern-test"_qs, {}, {},
+       {u"発行先（fern-test）は接続先の 127.0.0.1 と違います"_qs}, {u"有効期限"_qs, u"まだ有効"_qs}},
+      {"expired in 2020", u"/CN=127.0.0.1"_qs, u"20190101000000Z"_qs, u"20200601120000Z"_qs,
+       {u"有効期限が切れています"_qs, u"2020年6月1日 12:00 UTC"_qs}, {u"と違います"_qs}},
+      {"valid only from 2090", u"/CN=fern-test"_qs, u"20900101000000Z"_qs, u"20910101000000Z"_qs,
+       {u"まだ有効になっていません"_qs, u"2090年1月1日"_qs, u"と違います"_qs}, {u"有効期限が切れて"_qs}},
+  };
+  for (const Row& row : rows) {
+    FtpServer server;
+    server.stop();
+    server.newCertificate(row.subject, row.validFrom, row.validUntil);
+    ASSERT_TRUE(server.start()) << row.name;
+    TempFolder album, trust;
+    album.write(u"html/album-index.html"_qs, "<p>1</p>");
+    const Destination d = *Destination::parse(server.address(), nullptr);
+    FakePrompt prompt;  // answers No: nothing is trusted
+    std::atomic<bool> cancel{false};
+    RemoteHost host(d, {}, {trust.file(u"known_hosts"_qs), trust.file(u"certificates.json"_qs)},
+                    prompt, cancel);
+    PublishRecord record(d.address(), album.file(u"html/a.frn"_qs));
+    const PublishReport report = publishAlbum(collectPublishSet(album.file(u"html"_qs)), host,
+                                              record, prompt, {}, {}, cancel);
+    EXPECT_EQ(report.stoppedBy, RemoteResult::Failure::HostNotTrusted) << row.name;
+    ASSERT_EQ(prompt.questions.size(), 1) << row.name;
+    const QString& question = prompt.questions[0];
+    for (const QString& text : row.says)
+      EXPECT_TRUE(question.contains(text)) << row.name << ": " << question.toStdString();
+    for (const QString& text : row.saysNot)
+      EXPECT_FALSE(question.contains(text)) << row.name << ": " << question.toStdString();
+    EXPECT_TRUE(QDir(server.remote()).isEmpty()) << row.name;
+  }
+}
+
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <atomic>
+#include <future>
 
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
 #include "publish/publisher.h"
 #include "publish/remote_host.h"
 #include "support/exif_jpeg.h"
+#include "support/folder_tree.h"
 #include "support/fake_prompt.h"
 #include "support/log_capture.h"
 #include "support/qt_printers.h"
@@ -97,6 +99,7 @@ class SftpPublish : public ::testing::Test {
     if (credentials.identityFile.isEmpty()) credentials.identityFile = m_server.userKey();
     options.firstPauseMs = 50;
     RemoteHost host(destination(), credentials, {m_knownHosts, {}}, m_prompt, m_cancel);
+    if (m_silenceMs > 0) host.setSilenceLimit(m_silenceMs);
     PublishRecord record(destination().address(), project());
     return publishAlbum(collectPublishSet(m_album.file(u"html"_qs)), host, record, m_prompt,
                         options, progress, m_cancel);
@@ -114,6 +117,7 @@ class SftpPublish : public ::testing::Test {
   QString m_knownHosts;
   FakePrompt m_prompt;
   std::atomic<bool> m_cancel{false};
+  int m_silenceMs = 0;  // the host's silence limit when set
 };
 
 TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
@@ -297,7 +301,8 @@ TEST_F(SftpPublish, DiskFullOnTheHostIsSaidAndNothingIsClaimed) {
   const PublishReport full = publish();
   EXPECT_EQ(full.stoppedBy, RemoteResult::Failure::DiskFull) << full.stopped.toStdString();
   EXPECT_FALSE(QFile::exists(small + u"/b.jpg"_qs));
-  EXPECT_FALSE(QFile::exists(small + u"/.b.jpg.fernpart"_qs));  // the part that came is gone
+  EXPECT_EQ(QDir(small).entryList({u".b.jpg.*"_qs}, QDir::Files | QDir::Hidden),
+            QStringList());  // the part that came is gone
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/2.html"_qs));
   PublishRecord record(destination().address(), project());
   record.load();
@@ -418,6 +423,220 @@ TEST_F(SftpPublish, TwoThousandFiles) {
   const PublishReport again = publish();
   EXPECT_TRUE(again.sent.isEmpty());
   EXPECT_GE(again.unchanged.size(), 2000);
+}
+
+// What stands on the host and is not ours is neither written through nor removed: a link planted
+// where a part of ours might go, a link at a file's own place, a folder that is a link.
+TEST_F(SftpPublish, SendingNeverWritesThroughALink) {
+  struct Row {
+    const char* name;
+    std::function<void(const QString& remote, const QString& outside)> plant;
+    QStringList notSent;  // the files that must not go
+  };
+  const auto link = [](const QString& target, const QString& at) {
+    QDir().mkpath(QFileInfo(at).absolutePath());
+    ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
+  };
+  const Row rows[] = {
+      {"a link at the part's old name",
+       [&](const QString& r, const QString& o) {
+         link(o + u"/victim.jpg"_qs, r + u"/images/.b.jpg.fernpart"_qs);
+       },
+       {}},
+      {"a link at the file's own place",
+       [&](const QString& r, const QString& o) { link(o + u"/victim.jpg"_qs, r + u"/images/b.jpg"_qs); },
+       {}},
+      {"a folder that is a link out",
+       [&](const QString& r, const QString& o) { link(o, r + u"/thumbnails"_qs); },
+       // and the pages after it, which show it
+       {u"html/1.html"_qs, u"html/2.html"_qs, u"html/album-list.html"_qs,
+        u"thumbnails/b.jpg.jpg"_qs}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString remote = m_server.remote(), outside = m_server.path(u"outside"_qs);
+    QDir(remote).removeRecursively();
+    QDir(outside).removeRecursively();
+    QDir().mkpath(remote);
+    QDir().mkpath(outside);
+    QFile victim(outside + u"/victim.jpg"_qs);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("the user's own");
+    victim.close();
+    QFile::remove(PublishRecord(destination().address(), project()).path());
+    row.plant(remote, outside);
+    const Tree outsideBefore = snapshot(outside);
+
+    const PublishReport report = publish();
+    EXPECT_EQ(snapshot(outside), outsideBefore);  // nothing written or removed out there
+    QStringList notSent;
+    for (const Status& s : report.notSent) notSent << s.path;
+    notSent.sort();
+    EXPECT_EQ(notSent, row.notSent) << report.lines(false).join(u'\n').toStdString();
+    for (const QString& relative : report.sent) {
+      const QFileInfo arrived(remote + u'/' + relative);
+      EXPECT_FALSE(arrived.isSymLink()) << relative.toStdString();
+      QFile sent(arrived.filePath()), local(m_album.file(relative));
+      ASSERT_TRUE(sent.open(QIODevice::ReadOnly) && local.open(QIODevice::ReadOnly));
+      EXPECT_EQ(sent.readAll(), local.readAll()) << relative.toStdString();
+    }
+    // A link under a part's name is nobody's part of ours: it stays, and no part of ours does.
+    QStringList parts = QDir(remote + u"/images"_qs).entryList({u".*fernpart"_qs}, QDir::Files | QDir::System | QDir::Hidden);
+    EXPECT_EQ(parts, row.name == rows[0].name ? QStringList{u".b.jpg.fernpart"_qs} : QStringList());
+  }
+}
+
+// The parts that a run cut off left behind go at the next run, those of plain files only.
+TEST_F(SftpPublish, LeftoverPartsOfOursGoAndNothingElse) {
+  const QString images = m_server.remote() + u"/images"_qs;
+  QDir().mkpath(images);
+  const QStringList leftovers{u".b.jpg.fernpart"_qs, u".b.jpg.0123456789abcdef.fernpart"_qs};
+  for (const QString& name : leftovers) {
+    QFile part(images + u'/' + name);
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("part");
+  }
+  QFile mine(images + u"/.mine.fernpart.txt"_qs);
+  ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+  mine.close();
+  ASSERT_TRUE(QFile::link(m_server.path(u"elsewhere"_qs), images + u"/.b.jpg.fedcba9876543210.fernpart"_qs));
+  const PublishReport report = publish();
+  EXPECT_TRUE(report.complete()) << report.lines(false).join(u'\n').toStdString();
+  QStringList left = QDir(images).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{u".b.jpg.fedcba9876543210.fernpart"_qs, u".mine.fernpart.txt"_qs,
+                               u"b.jpg"_qs, u"旅 😀 #1 50%.jpg"_qs}));
+}
+
+// --delete and the dialog remove only what this album sent and no longer has: not the user's
+// files beside ours, not one replaced on the host since, nothing behind a link or outside the
+// folder, whatever the record says. The dry run lists exactly what would go.
+TEST_F(SftpPublish, RemovingTakesOnlyWhatThisAlbumSent) {
+  ASSERT_TRUE(publish().complete());
+  const QString remote = m_server.remote(), outside = m_server.path(u"outside"_qs);
+  const auto put = [](const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  for (const QString& own : {u"html/.htaccess"_qs, u"images/mine.txt"_qs, u"images/DSC9999.JPG"_qs})
+    put(remote + u'/' + own, "the user's own");
+  put(outside + u"/keep.txt"_qs, "keep");
+  put(outside + u"/victim.jpg"_qs, "victim");
+  ASSERT_TRUE(QFile::link(outside, remote + u"/thumbnails-small"_qs));
+  {
+    // A record that claims more than was sent: behind the link, outside, absolute.
+    PublishRecord record(destination().address(), project());
+    record.load();
+    SentFile claimed = *record.find(u"images/b.jpg"_qs);
+    claimed.size = claimed.remote.size = 4;
+    claimed.remote.time.clear();
+    for (const QString& name : {u"thumbnails-small/keep.txt"_qs, u"../outside/victim.jpg"_qs,
+                                u"images/../../outside/keep.txt"_qs, u"/etc/hostname"_qs})
+      record.set(name, claimed);
+    ASSERT_TRUE(record.save().ok);
+  }
+  // The album no longer has b.jpg nor its thumbnail; the thumbnail on the host was replaced.
+  m_album.write(u"html/2.html"_qs, "<p>no picture</p>");
+  m_album.write(u"html/album-list.html"_qs, "<a href=\"1.html\">1</a><a href=\"2.html\">2</a>");
+  QFile::remove(m_album.file(u"images/b.jpg"_qs));
+  QFile::remove(m_album.file(u"thumbnails/b.jpg.jpg"_qs));
+  put(remote + u"/thumbnails/b.jpg.jpg"_qs, "replaced by the user");
+  const Tree outsideBefore = snapshot(outside);
+
+  PublishOptions options;
+  options.removeUnused = true;
+  options.dryRun = true;
+  const PublishReport dry = publish(options);
+  EXPECT_EQ(dry.unused, QStringList{u"images/b.jpg"_qs});
+  EXPECT_EQ(dry.lines(true).filter(u"削除できるファイル"_qs),
+            QStringList{u"削除できるファイル: images/b.jpg"_qs});
+  EXPECT_TRUE(QFile::exists(remote + u"/images/b.jpg"_qs));
+
+  options.dryRun = false;
+  m_prompt.answer(true);
+  const PublishReport removed = publish(options);
+  EXPECT_TRUE(removed.complete()) << removed.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(removed.removed, QStringList{u"images/b.jpg"_qs});
+  ASSERT_EQ(m_prompt.questions.size(), 1);
+  EXPECT_TRUE(m_prompt.questions[0].endsWith(u"削除しますか？\rimages/b.jpg"_qs))
+      << m_prompt.questions[0].toStdString();
+  EXPECT_FALSE(QFile::exists(remote + u"/images/b.jpg"_qs));
+  for (const QString& kept : {u"html/.htaccess"_qs, u"images/mine.txt"_qs, u"images/DSC9999.JPG"_qs,
+                              u"thumbnails/b.jpg.jpg"_qs})
+    EXPECT_TRUE(QFile::exists(remote + u'/' + kept)) << kept.toStdString();
+  EXPECT_EQ(snapshot(outside), outsideBefore);
+}
+
+// A host that stops answering in the middle (every process of the server stopped once the first
+// file arrived) ends the publish, which names what it did not send; the next one completes.
+TEST_F(SftpPublish, AHostFallingSilentEndsThePublish) {
+  m_silenceMs = 1000;
+  std::atomic<bool> frozen{false};
+  const auto arrivedThere = [&] {
+    const QStringList names = tree(m_server.remote()).keys();
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& n) { return !n.endsWith(u".fernpart"_qs); });
+  };
+  auto running = std::async(std::launch::async, [&] {
+    return publish({}, {}, [&](const PublishProgress& p) {
+      if (!frozen && p.filesDone >= 1 && arrivedThere()) {
+        frozen = true;
+        m_server.freeze();
+      }
+    });
+  });
+  // A publish that hangs is let go (the server thawed) so that the test can fail and end.
+  const bool ended = running.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+  m_server.thaw();
+  ASSERT_TRUE(ended) << "the publish did not end while the host was silent";
+  const PublishReport silent = running.get();
+  ASSERT_TRUE(frozen.load());
+  EXPECT_EQ(silent.stoppedBy, RemoteResult::Failure::HostSilent) << silent.stopped.toStdString();
+  EXPECT_TRUE(silent.stopped.contains(u"応答しない"_qs)) << silent.stopped.toStdString();
+  // Every file of the album is either sent or named as not sent; the list page is not sent.
+  QStringList accounted = silent.sent;
+  for (const Status& s : silent.notSent) accounted << s.path;
+  accounted.sort();
+  QStringList all = expectedRemote().keys();
+  EXPECT_EQ(accounted, all);
+  EXPECT_FALSE(silent.sent.contains(u"html/album-list.html"_qs));
+
+  const PublishReport next = publish();
+  EXPECT_TRUE(next.complete()) << next.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+// A host that takes the connection and never says a word is given up after the silence limit,
+// with one retry, and said to be silent.
+TEST(SftpPublishSilentHost, AHostThatSaysNothingIsGivenUp) {
+  QStandardPaths::setTestModeEnabled(true);
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 8), 0);  // the system takes the connections; nobody answers
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  struct Close {
+    int s;
+    ~Close() { close(s); }
+  } closing{listener};
+  TempFolder album, home;
+  album.write(u"html/1.html"_qs, "<p>1</p>");
+  FakePrompt prompt;
+  std::atomic<bool> cancel{false};
+  const Destination d = *Destination::parse(
+      QStringLiteral("sftp://me@127.0.0.1:%1/srv").arg(ntohs(a.sin_port)), nullptr);
+  RemoteHost host(d, {}, {home.file(u"known_hosts"_qs), {}}, prompt, cancel);
+  host.setSilenceLimit(300);
+  PublishRecord record(d.address(), album.file(u"html/x.frn"_qs));
+  const PublishReport report =
+      publishAlbum(collectPublishSet(album.file(u"html"_qs)), host, record, prompt, {}, {}, cancel);
+  EXPECT_EQ(report.stoppedBy, RemoteResult::Failure::HostSilent) << report.stopped.toStdString();
+  EXPECT_TRUE(prompt.questions.isEmpty());
 }
 
 }  // namespace

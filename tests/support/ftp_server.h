@@ -45,16 +45,51 @@ class FtpServer {
   QString remote() const { return path(QStringLiteral("root/pub")); }
   QString address() const { return QStringLiteral("ftps://anonymous@127.0.0.1:%1/pub").arg(m_port); }
 
-  // A new key and certificate, as a host that changed (or a stranger on its address) shows.
-  void newCertificate() {
+  // A new key and certificate, as a host that changed (or a stranger on its address) shows,
+  // made out to subject. With dates ("20190101000000Z"), valid from and until them, by
+  // `openssl ca` signing the key's own request (`openssl req -x509` cannot date one back).
+  void newCertificate(const QString& subject = QStringLiteral("/CN=fern-test"),
+                      const QString& validFrom = {}, const QString& validUntil = {}) {
+    const QString key = path(QStringLiteral("key.pem")), cert = path(QStringLiteral("cert.pem"));
+    const QStringList newKey{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                             QStringLiteral("-pkeyopt"),
+                             QStringLiteral("ec_paramgen_curve:prime256v1"),
+                             QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+                             QStringLiteral("-subj"), subject};
+    if (validFrom.isEmpty()) {
+      QProcess::execute(QStringLiteral("openssl"),
+                        QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + newKey +
+                            QStringList{QStringLiteral("-out"), cert, QStringLiteral("-days"),
+                                        QStringLiteral("2")});
+      return;
+    }
+    const QString ca = path(QStringLiteral("ca"));
+    QDir(ca).removeRecursively();
+    QDir().mkpath(ca);
+    QFile(ca + QStringLiteral("/index.txt")).open(QIODevice::WriteOnly);
+    QFile serial(ca + QStringLiteral("/serial"));
+    serial.open(QIODevice::WriteOnly);
+    serial.write("01\n");
+    serial.close();
+    QFile config(ca + QStringLiteral("/ca.conf"));
+    config.open(QIODevice::WriteOnly);
+    config.write(QStringLiteral("[ca]\ndefault_ca=c\n[c]\ndatabase=%1/index.txt\nnew_certs_dir=%1\n"
+                                "serial=%1/serial\ndefault_md=sha256\npolicy=p\n[p]\n"
+                                "commonName=supplied\n")
+                     .arg(ca)
+                     .toUtf8());
+    config.close();
+    const QString request = ca + QStringLiteral("/request.pem");
     QProcess::execute(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                       QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                       QStringLiteral("-keyout"), path(QStringLiteral("key.pem")),
-                       QStringLiteral("-out"), path(QStringLiteral("cert.pem")),
-                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=fern-test")});
+                      QStringList{QStringLiteral("req"), QStringLiteral("-new")} + newKey +
+                          QStringList{QStringLiteral("-out"), request});
+    QProcess::execute(QStringLiteral("openssl"),
+                      {QStringLiteral("ca"), QStringLiteral("-batch"), QStringLiteral("-config"),
+                       ca + QStringLiteral("/ca.conf"), QStringLiteral("-selfsign"),
+                       QStringLiteral("-keyfile"), key, QStringLiteral("-in"), request,
+                       QStringLiteral("-out"), cert, QStringLiteral("-notext"),
+                       QStringLiteral("-startdate"), validFrom, QStringLiteral("-enddate"),
+                       validUntil});
   }
 
   void stop() {

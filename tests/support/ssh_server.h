@@ -31,7 +31,10 @@ class SshServer {
     QFile::copy(path(QStringLiteral("userkey.pub")), path(QStringLiteral("authorized_keys")));
     start();
   }
-  ~SshServer() { stop(); }
+  ~SshServer() {
+    thaw();
+    stop();
+  }
 
   static bool available() { return QFile::exists(QStringLiteral("/usr/sbin/sshd")); }
   bool running() const { return m_process.state() == QProcess::Running && m_port > 0; }
@@ -68,8 +71,21 @@ class SshServer {
   // not one that says goodbye.
   void stop() {
     if (m_process.state() == QProcess::NotRunning) return;
-    killTree(pid_t(m_process.processId()));
+    signalTree(pid_t(m_process.processId()), SIGKILL);
     m_process.waitForFinished(10000);
+  }
+
+  // SIGSTOP to the server and the processes of its connections: a host that stops answering
+  // with every connection still open. thaw() lets them go on; the destructor does too.
+  void freeze() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_frozen = true;
+    signalTree(pid_t(m_process.processId()), SIGSTOP);
+  }
+  void thaw() {
+    if (!m_frozen || m_process.state() == QProcess::NotRunning) return;
+    m_frozen = false;
+    signalTree(pid_t(m_process.processId()), SIGCONT);
   }
 
   // Starts (again, on the same port once it had one) and waits until it answers. A port chosen
@@ -183,9 +199,9 @@ class SshServer {
         if (child.trimmed().toInt() > 0) out << pid_t(child.trimmed().toInt());
     return out;
   }
-  static void killTree(pid_t pid) {
-    for (pid_t child : children(pid)) killTree(child);
-    ::kill(pid, SIGKILL);
+  static void signalTree(pid_t pid, int signal) {
+    for (pid_t child : children(pid)) signalTree(child, signal);
+    ::kill(pid, signal);
   }
   void keygen(const QString& name, const QString& passphrase = {}) {
     QProcess::execute(QStringLiteral("ssh-keygen"),
@@ -193,6 +209,7 @@ class SshServer {
                        QStringLiteral("-N"), passphrase, QStringLiteral("-f"), path(name)});
   }
   bool m_readOnly;
+  bool m_frozen = false;
   QString m_extraConfig;
   QTemporaryDir m_dir;
   QProcess m_process;
