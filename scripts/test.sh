@@ -27,6 +27,6 @@ ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0:abort_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 -L windows
 
 # Every fuzz target for a short while, so a crash on the seeds or near them shows at once.
-for target in settings_reader list_file page_writers colours exif_thumbnail; do
+for target in settings_reader list_file page_writers colours exif_thumbnail picture_metadata; do
   FERN_FUZZ_WORK=$(mktemp -d) bash scripts/fuzz.sh "$target" "${FERN_FUZZ_SECONDS:-30}"
 done
