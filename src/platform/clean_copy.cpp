@@ -140,6 +140,7 @@ CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name) {
     reason = QString::fromLocal8Bit(e.what());
   }
   qCDebug(lcPlatform) << "no clean copy of" << name << ":" << reason;
+  copy = CleanCopy{};  // a copy that exiv2 cannot read back is no clean copy either
   copy.status = Status::Error(StatusKind::BadData, name,
                               QStringLiteral("位置情報などを除いたコピーを作れません (%1)").arg(reason));
   return copy;
