@@ -1,12 +1,10 @@
 // The head of a JPEG from any camera or download: the EXIF reader finds the orientation and the
 // embedded thumbnail only inside the bytes given, and the frame reader gives sizes and sampling
 // factors in range and a coefficient buffer that is what the header makes it, never a read out
-// of range. The embedded thumbnail is read the same way, as the thumbnail boxes do, and the
-// date, camera and place the pages and the warnings use come out as plain text.
+// of range. The embedded thumbnail is read the same way, as the thumbnail boxes do.
 #include <QSize>
 
 #include "fuzz_support.h"
-#include "platform/exif_facts.h"
 #include "platform/exif_thumbnail.h"
 #include "platform/jpeg_frame.h"
 
@@ -48,10 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QSize turned = orientedSize(QSize(3, 2), exif.orientation);
   FUZZ_CHECK(turned == QSize(3, 2) || turned == QSize(2, 3), QString::number(exif.orientation));
   checkFrame(bytes);
-  // The date, the camera and the place go into pages and warnings: printable text only.
-  const ExifFacts facts = parseExifFacts(bytes);
-  for (const QString& text : {facts.dateTaken, facts.cameraModel})
-    for (QChar c : text) FUZZ_CHECK(c.unicode() >= 0x20 && c.unicode() < 0x7F, text);
-  FUZZ_CHECK(facts.dateTaken.isEmpty() || facts.dateTaken.size() == 16, facts.dateTaken);
   return 0;
 }

@@ -17,7 +17,7 @@ source scripts/fuzz-common.sh
 # Executions per target, the slow page writers (every execution writes an album) given fewest:
 # all five take about 75 s on a machine of 15 cores, 85 s on two of them (taskset -c 0,1).
 declare -A runs=([settings_reader]=100000 [list_file]=150000 [page_writers]=8000
-                 [colours]=1000000 [exif_thumbnail]=1000000 [decode_path]=20000)
+                 [colours]=1000000 [exif_thumbnail]=1000000 [decode_path]=20000 [picture_metadata]=100000)
 seed=${FERN_FUZZ_SEED:-1}
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${fuzz_targets[@]}")

@@ -1,7 +1,8 @@
 # What scripts/fuzz.sh and scripts/fuzz-check.sh share: the targets, their build, the inputs a
 # target is given and the settings of every run. Sourced by them, from the repository's root.
 
-fuzz_targets=(settings_reader list_file page_writers colours exif_thumbnail decode_path)
+fuzz_targets=(settings_reader list_file page_writers colours exif_thumbnail decode_path
+              picture_metadata)
 fuzz_build=${FERN_FUZZ_BUILD:-build-fuzz}
 
 # Qt keeps caches for the life of the process; a leak report at exit would be noise.

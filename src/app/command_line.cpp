@@ -9,7 +9,7 @@ const char kUsage[] =
     "使い方: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
     "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
     "       fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]\n"
-    "                     [--dry-run] [--delete]\n"
+    "                     [--dry-run] [--delete] [--originals clean|as-taken|none]\n"
     "  （引数なし）         ウィンドウを開きます\n"
     "  --generate PROJECT   プロジェクトファイル PROJECT（*.frn か frn.ini）のページを書き出します。\n"
     "                       今いるフォルダがアプリケーションフォルダです\n"
@@ -27,6 +27,9 @@ const char kUsage[] =
     "                       なければ、ウィンドウがキーリングに保存したパスワード\n"
     "  --dry-run            送るものと消すものを示すだけで、何も送りません\n"
     "  --delete             アルバムにもうないファイルをサーバーから消します\n"
+    "  --originals HOW      元の写真の送り方: clean 位置情報・シリアル番号・所有者・作者・\n"
+    "                       メーカーノート・埋め込みプレビューを除いたコピー（新しい送り先の\n"
+    "                       既定）、as-taken そのまま（位置情報があれば尋ねます）、none 送らない\n"
     "  --help               この説明を表示します\n"
     "  --version            版を表示します\n"
     "ウィンドウはツールキットのオプション（-platform NAME、-style NAME など）も受け付けます。\n"
@@ -93,8 +96,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption passwordStdin(QStringLiteral("password-stdin"));
   const QCommandLineOption dryRun(QStringLiteral("dry-run"));
   const QCommandLineOption removeUnused(QStringLiteral("delete"));
+  const QCommandLineOption originals(QStringLiteral("originals"), {}, QStringLiteral("HOW"));
   parser.addOptions({generate, thumbnails, add, yes, help, version, publish, to, identity,
-                     passwordStdin, dryRun, removeUnused});
+                     passwordStdin, dryRun, removeUnused, originals});
   for (const char* name : kToolkitValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
@@ -129,7 +133,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return given.count(o.names().first());
   };
   const qsizetype publishExtras = count(to) + count(identity) + count(passwordStdin) +
-                                  count(dryRun) + count(removeUnused);
+                                  count(dryRun) + count(removeUnused) + count(originals);
   const qsizetype own = count(generate) + count(thumbnails) + count(add) + count(yes) +
                         count(help) + count(version) + count(publish) + publishExtras;
   const auto alone = [&](const QCommandLineOption& o) {
@@ -161,7 +165,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.action = CommandLine::Action::Publish;
     result.project = parser.value(publish);
     result.publish = {parser.value(to), parser.value(identity), count(passwordStdin) == 1,
-                      count(dryRun) == 1, count(removeUnused) == 1};
+                      count(dryRun) == 1, count(removeUnused) == 1, parser.value(originals)};
   } else if (given.size() > own) {
     result.error = QStringLiteral("ツールキットのオプションはウィンドウを開くときだけのものです");
   } else {

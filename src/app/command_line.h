@@ -13,7 +13,7 @@
 //     Copies the files into the images folder of PROJECT's album and appends the names that
 //     arrived to its list as a drop on the list does, then saves PROJECT (add_command.h).
 //   fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]
-//                 [--dry-run] [--delete]
+//                 [--dry-run] [--delete] [--originals clean|as-taken|none]
 //     Sends the project's album to its web host (app/publish_command.h): 0 everything arrived,
 //     1 something did not (listed with the reasons on standard error), 2 unusable settings.
 //   fernlightpage --help
@@ -40,6 +40,9 @@ struct CommandLine {
     bool passwordStdin = false;
     bool dryRun = false;
     bool removeUnused = false;  // --delete
+    // --originals: "clean", "as-taken" or "none"; empty: what the destination was saved with
+    // (a new destination: clean)
+    QString originals;
   } publish;
   QString platform;  // the toolkit's -platform for the window, empty when not given
   QString error;     // why a bad command line is bad, one line

@@ -67,6 +67,15 @@ QString progressLine(const PublishProgress& p) {
   return line + QStringLiteral("   ");
 }
 
+// --originals, else what the destination was saved with, else a new destination's choice.
+std::optional<OriginalsSent> originalsOf(const CommandLine::PublishOptions& options,
+                                         const SavedDestination& saved,
+                                         const Destination& destination) {
+  if (!options.originals.isEmpty()) return originalsSentOfWord(options.originals);
+  const auto savedOne = Destination::parse(saved.address, nullptr);
+  return savedOne && *savedOne == destination ? saved.originals : OriginalsSent::Cleaned;
+}
+
 int unusable(const QString& text) {
   printLine(stderr, text);
   return 2;
@@ -93,6 +102,10 @@ int runPublishCommand(const CommandLine& command) {
   QString error;
   const std::optional<Destination> destination = Destination::parse(address, &error);
   if (!destination) return unusable(error);
+  const std::optional<OriginalsSent> originals = originalsOf(options, saved, *destination);
+  if (!originals)
+    return unusable(QStringLiteral("--originals は clean、as-taken か none です: %1")
+                        .arg(options.originals));
   const AlbumPaths paths = AlbumPaths::of(appFolder, fields.outputFolder);
   if (paths.output.isEmpty()) return unusable(QStringLiteral("出力フォルダが指定されていません"));
 
@@ -135,6 +148,7 @@ int runPublishCommand(const CommandLine& command) {
   publishOptions.dryRun = options.dryRun;
   publishOptions.removeUnused = options.removeUnused;
   publishOptions.askBeforeRemoving = false;  // --delete is the request; the report lists them
+  publishOptions.originals = *originals;
   bool progressShown = false;
   QElapsedTimer sinceShown;
   const PublishReport report = publishAlbum(

@@ -1,5 +1,5 @@
 // The headless form of the publisher: `--publish PROJECT [--to URL] [--identity KEYFILE]
-// [--password-stdin] [--dry-run] [--delete]`.
+// [--password-stdin] [--dry-run] [--delete] [--originals HOW]`.
 #pragma once
 
 struct CommandLine;

@@ -104,6 +104,15 @@ void PublishDialog::createControls() {
   m_removeUnused =
       named(new QCheckBox(QStringLiteral("サーバーから不要なファイルを削除する"), this),
             "chkRemoveUnused");
+  // In the order of OriginalsSent.
+  m_originals = named(new QComboBox(this), "cmbOriginals");
+  m_originals->addItems({QStringLiteral("位置情報・シリアル番号・所有者・作者などを除いて送る"),
+                         QStringLiteral("撮影したまま送る（位置情報があれば尋ねます）"),
+                         QStringLiteral("送らない")});
+  m_originals->setToolTip(QStringLiteral(
+      "除いて送ると、画素と色のプロファイルはそのままで、撮影場所、カメラやレンズのシリアル番号、"
+      "所有者と作者の名前、メーカーノート、埋め込みのプレビュー、IPTC と XMP を除いたコピーを"
+      "送ります。パソコンの写真は変わりません"));
   m_progress = named(new QProgressBar(this), "prgPublish");
   m_status = named(new QLabel(this), "lblStatus");
   m_status->setWordWrap(true);
@@ -126,6 +135,7 @@ void PublishDialog::createControls() {
   form->addRow(QStringLiteral("鍵ファイル"), keyRow);
   form->addRow(QStringLiteral("パスワード"), m_password);
   form->addRow(QString(), m_keyringNote);
+  form->addRow(QStringLiteral("元の写真"), m_originals);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_testButton);
   buttons->addStretch();
@@ -152,6 +162,7 @@ void PublishDialog::createControls() {
 void PublishDialog::loadSaved() {
   const SavedDestination saved = savedDestination(m_projectPath);
   m_keyFile->setText(saved.identityFile);
+  m_originals->setCurrentIndex(int(saved.originals));
   const auto d = Destination::parse(saved.address, nullptr);
   if (!d) return;
   m_protocol->setCurrentIndex(int(d->protocol));
@@ -224,6 +235,7 @@ void PublishDialog::publish() {
   const QString address = d->address();
   PublishOptions options;
   options.removeUnused = m_removeUnused->isChecked();
+  options.originals = OriginalsSent(m_originals->currentIndex());
   start(*d, [=, this](RemoteHost& host, Prompt& prompt) {
     const PublishSet set = collectPublishSet(output);
     if (!set.error.isEmpty()) return QStringList{set.error};
@@ -246,7 +258,8 @@ void PublishDialog::publish() {
 
 void PublishDialog::start(const Destination& d, Work work) {
   if (m_worker) return;
-  saveDestination(m_projectPath, {d.address(), m_keyFile->text().trimmed()});
+  saveDestination(m_projectPath, {d.address(), m_keyFile->text().trimmed(),
+                                  OriginalsSent(m_originals->currentIndex())});
   m_cancel = false;
   setBusy(true);
   m_progress->setValue(0);

@@ -1,5 +1,5 @@
 // 「公開…」: the destination of this album (protocol, host, port, user, remote folder, a key file
-// or a password), 「接続テスト」 and 「公開」 with progress and 「キャンセル」. The work runs on a
+// or a password, how the originals go), 「接続テスト」 and 「公開」 with progress and 「キャンセル」. The work runs on a
 // thread of its own; the questions it asks (an unknown host key or certificate, removing unused
 // files) come to the dialog's thread and go to the prompt the window gave. The destination is
 // saved per project where `--publish` finds it; the password only ever goes to the keyring.
@@ -90,6 +90,7 @@ class PublishDialog : public QDialog {
   QLineEdit* m_password = nullptr;
   QLabel* m_keyringNote = nullptr;
   QCheckBox* m_removeUnused = nullptr;
+  QComboBox* m_originals = nullptr;  // how the originals go (OriginalsSent)
   QProgressBar* m_progress = nullptr;
   QLabel* m_status = nullptr;
   QPushButton* m_testButton = nullptr;

@@ -115,8 +115,8 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
                                                       originalAddress(picture) +
                                                       QStringLiteral("\">元の写真</a>")
                                                 : QString()});
-  steps.push_back({kTaken, facts.exif.dateTaken});
-  steps.push_back({kCamera, nameValue(facts.exif.cameraModel)});
+  steps.push_back({kTaken, facts.metadata.dateTaken});
+  steps.push_back({kCamera, nameValue(facts.metadata.cameraModel)});
 }
 
 }  // namespace album

@@ -32,7 +32,7 @@ PictureFacts readPictureFacts(const QString& path) {
   PictureFacts facts;
   HeaderPictureProbe probe;
   facts.upright = probe.size(path);
-  if (facts.upright) facts.exif = readExifFacts(path);
+  if (facts.upright) facts.metadata = readPictureMetadata(path);
   return facts;
 }
 
@@ -42,7 +42,7 @@ QStringList picturesWithPlace(const QString& images, const QStringList& names) {
   for (const QString& name : names) {
     if (!isPlainFileName(name) || seen.contains(name)) continue;
     seen.insert(name);
-    if (readExifFacts(joinPath(images, name)).hasPlace) found << name;
+    if (placeFactsOf(joinPath(images, name)).any()) found << name;
   }
   return found;
 }

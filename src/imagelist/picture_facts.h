@@ -1,5 +1,5 @@
 // What the pages and the warnings need to know of a picture without decoding it: its size as
-// shown, the sizes of its screen-size copies, and what its EXIF header says (date, camera,
+// shown, the sizes of its screen-size copies, and what its metadata says (date, camera,
 // place).
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "platform/exif_facts.h"
+#include "platform/picture_metadata.h"
 
 namespace album {
 
@@ -20,7 +20,7 @@ QSize screenCopySize(QSize upright, int side);
 
 struct PictureFacts {
   std::optional<QSize> upright;  // none when the file cannot be read as a picture
-  ExifFacts exif;
+  PictureMetadata metadata;
 };
 
 // The image format a copy of a picture (a thumbnail, a screen-size copy) named `name` is written

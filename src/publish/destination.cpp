@@ -27,6 +27,21 @@ QByteArray encodePath(const QString& path) {
 
 }  // namespace
 
+QString originalsSentWord(OriginalsSent how) {
+  switch (how) {
+    case OriginalsSent::Cleaned: return QStringLiteral("clean");
+    case OriginalsSent::AsTaken: return QStringLiteral("as-taken");
+    case OriginalsSent::None: return QStringLiteral("none");
+  }
+  return QStringLiteral("clean");
+}
+
+std::optional<OriginalsSent> originalsSentOfWord(QStringView word) {
+  for (OriginalsSent how : {OriginalsSent::Cleaned, OriginalsSent::AsTaken, OriginalsSent::None})
+    if (word == originalsSentWord(how)) return how;
+  return std::nullopt;
+}
+
 std::optional<Destination> Destination::parse(const QString& address, QString* error) {
   const auto fail = [error](const QString& text) -> std::optional<Destination> {
     if (error) *error = text;

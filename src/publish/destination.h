@@ -8,6 +8,23 @@
 
 namespace album {
 
+// How the camera's originals (the files of the images folder) go to a destination.
+enum class OriginalsSent {
+  // As a copy without the place, serial numbers, owner, artist, maker notes and embedded
+  // previews, its pixels and colour profile untouched (platform/clean_copy.h). A new
+  // destination's choice.
+  Cleaned,
+  // As the camera wrote them; the publish asks before sending one that tells where it was taken.
+  // What a destination saved before there was a choice keeps doing.
+  AsTaken,
+  // Never: a page that links one stops the publish before anything goes (a template folder's
+  // originals.txt "none" makes pages that link only the screen-size copies).
+  None,
+};
+// The choice's word where it is saved and on the command line: "clean", "as-taken", "none".
+QString originalsSentWord(OriginalsSent how);
+std::optional<OriginalsSent> originalsSentOfWord(QStringView word);
+
 struct Destination {
   enum class Protocol { Sftp, Ftps, Ftp };
   Protocol protocol = Protocol::Sftp;

@@ -93,13 +93,19 @@ const SentFile* PublishRecord::find(const QString& relative) const {
 
 SavedDestination savedDestination(const QString& projectPath) {
   const QJsonObject entry = readJson(destinationsPath()).value(projectKey(projectPath)).toObject();
-  return {entry.value(u"address").toString(), entry.value(u"identity").toString()};
+  SavedDestination saved{entry.value(u"address").toString(), entry.value(u"identity").toString()};
+  if (!entry.isEmpty())
+    saved.originals = originalsSentOfWord(entry.value(u"originals").toString())
+                          .value_or(OriginalsSent::AsTaken);
+  return saved;
 }
 
 Status saveDestination(const QString& projectPath, const SavedDestination& destination) {
   QJsonObject all = readJson(destinationsPath());
-  all.insert(projectKey(projectPath), QJsonObject{{u"address"_qs, destination.address},
-                                                  {u"identity"_qs, destination.identityFile}});
+  all.insert(projectKey(projectPath),
+             QJsonObject{{u"address"_qs, destination.address},
+                         {u"identity"_qs, destination.identityFile},
+                         {u"originals"_qs, originalsSentWord(destination.originals)}});
   return writeJson(destinationsPath(), all);
 }
 

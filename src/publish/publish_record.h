@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/status.h"
+#include "publish/destination.h"
 #include "publish/remote_listing.h"
 
 namespace album {
@@ -51,6 +52,9 @@ class PublishRecord {
 struct SavedDestination {
   QString address;
   QString identityFile;
+  // A new destination sends clean copies; one saved before there was a choice keeps sending the
+  // originals as they are.
+  OriginalsSent originals = OriginalsSent::Cleaned;
 };
 SavedDestination savedDestination(const QString& projectPath);
 Status saveDestination(const QString& projectPath, const SavedDestination& destination);

@@ -25,6 +25,10 @@ struct PublishSet {
   // A link of a page that leads to no file inside the album folder that will be published:
   // path = the page, reason = the address and why.
   QList<Status> brokenLinks;
+  // Files the pages need that cannot go as the destination wants them (an original whose clean
+  // copy cannot be made, original_copies.h): path = the file, reason = why. They are reported
+  // as not sent, and the pages wait as they do for any file that did not arrive.
+  QList<Status> unsendable;
   QString error;  // set when there is nothing to publish from (no output folder, no album folder)
 };
 

@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/exif_facts.h"
+#include "platform/picture_metadata.h"
 #include "publish/content_digest.h"
+#include "publish/original_copies.h"
 #include "publish/publish_log.h"
 
 namespace album {
@@ -68,6 +69,7 @@ class Run {
     m_record.load();
     if (!listFolders()) return m_report;
     const QList<Local> toSend = compare();
+    unsendable();
     if (m_recordChanged && !m_options.dryRun) saveRecord();
     findPlaces(toSend);
     if (m_options.dryRun) {
@@ -378,12 +380,21 @@ class Run {
     m_report.notSent << Status::Error(kind, f.relative, QStringLiteral("送っていません"));
   }
 
+  // Files that cannot go as the destination wants them hold back the pages as a failed one does.
+  void unsendable() {
+    for (const Status& s : m_set.unsendable) {
+      qCWarning(lcPublish) << "not sendable:" << s.message();
+      m_report.notSent << s;
+      m_firstFailedStage = int(PublishFile::Stage::Linked);
+    }
+  }
+
   // The originals about to go out whose header tells where they were taken. Only the pictures
   // folder holds originals; what the program made itself carries no place.
   void findPlaces(const QList<Local>& toSend) {
     for (const Local& l : toSend)
       if (l.file->relative.startsWith(QStringLiteral("images/")) &&
-          readExifFacts(l.file->local).hasPlace)
+          placeFactsOf(l.file->local).any())
         m_report.withPlace << l.file->relative;
   }
 
@@ -562,7 +573,8 @@ QStringList PublishReport::lines(bool dryRun) const {
 PublishReport publishAlbum(const PublishSet& set, RemoteHost& host, PublishRecord& record,
                            Prompt& prompt, const PublishOptions& options,
                            const PublishProgressFn& progress, const std::atomic<bool>& cancel) {
-  return Run(set, host, record, prompt, options, progress, cancel).go();
+  const PublishSet sent = withOriginalsSent(set, options.originals, cleanCopiesFolder(record));
+  return Run(sent, host, record, prompt, options, progress, cancel).go();
 }
 
 }  // namespace album

@@ -16,6 +16,7 @@
 
 #include "platform/prompt.h"
 #include "platform/status.h"
+#include "publish/destination.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
 #include "publish/remote_host.h"
@@ -33,6 +34,9 @@ struct PublishOptions {
   // by the bytes. Eight stay below OpenSSH's default limit of ten logins under way at once
   // (MaxStartups). A connection the host refuses leaves its share to the others.
   int connections = 8;
+  // How the originals go (original_copies.h); a destination saved before there was a choice
+  // says AsTaken.
+  OriginalsSent originals = OriginalsSent::Cleaned;
 };
 
 struct PublishProgress {
@@ -67,7 +71,8 @@ struct PublishReport {
 
 using PublishProgressFn = std::function<void(const PublishProgress&)>;
 
-// Publishes set to host, over further connections like it as options say. The record is read
+// Publishes set to host, over further connections like it as options say, the originals as
+// options.originals says (clean copies in cleanCopiesFolder(record)). The record is read
 // before and written as files arrive (at least every hundred files and at the end, however the
 // run ends). prompt is asked before sending originals that tell where they were taken (nothing
 // is sent on No), before removing unused files (both listed in the question) and by host about

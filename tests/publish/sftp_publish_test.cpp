@@ -19,6 +19,7 @@
 #include "publish/remote_host.h"
 #include "support/exif_jpeg.h"
 #include "support/folder_tree.h"
+#include "support/exiftool.h"
 #include "support/fake_prompt.h"
 #include "support/log_capture.h"
 #include "support/qt_printers.h"
@@ -242,7 +243,8 @@ TEST_F(SftpPublish, RefusedLoginAndWritesAreReported) {
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/album-list.html"_qs));
 }
 
-// An original that tells where it was taken goes out only on the user's yes; a dry run names it.
+// Sent as it is, an original that tells where it was taken goes out only on the user's yes; a
+// dry run names it.
 TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
   QImage image(32, 24, QImage::Format_RGB32);
   image.fill(Qt::darkGreen);
@@ -254,12 +256,14 @@ TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
   ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
       << "exiftool (libimage-exiftool-perl) is needed";
 
-  PublishOptions dry;
+  PublishOptions asTaken;
+  asTaken.originals = OriginalsSent::AsTaken;
+  PublishOptions dry = asTaken;
   dry.dryRun = true;
   EXPECT_EQ(publish(dry).withPlace, QStringList{u"images/b.jpg"_qs});
   EXPECT_TRUE(m_prompt.questions.isEmpty());
 
-  const PublishReport refused = publish();  // the prompt answers No
+  const PublishReport refused = publish(asTaken);  // the prompt answers No
   ASSERT_EQ(m_prompt.questions.size(), 1);
   EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs))
       << m_prompt.questions[0].toStdString();
@@ -268,12 +272,12 @@ TEST_F(SftpPublish, OriginalsWithAPlaceGoOnlyOnYes) {
   EXPECT_TRUE(tree(m_server.remote()).isEmpty());
 
   m_prompt.answer(true);
-  const PublishReport accepted = publish();
+  const PublishReport accepted = publish(asTaken);
   EXPECT_TRUE(accepted.complete()) << accepted.lines(false).join(u'\n').toStdString();
   EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
   EXPECT_TRUE(accepted.lines(false).contains(u"位置情報あり: images/b.jpg"_qs));
   // Once it is on the host, the next publish has nothing to ask.
-  publish();
+  publish(asTaken);
   EXPECT_EQ(m_prompt.questions.size(), 2);
 }
 
@@ -640,3 +644,30 @@ TEST(SftpPublishSilentHost, AHostThatSaysNothingIsGivenUp) {
 }
 
 }  // namespace
+
+// By default an original goes as its clean copy, under its own name: the host gets no place, no
+// serial number and no artist, the same pixels, and no question is asked; the local file stays
+// as it was, and an unchanged original is not sent again.
+TEST_F(SftpPublish, OriginalsGoAsCleanCopiesByDefault) {
+  const QString path =
+      m_album.write(u"images/b.jpg"_qs, exif_jpeg::encodeJpeg(exif_jpeg::quadrants(32, 24)));
+  ASSERT_TRUE(exiftool::write(path, {u"-GPSLatitude=35.6"_qs, u"-GPSLatitudeRef=N"_qs,
+                                     u"-GPSLongitude=139.7"_qs, u"-SerialNumber=SN-0042"_qs,
+                                     u"-Artist=Fern Artist"_qs, u"-XMP-photoshop:City=Kyoto"_qs}))
+      << "exiftool (libimage-exiftool-perl) is needed";
+  const QByteArray local = m_album.read(u"images/b.jpg"_qs);
+
+  const PublishReport first = publish();
+  EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
+  EXPECT_TRUE(m_prompt.questions.isEmpty());
+  EXPECT_TRUE(first.withPlace.isEmpty());
+  const QString remote = m_server.remote() + u"/images/b.jpg"_qs;
+  const QJsonObject tags = exiftool::read(remote);
+  ASSERT_FALSE(tags.isEmpty());
+  for (const char* tag : {"GPS:GPSLatitude", "ExifIFD:SerialNumber", "IFD0:Artist",
+                          "XMP-photoshop:City"})
+    EXPECT_FALSE(tags.contains(QLatin1String(tag))) << tag;
+  EXPECT_EQ(QImage(remote), QImage(path));
+  EXPECT_EQ(m_album.read(u"images/b.jpg"_qs), local);
+  EXPECT_EQ(publish().sent, QStringList());
+}

@@ -1,4 +1,4 @@
-#include "platform/exif_facts.h"
+#include "old_exif_reader.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -7,7 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/tiff_reader.h"
 
-namespace album {
+namespace album::old {
 
 namespace {
 
@@ -67,4 +67,4 @@ ExifFacts readExifFacts(const QString& path) {
   return parseExifFacts(file.read(kExifHeadBytes));
 }
 
-}  // namespace album
+}  // namespace album::old

@@ -1,12 +1,11 @@
-// What a picture's EXIF header tells about where, when and with what it was taken: the date
-// and the camera for the pages, the place for the warning before anything is published. Only
-// the head of the file is read, never the pixels.
+// The EXIF reader the program had before it read metadata through exiv2 (JPEG's first EXIF block
+// within the first 64 KB only), kept as the baseline of bench/metadata_bench.cpp alone.
 #pragma once
 
 #include <QByteArrayView>
 #include <QString>
 
-namespace album {
+namespace album::old {
 
 struct ExifFacts {
   // DateTimeOriginal as "2024/05/03 14:22", or empty when the header has none or a malformed one.
@@ -20,4 +19,4 @@ ExifFacts parseExifFacts(QByteArrayView head);
 // The first bytes of the file (kExifHeadBytes), parsed. A missing file or no JPEG: empty facts.
 ExifFacts readExifFacts(const QString& path);
 
-}  // namespace album
+}  // namespace album::old

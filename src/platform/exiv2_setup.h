@@ -1,0 +1,18 @@
+// exiv2, the library that reads and rewrites the pictures' metadata (EXIF, XMP, IPTC), set up
+// once for the process before any use: its XMP toolkit under a lock, since pictures are read on
+// many threads at once, and its own messages sent to the platform log at debug level, since a
+// damaged file is the user's and no fault of the program.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace album {
+
+// Idempotent and thread-safe; every function that calls into exiv2 calls it first.
+void setUpExiv2();
+
+// A path as exiv2 opens it (the file system's own bytes).
+std::string exiv2Path(const QString& path);
+
+}  // namespace album

@@ -1,0 +1,120 @@
+#include "platform/picture_metadata.h"
+
+#include <QRegularExpression>
+#include <exception>
+#include <exiv2/exiv2.hpp>
+
+#include "platform/exiv2_setup.h"
+#include "platform/file_system.h"
+#include "platform/platform_log.h"
+
+namespace album {
+
+namespace {
+
+// "2024:05:03 14:22:10" as the page shows it; cameras without a clock write blanks or zeros.
+QString dateText(const std::string& exifDate) {
+  static const QRegularExpression form(
+      QStringLiteral("^(\\d{4}):(\\d{2}):(\\d{2})[ T](\\d{2}):(\\d{2})"));
+  const QRegularExpressionMatch m = form.match(QString::fromStdString(exifDate));
+  if (!m.hasMatch() || m.captured(1) == u"0000") return {};
+  return QStringLiteral("%1/%2/%3 %4:%5")
+      .arg(m.captured(1), m.captured(2), m.captured(3), m.captured(4), m.captured(5));
+}
+
+// Printable ASCII only: the text goes into pages.
+QString plainText(const std::string& bytes) {
+  QString out;
+  for (char c : bytes)
+    if (c >= 0x20 && c < 0x7F) out += QLatin1Char(c);
+  return out.trimmed();
+}
+
+// A coordinate in the GPS directory, an IPTC or XMP location: each tells where.
+bool namesPlace(const std::string& key) {
+  static const char* const kPlaceKeys[] = {
+      "Exif.GPSInfo.GPSLatitude",      "Exif.GPSInfo.GPSLongitude",
+      "Exif.GPSInfo.GPSDestLatitude",  "Exif.GPSInfo.GPSDestLongitude",
+      "Xmp.exif.GPSLatitude",          "Xmp.exif.GPSLongitude",
+      "Xmp.exif.GPSDestLatitude",      "Xmp.exif.GPSDestLongitude",
+      "Iptc.Application2.City",        "Iptc.Application2.SubLocation",
+      "Iptc.Application2.ProvinceState", "Iptc.Application2.CountryName",
+      "Iptc.Application2.LocationName", "Xmp.photoshop.City",
+      "Xmp.photoshop.State",           "Xmp.photoshop.Country",
+      "Xmp.iptc.Location",             "Xmp.iptcExt.LocationCreated",
+      "Xmp.iptcExt.LocationShown",
+  };
+  for (const char* place : kPlaceKeys) {
+    const std::string_view p(place);
+    // XMP structures name their fields below the key: "Xmp.iptcExt.LocationShown[1]/…".
+    if (key.compare(0, p.size(), p) == 0 &&
+        (key.size() == p.size() || key[p.size()] == '[' || key[p.size()] == '/'))
+      return true;
+  }
+  return false;
+}
+
+template <typename Data>
+void collectPlaces(const Data& data, QStringList* keys) {
+  for (const auto& datum : data) {
+    const std::string key = datum.key();
+    if (namesPlace(key) && datum.size() > 0) {
+      const QString k = QString::fromStdString(key);
+      if (!keys->contains(k)) keys->append(k);
+    }
+  }
+}
+
+PictureMetadata factsOf(Exiv2::Image& image) {
+  image.readMetadata();
+  PictureMetadata facts;
+  const Exiv2::ExifData& exif = image.exifData();
+  const auto date = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
+  if (date != exif.end()) facts.dateTaken = dateText(date->toString());
+  const auto model = exif.findKey(Exiv2::ExifKey("Exif.Image.Model"));
+  if (model != exif.end()) facts.cameraModel = plainText(model->toString());
+  collectPlaces(exif, &facts.place.keys);
+  collectPlaces(image.xmpData(), &facts.place.keys);
+  collectPlaces(image.iptcData(), &facts.place.keys);
+  return facts;
+}
+
+// exiv2 reports a damaged or unknown file by throwing; here it becomes the empty facts.
+template <typename Open>
+PictureMetadata readWith(const QString& name, Open open) {
+  setUpExiv2();
+  QString reason;
+  try {
+    Exiv2::Image::AutoPtr image = open();
+    if (image.get()) return factsOf(*image);
+    reason = QStringLiteral("unknown format");
+  } catch (const std::exception& e) {  // Exiv2::AnyError, and a length a damaged file gives
+    reason = QString::fromLocal8Bit(e.what());
+  }
+  qCDebug(lcPlatform) << "no metadata read from" << name << ":" << reason;
+  PictureMetadata none;
+  none.read = Status::Error(StatusKind::BadData, name, reason);
+  return none;
+}
+
+}  // namespace
+
+PictureMetadata readPictureMetadata(const QString& path) {
+  if (!FileExists(path)) {  // a named pipe would block the read
+    PictureMetadata none;
+    none.read = Status::Error(StatusKind::NotFound, path, QStringLiteral("no file"));
+    return none;
+  }
+  return readWith(path, [&] { return Exiv2::ImageFactory::open(exiv2Path(path), false); });
+}
+
+PictureMetadata parsePictureMetadata(QByteArrayView bytes) {
+  return readWith(QStringLiteral("(memory)"), [&] {
+    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
+                                     long(bytes.size()));
+  });
+}
+
+PlaceFacts placeFactsOf(const QString& path) { return readPictureMetadata(path).place; }
+
+}  // namespace album

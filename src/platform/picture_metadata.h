@@ -1,0 +1,44 @@
+// What a picture's metadata tells about where, when and with what it was taken: the date and the
+// camera for the pages, the place for the warning and the question before anything is published.
+// EXIF, XMP and IPTC in JPEG, PNG (eXIf and text chunks), WebP and TIFF, read through exiv2;
+// only the metadata is read, never the pixels.
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include "platform/status.h"
+
+namespace album {
+
+// Where a picture says it was taken. Every form a place takes in a file is looked for here and
+// nowhere else, so that a new container (HEIF, a clip) adds its own in one place.
+struct PlaceFacts {
+  // The metadata that names the place, as exiv2 keys it: "Exif.GPSInfo.GPSLatitude",
+  // "Xmp.exif.GPSLongitude", "Iptc.Application2.City", "Xmp.photoshop.City" … Empty: none.
+  QStringList keys;
+  bool any() const { return !keys.isEmpty(); }
+};
+
+struct PictureMetadata {
+  // DateTimeOriginal as "2024/05/03 14:22", or empty when the file has none or a malformed one.
+  QString dateTaken;
+  QString cameraModel;  // Model, as the camera wrote it (printable ASCII); empty when none
+  PlaceFacts place;
+  bool hasPlace() const { return place.any(); }
+  // Ok, or why nothing could be read: NotFound for a missing file (or no plain file), BadData
+  // for one exiv2 cannot read (a damaged file, a format it does not know). The facts are empty
+  // then; the reason is logged at debug level.
+  Status read;
+};
+
+// The metadata of the file at path. Never throws.
+PictureMetadata readPictureMetadata(const QString& path);
+// The same for a whole file held in memory.
+PictureMetadata parsePictureMetadata(QByteArrayView bytes);
+
+// What place facts the file at path carries (a missing or damaged file: none).
+PlaceFacts placeFactsOf(const QString& path);
+
+}  // namespace album

@@ -1,0 +1,126 @@
+#include "publish/original_copies.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+
+#include "platform/clean_copy.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+#include "publish/publish_log.h"
+#include "publish/publish_record.h"
+
+namespace album {
+
+namespace {
+
+// The marker that an original of this size and time holds nothing to remove.
+const QString kAsItIs = QStringLiteral(".as-is");
+
+// A name for each original, size and time: a changed original gets a new copy, and the name
+// alone says whether the copy there is still the right one.
+QString copyName(const PublishFile& file, const QFileInfo& info) {
+  const QByteArray key =
+      QCryptographicHash::hash(file.relative.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+  QString name = QString::fromLatin1(key) + u'-' + QString::number(info.size()) + u'-' +
+                 QString::number(info.lastModified().toMSecsSinceEpoch());
+  const QString suffix = info.suffix().toLower();
+  return suffix.isEmpty() ? name : name + u'.' + suffix;
+}
+
+// The clean copy of one original, or the original itself, or nothing with *failure set.
+std::optional<QString> cleanedSource(const PublishFile& file, const QString& cacheFolder,
+                                     QSet<QString>* kept, Status* failure) {
+  const QFileInfo info(file.local);
+  const QString name = copyName(file, info);
+  const QString copy = cacheFolder + u'/' + name;
+  if (FileExists(copy + kAsItIs)) {
+    kept->insert(name + kAsItIs);
+    return file.local;
+  }
+  if (FileExists(copy)) {
+    kept->insert(name);
+    return copy;
+  }
+  const CleanCopy clean = cleanCopyOfFile(file.local);
+  if (!clean.status.ok) {
+    *failure = Status::Error(clean.status.kind, file.relative, clean.status.reason);
+    return std::nullopt;
+  }
+  const QString written = clean.cleaned ? copy : copy + kAsItIs;
+  Status saved = writeFileAtomic(written, clean.cleaned ? clean.bytes : QByteArray());
+  QFile stamped(written);
+  if (saved.ok && clean.cleaned &&
+      !(stamped.open(QIODevice::ReadWrite) &&
+        stamped.setFileTime(info.lastModified(), QFileDevice::FileModificationTime)))
+    saved = Status::Error(StatusKind::Other, written, stamped.errorString());
+  if (!saved.ok) {
+    qCWarning(lcPublish) << "clean copy not kept:" << saved.message();
+    *failure = Status::Error(saved.kind, file.relative,
+                             QStringLiteral("位置情報などを除いたコピーを保存できません: ") +
+                                 saved.message());
+    return std::nullopt;
+  }
+  kept->insert(written.section(u'/', -1));
+  return clean.cleaned ? copy : file.local;
+}
+
+void removeUnkept(const QString& cacheFolder, const QSet<QString>& kept) {
+  const QStringList present = QDir(cacheFolder).entryList(QDir::Files | QDir::Hidden);
+  for (const QString& name : present)
+    if (!kept.contains(name)) QFile::remove(cacheFolder + u'/' + name);
+}
+
+}  // namespace
+
+bool isOriginal(const PublishFile& file) {
+  return file.relative.startsWith(QStringLiteral("images/"));
+}
+
+QString cleanCopiesFolder(const PublishRecord& record) {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+         QStringLiteral("/fernlightpage/clean-originals/") + QFileInfo(record.path()).baseName();
+}
+
+PublishSet withOriginalsSent(const PublishSet& set, OriginalsSent how, const QString& cacheFolder) {
+  if (how == OriginalsSent::AsTaken) return set;
+  PublishSet out = set;
+  out.files.clear();
+  const bool noFolder = how == OriginalsSent::Cleaned && !QDir().mkpath(cacheFolder);
+  if (noFolder) qCWarning(lcPublish) << "no folder for the clean copies:" << cacheFolder;
+  QSet<QString> kept;
+  for (const PublishFile& f : set.files) {
+    if (!isOriginal(f)) {
+      out.files << f;
+      continue;
+    }
+    if (how == OriginalsSent::None) {
+      out.brokenLinks << Status::Error(
+          StatusKind::Other, f.relative,
+          QStringLiteral("この公開先には元の写真を送らない設定ですが、ページがリンクしています "
+                         "(テンプレートフォルダの originals.txt に「none」と書いて「実行」し直すか、"
+                         "元の写真の送り方を変えてください)"));
+      continue;
+    }
+    Status failure = Status::Error(
+        StatusKind::Other, f.relative,
+        QStringLiteral("位置情報などを除いたコピーのフォルダを作れません: ") + cacheFolder);
+    const std::optional<QString> source =
+        noFolder ? std::nullopt : cleanedSource(f, cacheFolder, &kept, &failure);
+    if (!source) {
+      out.unsendable << failure;
+      continue;
+    }
+    PublishFile sent = f;
+    sent.local = *source;
+    out.files << sent;
+  }
+  if (how == OriginalsSent::Cleaned && !noFolder) removeUnkept(cacheFolder, kept);
+  return out;
+}
+
+}  // namespace album
