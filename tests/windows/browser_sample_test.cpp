@@ -51,6 +51,12 @@ class YesPrompt : public Prompt {
 class BrowserSampleTest : public QObject {
   Q_OBJECT
 
+ public:
+  // What became of a key sent to the page: it started a navigation, or the page had it and
+  // started none, or it never reached the page.
+  enum class KeyFate { Navigated, Ignored, Lost };
+  Q_ENUM(KeyFate)
+
  private slots:
   void initTestCase();
   void nextVisitsEveryPageAndComesBackToTheFirst();
@@ -88,8 +94,12 @@ class BrowserSampleTest : public QObject {
   double layoutShift();
   // The boxes of 前へ, 一覧 and 次へ, as text to compare.
   QString buttonBoxes();
-  // Sends a key to the page; true when a navigation started within a while.
-  bool keyNavigates(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  KeyFate sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Swipes across the page; false when, made three times, no load started and the page heard
+  // nothing of it. Now and then, on a loaded machine, the browser drops the first touches of
+  // a process before they reach the page: a swipe the page heard nothing of is made again,
+  // one it heard never.
+  bool swipe(QPointingDevice* touch, QPoint from, QPoint to, const QSignalSpy& started);
 
   QTemporaryDir m_temp;
   QString m_app;
@@ -317,25 +327,22 @@ bool BrowserSampleTest::loadAndSettle(const QUrl& url) {
   const QString arrived = QStringLiteral(
       "Array.from(document.images).every(i => i.complete || "
       "i.getBoundingClientRect().top > 2 * innerHeight)");
-  QElapsedTimer timer;
-  timer.start();
-  while (!js(m_served, arrived).toBool())
-    if (timer.elapsed() > 20000) return false;
-  QTest::qWait(100);
-  return true;
+  WebViewDriver page(m_served);
+  return page.waitFor(arrived, 20000) && page.frameDrawn();
 }
 
 double BrowserSampleTest::layoutShift() {
-  // The buffered entries come in a task of their own: ask, let it run, then read. What moved is
-  // kept for the message of a failure.
+  // The shifts of the frames drawn so far are taken from the observer's buffer at once; later
+  // ones come to its callback. What moved is kept for the message of a failure.
   js(m_served,
      QStringLiteral(
-         "window.shifts = 0; window.moved = []; new PerformanceObserver(list => { "
-         "for (const e of list.getEntries()) if (!e.hadRecentInput) { "
+         "(() => { window.shifts = 0; window.moved = []; const count = entries => { "
+         "for (const e of entries) if (!e.hadRecentInput) { "
          "window.shifts += e.value; window.moved.push(...e.sources.map(s => "
          "[s.node ? s.node.outerHTML.slice(0, 60) : '', s.previousRect, s.currentRect])); "
-         "} }).observe({type: 'layout-shift', buffered: true});"));
-  QTest::qWait(200);
+         "} }; const observer = new PerformanceObserver(list => count(list.getEntries())); "
+         "observer.observe({type: 'layout-shift', buffered: true}); "
+         "count(observer.takeRecords()); })()"));
   return js(m_served, QStringLiteral("window.shifts")).toDouble();
 }
 
@@ -379,7 +386,8 @@ void BrowserSampleTest::pagesRequestOnlyFilesThatExist() {
     for (int y = 0; y < js(m_served, QStringLiteral("document.body.scrollHeight")).toInt();
          y += 600) {
       js(m_served, QStringLiteral("window.scrollTo(0, %1)").arg(y));
-      QTest::qWait(20);
+      // Drawn there: the pictures in view are asked for before the next step.
+      QVERIFY(WebViewDriver(m_served).frameDrawn());
     }
     QTRY_VERIFY_WITH_TIMEOUT(
         js(m_served, QStringLiteral("Array.from(document.images).every(i => i.complete && "
@@ -444,8 +452,7 @@ void BrowserSampleTest::nothingMovesWhilePicturesArrive() {
   // The measure sees a shift when there is one.
   js(m_served, QStringLiteral("document.body.prepend(Object.assign(document.createElement('div'), "
                               "{style: 'height: 200px'}))"));
-  QTest::qWait(300);
-  QVERIFY(js(m_served, QStringLiteral("window.shifts")).toDouble() > 0);
+  QTRY_VERIFY(js(m_served, QStringLiteral("window.shifts")).toDouble() > 0);
   m_server->setPictureDelay(0);
 }
 
@@ -627,10 +634,51 @@ void BrowserSampleTest::listButtonLandsOnThePicturesCell() {
   m_server->setPictureDelay(0);
 }
 
-bool BrowserSampleTest::keyNavigates(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+BrowserSampleTest::KeyFate BrowserSampleTest::sendKey(Qt::Key key,
+                                                      Qt::KeyboardModifiers modifiers) {
+  static const QHash<Qt::Key, QString> kNames = {{Qt::Key_Left, QStringLiteral("ArrowLeft")},
+                                                 {Qt::Key_Right, QStringLiteral("ArrowRight")},
+                                                 {Qt::Key_Escape, QStringLiteral("Escape")}};
+  WebViewDriver page(m_served);
+  // The page listens on the document: a listener on the window hears each key after it, and
+  // whether the page took it.
+  page.js(
+      QStringLiteral("window.keysHeard = {}; if (!window.hearingKeys) { "
+                     "window.hearingKeys = true; addEventListener('keydown', e => { "
+                     "keysHeard[e.key] = e.defaultPrevented ? 'taken' : 'left'; }); }"));
   QSignalSpy started(m_served, &QWebEngineView::loadStarted);
   QTest::keyClick(m_served->focusProxy(), key, modifiers);
-  return started.wait(1500);
+  const QString heard =
+      QStringLiteral("(window.keysHeard || {})['%1'] || ''").arg(kNames.value(key));
+  QString fate;
+  const bool answered = WebViewDriver::until(
+      [&] { return !started.isEmpty() || !(fate = page.js(heard).toString()).isEmpty(); }, 20000);
+  // A key the page took starts its navigation at once.
+  if (fate == u"taken") WebViewDriver::arrived(started);
+  if (!started.isEmpty()) return KeyFate::Navigated;
+  return answered && fate == u"left" ? KeyFate::Ignored : KeyFate::Lost;
+}
+
+bool BrowserSampleTest::swipe(QPointingDevice* touch, QPoint from, QPoint to,
+                              const QSignalSpy& started) {
+  WebViewDriver page(m_served);
+  // The page listens on the document: a listener on the window hears each touch after it.
+  page.js(QStringLiteral(
+      "window.touchHeard = ''; if (!window.hearingTouches) { window.hearingTouches = true; "
+      "addEventListener('touchstart', () => { touchHeard = 'start'; }, {passive: true}); "
+      "for (const type of ['touchend', 'touchcancel']) "
+      "addEventListener(type, () => { touchHeard = 'end'; }, {passive: true}); }"));
+  const QString heard = QStringLiteral("window.touchHeard !== ''");
+  QWindow* window = m_served->window()->windowHandle();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    QTest::touchEvent(window, touch).press(0, from, window);
+    for (int step = 1; step <= 4; ++step)
+      QTest::touchEvent(window, touch).move(0, from + (to - from) * step / 4, window);
+    QTest::touchEvent(window, touch).release(0, to, window);
+    if (WebViewDriver::until([&] { return !started.isEmpty() || page.js(heard).toBool(); }, 2000))
+      return true;
+  }
+  return false;
 }
 
 void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
@@ -646,23 +694,24 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
   m_served->setFocus();
   for (const Qt::KeyboardModifier modifier :
        {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
-    QVERIFY2(!keyNavigates(Qt::Key_Right, modifier), qPrintable(QString::number(modifier)));
+    QVERIFY2(sendKey(Qt::Key_Right, modifier) == KeyFate::Ignored,
+             qPrintable(QString::number(modifier)));
   // A field with the focus keeps its keys.
   js(m_served, QStringLiteral("const f = document.createElement('input'); "
                               "document.body.append(f); f.focus();"));
   for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Escape})
-    QVERIFY(!keyNavigates(key));
+    QCOMPARE(sendKey(key), KeyFate::Ignored);
 
   // ← and → move, Escape goes to the picture's cell in the list.
   QVERIFY(loadAndSettle(lighthouse));
   m_served->setFocus();
-  QVERIFY(keyNavigates(Qt::Key_Right));
+  QCOMPARE(sendKey(Qt::Key_Right), KeyFate::Navigated);
   QTRY_COMPARE(page(), QStringLiteral("forest_path.html"));
   QVERIFY(loadAndSettle(m_served->url()));
-  QVERIFY(keyNavigates(Qt::Key_Left));
+  QCOMPARE(sendKey(Qt::Key_Left), KeyFate::Navigated);
   QTRY_COMPARE(page(), QStringLiteral("lighthouse.html"));
   QVERIFY(loadAndSettle(m_served->url()));
-  QVERIFY(keyNavigates(Qt::Key_Escape));
+  QCOMPARE(sendKey(Qt::Key_Escape), KeyFate::Navigated);
   QTRY_COMPARE(page(), QStringLiteral("sample-list.html"));
   QCOMPARE(m_served->url().fragment(), QStringLiteral("3/12"));
 
@@ -678,23 +727,25 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
     QString lands;
   } swipes[] = {
       {{900, 400}, {500, 420}, QStringLiteral("forest_path.html")},
-      {{500, 400}, {900, 380}, QStringLiteral("lighthouse.html")},
+      {{500, 400}, {900, 380}, QStringLiteral("lake_morningH.html")},
       {{600, 400}, {630, 400}, QStringLiteral("lighthouse.html")},
       {{600, 200}, {680, 600}, QStringLiteral("lighthouse.html")},
   };
   for (const Swipe& s : swipes) {
+    // The browser learns of the page's touch listeners with a frame drawn after the load
+    // (loadAndSettle waits for one).
     QVERIFY(loadAndSettle(lighthouse));
-    // The browser learns of the page's touch listeners with a frame drawn after the load.
-    QTest::qWait(300);
+    const QString what = QStringLiteral("swipe %1").arg(&s - swipes + 1);
     QSignalSpy started(m_served, &QWebEngineView::loadStarted);
-    QWindow* window = m_served->window()->windowHandle();
-    QTest::touchEvent(window, touch).press(0, s.from, window);
-    for (int step = 1; step <= 4; ++step) {
-      QTest::qWait(20);
-      QTest::touchEvent(window, touch).move(0, s.from + (s.to - s.from) * step / 4, window);
+    QVERIFY2(swipe(touch, s.from, s.to, started), qPrintable(what));
+    if (s.lands == QLatin1String("lighthouse.html")) {
+      // The page had the whole of the touch, and started nothing.
+      QVERIFY2(WebViewDriver(m_served).waitFor(QStringLiteral("window.touchHeard === 'end'")),
+               qPrintable(what));
+      QVERIFY2(started.isEmpty(), qPrintable(what));
+    } else {
+      QVERIFY2(WebViewDriver::arrived(started), qPrintable(what));
     }
-    QTest::touchEvent(window, touch).release(0, s.to, window);
-    started.wait(1500);
     QTRY_COMPARE(page(), s.lands);
   }
 }

@@ -9,11 +9,12 @@
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
-#include "widgets/thumbnail_loader.h"
 #include "support/exif_jpeg.h"
 #include "support/hostile_pictures.h"
 #include "support/peak_memory.h"
 #include "tools/decode_budget.h"
+#include "web_view_driver.h"
+#include "widgets/thumbnail_loader.h"
 
 using namespace album;
 
@@ -38,16 +39,15 @@ QByteArray listPage(const QString& version) {
 }
 
 QVariant runScript(BrowserPane& pane, const QString& script) {
-  QVariant result;
-  bool done = false;
-  pane.view()->page()->runJavaScript(script, [&](const QVariant& v) {
-    result = v;
-    done = true;
-  });
-  QElapsedTimer waited;
-  waited.start();
-  while (!done && waited.elapsed() < 10000) QTest::qWait(5);
-  return result;
+  return WebViewDriver(pane.view()).js(script);
+}
+
+// Every picture load started so far has ended and what it delivers has been delivered: the
+// point after which a stale or cancelled load would have shown.
+bool loadsSettled() {
+  if (!pictureLoadPool()->waitForDone(20000)) return false;
+  QCoreApplication::sendPostedEvents();
+  return true;
 }
 
 QString shownVersion(BrowserPane& pane) {
@@ -390,13 +390,16 @@ void PreviewTest::loader_DropsStaleResults() {
   QCOMPARE(quadrantColours(image), QStringLiteral("WRGB"));
   QCOMPARE(spy.at(0).at(2).toSize(), QSize(400, 600));
   // Whatever of the big picture is still under way never arrives.
-  QTest::qWait(1500);
+  QVERIFY(loadsSettled());
   QCOMPARE(spy.size(), 1);
 
-  // A cancelled request delivers nothing; a picture that cannot be read comes as a null image.
+  // A cancelled request delivers nothing, neither the picture just delivered nor one loaded;
+  // a picture that cannot be read comes as a null image.
   loader.request(small, 105);
   loader.cancel();
-  QTest::qWait(500);
+  loader.request(big, 105);
+  loader.cancel();
+  QVERIFY(loadsSettled());
   QCOMPARE(spy.size(), 1);
   const QString text = m_dir.filePath(QStringLiteral("text.jpg"));
   writeFile(text, "not a picture");
@@ -498,11 +501,17 @@ window.addEventListener('load', function () {
   QCOMPARE(runScript(pane, QStringLiteral("getComputedStyle(document.getElementById('v')).color"))
                .toString(),
            QStringLiteral("rgb(1, 2, 3)"));
-  QTest::qWait(300);
+  // The page's load event waited for the picture from the network, so that its request, had
+  // it been made, reached the server before.
+  QVERIFY(runScript(pane, QStringLiteral("document.getElementById('net').complete")).toBool());
+  QCoreApplication::processEvents();
   QVERIFY(!server.hasPendingConnections());
-  // An address that is a script runs nothing in the page shown.
+  // An address that is a script runs nothing in the page shown: by the time a task the page
+  // queued after it has run, the script would have.
   pane.navigate(QStringLiteral("javascript:document.getElementById('v').textContent='ran'"), false);
-  QTest::qWait(300);
+  runScript(pane, QStringLiteral("window.afterScriptAddress = false; "
+                                 "setTimeout(() => { window.afterScriptAddress = true; }, 0)"));
+  QTRY_VERIFY(runScript(pane, QStringLiteral("window.afterScriptAddress")).toBool());
   QCOMPARE(shownVersion(pane), QStringLiteral("page"));
 }
 

@@ -3,11 +3,16 @@
 // it leads to.
 #pragma once
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 // A page that starts more than 200 navigations within 10 seconds (links followed, locations set)
 // is taken by Chromium for a runaway script: each further one is dropped with no more than a
@@ -36,19 +41,56 @@ class WebViewDriver {
   // next 20 seconds: QSignalSpy::wait alone waits for one more.
   static bool arrived(QSignalSpy& spy) { return spy.count() > 0 || spy.wait(20000); }
 
-  // Runs script in the page shown and waits for its result.
+  // Runs script in the page shown and waits for its result. The wait is an event loop, never
+  // a sleep: the browser's own side runs on this thread and must go on meanwhile.
   QVariant js(const QString& script) {
-    QVariant result;
-    bool done = false;
-    m_view->page()->runJavaScript(script, [&](const QVariant& v) {
-      result = v;
-      done = true;
+    struct Answer {
+      QVariant value;
+      bool done = false;
+    };
+    // Shared with the callback, which may come after a wait that gave up.
+    const auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    const QPointer<QEventLoop> waiting(&loop);
+    m_view->page()->runJavaScript(script, [answer, waiting](const QVariant& v) {
+      answer->value = v;
+      answer->done = true;
+      if (waiting) waiting->quit();
     });
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < 10000) QTest::qWait(5);
-    if (!done) qWarning("script did not answer: %s", qPrintable(script));
-    return result;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!answer->done) loop.exec();
+    if (!answer->done) qWarning("script did not answer: %s", qPrintable(script));
+    return answer->value;
+  }
+
+  // Asks the script again and again, a few milliseconds apart, until it answers true; false
+  // after timeoutMs.
+  bool waitFor(const QString& condition, int timeoutMs = 10000) {
+    return until([&] { return js(condition).toBool(); }, timeoutMs);
+  }
+
+  // Asks done again and again, a few milliseconds apart, until it answers true; false after
+  // timeoutMs. Between the questions the events go on (QTest::qWaitFor sleeps instead, and the
+  // browser with it).
+  static bool until(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+      if (deadline.hasExpired()) return false;
+      QEventLoop between;
+      QTimer::singleShot(10, &between, &QEventLoop::quit);
+      between.exec();
+    }
+    return true;
+  }
+
+  // Waits until the page has drawn a frame with all that scripts and loads did to it so far:
+  // the second of two animation frames starts only once the first was drawn. Layout shifts,
+  // lazy pictures come into view and touch listeners are known to the browser by then.
+  bool frameDrawn() {
+    js(
+        QStringLiteral("window.fernFrameDrawn = false; requestAnimationFrame(() => "
+                       "requestAnimationFrame(() => { window.fernFrameDrawn = true; }))"));
+    return waitFor(QStringLiteral("window.fernFrameDrawn === true"));
   }
 
   // Clicks the element the selector finds and waits for the page it leads to.
@@ -60,15 +102,9 @@ class WebViewDriver {
 
   // Whether every picture of the page has arrived and decodes.
   bool picturesShown() {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 10000) {
-      if (js(QStringLiteral("Array.from(document.images).every(i => i.complete)")).toBool())
-        return js(QStringLiteral("Array.from(document.images).every(i => i.naturalWidth > 0)"))
-            .toBool();
-      QTest::qWait(20);
-    }
-    return false;
+    return waitFor(QStringLiteral("Array.from(document.images).every(i => i.complete)")) &&
+           js(QStringLiteral("Array.from(document.images).every(i => i.naturalWidth > 0)"))
+               .toBool();
   }
 
   static QString quoted(const QString& text) {
