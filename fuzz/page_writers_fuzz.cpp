@@ -31,6 +31,8 @@
 #include "generate/page_context.h"
 #include "generate/page_names.h"
 #include "generate/template_set.h"
+#include "imagelist/entry_names.h"
+#include "imagelist/image_list.h"
 #include "imagelist/list_procedures.h"
 #include "platform/cp932.h"
 #include "platform/path_names.h"
@@ -69,9 +71,12 @@ QString readBackForm(QString text) {
   return text;
 }
 
-QStringList readBackForm(const QStringList& texts) {
+// A list once written and read back: each entry as above, after the writer put a name the file
+// cannot keep (a line break or NUL in it, the list's end line) in the form it can.
+QStringList readBackForm(const QStringList& entries) {
   QStringList out;
-  for (const QString& t : texts) out << readBackForm(t);
+  for (const QString& e : entries)
+    out << (e == ImageList::kSeparator ? e : readBackForm(carriedEntry(e)));
   return out;
 }
 
@@ -252,8 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(onDisk == encodeCp932(page.text).bytes, fields.header);
   }
 
-  if (report.projectFile && report.projectFile->outcome == SaveResult::Written &&
-      !list.entries().contains(QStringLiteral("--filelistend"))) {
+  if (report.projectFile && report.projectFile->outcome == SaveResult::Written) {
     Settings readSettings;
     FormFields readFields;
     ImageList readList;

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "fuzz_support.h"
+#include "imagelist/entry_names.h"
 #include "imagelist/image_list.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -30,9 +31,13 @@ void checkRowForm(const ImageList& list, int T) {
     FUZZ_CHECK(list.entry(list.count() - 1) != ImageList::kSeparator, QStringLiteral("last"));
 }
 
-// A line break inside an entry is kept as LF, whichever break the file held.
-QStringList withLfBreaks(QStringList entries) {
+// The list as the file carries it back: a name it cannot keep (a line break or NUL in it, the
+// list's end line, the separator line) in the form the writer gives it instead, and a line break
+// inside a comment kept as LF, whichever break the file held.
+QStringList asCarried(QStringList entries) {
   for (QString& e : entries) {
+    if (e == ImageList::kSeparator) continue;
+    e = carriedEntry(e);
     e.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     e.replace(u'\r', u'\n');
   }
@@ -95,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // its two codes pairs up differently when read again; the lines stay as they were. Without
   // stray bytes, what was read once is a fixed point.
   if (!holdsStrayBytes(first)) {
-    FUZZ_CHECK(second.list.entries() == withLfBreaks(first.list.entries()), QStringLiteral("list"));
+    FUZZ_CHECK(second.list.entries() == asCarried(first.list.entries()), QStringLiteral("list"));
     FUZZ_CHECK(once == twice, QString::fromLatin1(once.toHex() + " / " + twice.toHex()));
   } else {
     FUZZ_CHECK(once.size() == twice.size(),
