@@ -71,6 +71,13 @@ struct FormatContext {
 };
 
 std::optional<ClipFacts> readFacts(QIODevice& device) {
+  // A file that is no clip is an answer here, not a fault for the log: libav's own complaints
+  // ("moov atom not found") would fill standard error at every drop of a picture.
+  static const bool quiet = [] {
+    av_log_set_level(AV_LOG_FATAL);
+    return true;
+  }();
+  Q_UNUSED(quiet);
   constexpr int kBufferSize = 64 * 1024;
   FormatContext f;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));

@@ -1,5 +1,6 @@
 #include "clips/clip_web_copy.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -67,6 +68,8 @@ Status writeClipWebCopy(const QString& clip, const ClipFacts& facts, const QStri
   // clean-up knows it is in use.
   const int fd = createTemporaryFile(target, tmp, &error);
   if (fd < 0) return error;
+  // The copy is published: readable as every file the program writes, not mkstemp's 0600.
+  ::fchmod(fd, newFileMode());
   const QString tmpPath = QFile::decodeName(tmp);
   FfmpegRun run;
   run.arguments = QStringList{QStringLiteral("-i"), clip} + webCopyArguments(facts) +
