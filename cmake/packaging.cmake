@@ -16,5 +16,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # (the platform and picture plugins, the toolkit's Japanese texts, the Japanese face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk")
+    "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, fonts-noto-cjk, ffmpeg")
 include(CPack)

@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-image-formats
           dpkg-dev file pkg-config liburing-dev clang libclang-rt-14-dev qt6-translations-l10n xdotool
           libcurl4-openssl-dev libssl-dev openssh-server openssh-client vsftpd rsync openssl
           libimage-exiftool-perl libvips-tools zlib1g-dev libexiv2-dev
-          qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon)
+          qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
+          ffmpeg libavformat-dev libavcodec-dev libavutil-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "clips/clip_facts.h"
+#include "clips/clip_web_copy.h"
 #include "generate/page_names.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
@@ -23,10 +25,15 @@ const QString kNextScreen = QStringLiteral("NEXTSCREEN");
 const QString kOriginalLink = QStringLiteral("ORIGINALLINK");
 const QString kTaken = QStringLiteral("TAKENTAKEN");
 const QString kCamera = QStringLiteral("CAMERACAMERA");
+// Around the picture of a template that plays clips: a clip's <video> opens before it and closes
+// after it, so that the picture (the poster) is what a browser without video shows; empty on a
+// picture's page.
+const QString kClipStart = QStringLiteral("CLIPSTART");
+const QString kClipEnd = QStringLiteral("CLIPEND");
 
-const std::array<const QString*, 9> kTokens = {&kScreen,         &kSrcset,     &kWidth,
-                                               &kHeight,         &kPreviousScreen, &kNextScreen,
-                                               &kOriginalLink,   &kTaken,      &kCamera};
+const std::array<const QString*, 11> kTokens = {
+    &kScreen,       &kSrcset, &kWidth,   &kHeight,    &kPreviousScreen, &kNextScreen,
+    &kOriginalLink, &kTaken,  &kCamera,  &kClipStart, &kClipEnd};
 
 // The addresses of a picture's files from a page of the output folder: the copies' folders and
 // "images" lie beside it.
@@ -35,6 +42,11 @@ QString copyAddress(int side, const QString& name) {
 }
 QString originalAddress(const QString& name) {
   return QStringLiteral("../images/") + nameValue(name);
+}
+
+// A clip's poster and web copy from a page of the output folder.
+QString clipFileAddress(const QString& fileName) {
+  return QStringLiteral("../") + QLatin1String(kClipsWebFolderName) + u'/' + nameValue(fileName);
 }
 
 // The screen-size copies of a picture that are on disk now, smallest first. Pages may be written
@@ -85,6 +97,43 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
   return shown;
 }
 
+// What a neighbour's page shows first: a clip's poster, a picture's copy (or original).
+QString neighbourAddress(const AlbumPaths& paths, const QString& name, bool linkOriginals) {
+  if (isClipName(name)) return clipFileAddress(clipPosterFileName(name));
+  return shownPicture(paths, name, std::nullopt, linkOriginals).address;
+}
+
+// A clip's page: its poster stands where a picture would (a template that predates clips shows
+// it, with a link to the clip where the original's link would be), and the <video> around it
+// plays the web copy at the poster's size, so nothing moves when it starts. The web copy holds
+// nothing of the phone's, so it is linked even with the originals held back.
+void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
+                     const std::optional<QString>& file,
+                     const QString& clip, const QString& previous, const QString& next,
+                     bool linkOriginals) {
+  const std::optional<ClipFacts> facts = file ? readClipFacts(*file) : std::nullopt;
+  const QSize size = facts ? clipWebSize(*facts) : QSize();
+  const QString width = size.isValid() ? QString::number(size.width()) : QString();
+  const QString height = size.isValid() ? QString::number(size.height()) : QString();
+  const QString poster = clipFileAddress(clipPosterFileName(clip));
+  const QString web = clipFileAddress(clipWebFileName(clip));
+  steps.push_back({kScreen, poster});
+  steps.push_back({kSrcset, QString()});
+  steps.push_back({kWidth, width});
+  steps.push_back({kHeight, height});
+  steps.push_back({kPreviousScreen, neighbourAddress(paths, previous, linkOriginals)});
+  steps.push_back({kNextScreen, neighbourAddress(paths, next, linkOriginals)});
+  steps.push_back({kOriginalLink, QStringLiteral("<a class=\"clip\" href=\"") + web +
+                                      QStringLiteral("\">動画を再生</a>")});
+  steps.push_back({kTaken, QString()});
+  steps.push_back({kCamera, QString()});
+  steps.push_back({kClipStart,
+                   QStringLiteral("<video id=\"clip\" controls playsinline preload=\"metadata\" "
+                                  "poster=\"%1\" width=\"%2\" height=\"%3\" src=\"%4\">")
+                       .arg(poster, width, height, web)});
+  steps.push_back({kClipEnd, QStringLiteral("</video>")});
+}
+
 }  // namespace
 
 bool usesPictureTokens(const QString& templateText) {
@@ -98,11 +147,15 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
                         bool linkOriginals) {
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
   const std::optional<QString> file = paths.picture(picture);
+  if (isClipName(picture)) {
+    appendClipSteps(steps, paths, file, picture, previous, next, linkOriginals);
+    return;
+  }
   const PictureFacts facts = file ? readPictureFacts(*file) : PictureFacts{};
   const ShownPicture shown = shownPicture(paths, picture, facts.upright, linkOriginals);
   // Only the neighbours' addresses count: their sizes are their own pages' business.
   const auto neighbour = [&](const QString& name) {
-    return shownPicture(paths, name, std::nullopt, linkOriginals).address;
+    return neighbourAddress(paths, name, linkOriginals);
   };
 
   steps.push_back({kScreen, shown.address});
@@ -117,6 +170,8 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
                                                 : QString()});
   steps.push_back({kTaken, facts.metadata.dateTaken});
   steps.push_back({kCamera, nameValue(facts.metadata.cameraModel)});
+  steps.push_back({kClipStart, QString()});
+  steps.push_back({kClipEnd, QString()});
 }
 
 }  // namespace album

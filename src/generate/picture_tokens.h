@@ -25,7 +25,9 @@ bool usesPictureTokens(const QString& templateText);
 // original and the srcset is empty, so the browser takes src. Width and height are those of the
 // file shown, from the original's header, and empty when it cannot be read. With linkOriginals
 // false the original's link is empty and the picture is never the original: a missing copy
-// stays named as the copy to be made.
+// stays named as the copy to be made. A clip's page shows its poster as the picture, at its web
+// copy's size, links the web copy where the original would be, and fills CLIPSTART and CLIPEND
+// with the <video> that plays it around the picture (both empty on a picture's page).
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
                         const QString& picture, const QString& previous, const QString& next,
                         bool linkOriginals);

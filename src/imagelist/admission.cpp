@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 
+#include "clips/clip_facts.h"
+
 namespace album {
 
 QString whyNotAdmitted(QIODevice& content) {
@@ -11,7 +13,10 @@ QString whyNotAdmitted(QIODevice& content) {
   const QByteArray format = QImageReader::imageFormat(&content);
   content.seek(at);
   if (!format.isEmpty()) return {};
-  return QStringLiteral("画像ファイルではありません (読める画像の形式ではありません)");
+  // A clip: an ISO container (MP4, MOV, M4V, 3GP) whose header libavformat reads, with video in
+  // one of the codecs the web copy is made from. Its header alone is read, never a frame.
+  if (readClipFacts(content)) return {};
+  return QStringLiteral("画像ファイルではありません (読める画像・動画の形式ではありません)");
 }
 
 }  // namespace album

@@ -8,7 +8,8 @@
 
 namespace album {
 
-// Empty when content (open for reading, at its start) is a picture the program can read;
+// Empty when content (open for reading, at its start) is a picture the program can read or a
+// clip it takes (clips/clip_facts.h);
 // otherwise the reason, in words for the user. Reads only the first bytes; the device's
 // position is where it was.
 QString whyNotAdmitted(QIODevice& content);

@@ -66,6 +66,19 @@ QString AlbumPaths::screenCopiesSetAside(int side) const {
                          : joinPath(album, screenCopiesFolderName(side) + QStringLiteral("-no_use"));
 }
 
+QString AlbumPaths::clipsWeb() const {
+  return album.isEmpty() ? QString() : joinPath(album, QString::fromLatin1(kClipsWebFolderName));
+}
+
+QString AlbumPaths::clipsWebSetAside() const {
+  return album.isEmpty() ? QString()
+                         : joinPath(album, QString::fromLatin1(kClipsWebFolderName) +
+                                               QStringLiteral("-no_use"));
+}
+
+QString clipWebFileName(QStringView clipName) { return clipName.toString() + QStringLiteral(".mp4"); }
+QString clipPosterFileName(QStringView clipName) { return clipName.toString() + QStringLiteral(".jpg"); }
+
 QString screenCopiesFolderName(int side) {
   return QStringLiteral("screen-") + QString::number(side);
 }

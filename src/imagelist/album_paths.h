@@ -40,6 +40,10 @@ struct AlbumPaths {
   // each under its picture's own name, and their set-aside folder ("screen-1280-no_use").
   QString screenCopies(int side) const;
   QString screenCopiesSetAside(int side) const;
+  // The clips' web copies and posters ("clips-web"), under clipWebFileName and
+  // clipPosterFileName, and their set-aside folder ("clips-web-no_use").
+  QString clipsWeb() const;
+  QString clipsWebSetAside() const;
   // The picture of a file part (GetFN of an entry) in the images folder. None without an album
   // folder, or when the file part is no plain file name (empty, ".", "..", or holding a
   // separator): entry names come from files anyone may have written and must never address a
@@ -50,6 +54,13 @@ struct AlbumPaths {
 // The thumbnail of a picture: its file name, ".", and its extension, the case kept.
 // "IMG_0012.jpg" gives "IMG_0012.jpg.jpg"; a name without extension ends in a bare dot.
 QString thumbnailFileName(QStringView pictureName);
+
+// The web copy of a clip and its poster, named by the clip's file name and what they hold:
+// "VID_0102.MOV" gives "VID_0102.MOV.mp4" and "VID_0102.MOV.jpg", so that two clips that differ
+// only in their extension keep apart.
+QString clipWebFileName(QStringView clipName);
+QString clipPosterFileName(QStringView clipName);
+inline constexpr char kClipsWebFolderName[] = "clips-web";
 
 // The longer sides of the screen-size copies, smallest first: 1280 fills a laptop's or a
 // phone's screen (a 390-pixel phone at 3x is 1170 device pixels wide), 2560 a large or dense one.

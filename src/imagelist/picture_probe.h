@@ -20,7 +20,7 @@ class PictureProbe {
 // decode) and honours the EXIF orientation: a picture stored 4032 × 3024 with the orientation
 // "rotate 90°" is shown 3024 × 4032. A file the reader does not know, a damaged header, a folder,
 // anything else that is no regular file (a pipe would block the reader), or a missing file give
-// none.
+// none. A clip (clips/clip_facts.h) gives its shown size.
 class HeaderPictureProbe : public PictureProbe {
  public:
   std::optional<QSize> size(const QString& path) override;

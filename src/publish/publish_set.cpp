@@ -76,7 +76,8 @@ class Walker {
  public:
   Walker(const AlbumPaths& paths) : m_paths(paths), m_root(QDir(paths.album)) {
     m_excluded = {QDir::cleanPath(paths.imagesSetAside()),
-                  QDir::cleanPath(paths.thumbnailsSetAside())};
+                  QDir::cleanPath(paths.thumbnailsSetAside()),
+                  QDir::cleanPath(paths.clipsWebSetAside())};
   }
 
   void addPage(const QString& local) {
@@ -171,7 +172,7 @@ class Walker {
 
 QStringList linkAddresses(const QByteArray& page) {
   static const QRegularExpression attribute(
-      QStringLiteral(R"re((?:\s)(href|src|srcset)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re"),
+      QStringLiteral(R"re((?:\s)(href|src|srcset|poster)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re"),
       QRegularExpression::CaseInsensitiveOption);
   // Latin-1 keeps every byte as one character: addresses are ASCII, other text is passed over.
   const QString text = QString::fromLatin1(page);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSet>
 
+#include "clips/clip_facts.h"
 #include "imagelist/list_procedures.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -80,6 +81,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   // page. An empty list uses nothing, whatever numbering an earlier list left behind.
   QStringList usedImages;
   QStringList usedThumbnails;
+  QStringList usedClipFiles;  // the web copies and posters of the clips
   QSet<QString> seen;
   if (!list.isEmpty()) {
     for (int p = 0; p < list.pageCount(); ++p) {
@@ -88,6 +90,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
       seen.insert(name);
       usedImages << name;
       usedThumbnails << thumbnailFileName(name);
+      if (isClipName(name)) usedClipFiles << clipWebFileName(name) << clipPosterFileName(name);
     }
   }
 
@@ -105,6 +108,10 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
     if (FolderExists(copies))
       tidyFolder(copies, paths.screenCopiesSetAside(side), usedImages, report);
   }
+
+  // A clip's web copy and poster go with it.
+  const QString clipsWeb = paths.clipsWeb();
+  if (FolderExists(clipsWeb)) tidyFolder(clipsWeb, paths.clipsWebSetAside(), usedClipFiles, report);
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
   return report;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "clips/clip_facts.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_facts.h"
@@ -17,6 +18,7 @@
 #include "platform/text_file.h"
 #include "settings/originals_option.h"
 #include "settings/template_folder.h"
+#include "tools/clip_files.h"
 #include "tools/screen_copy.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_size.h"
@@ -40,6 +42,7 @@ struct Task {
   QString smallThumbnail;  // made with the thumbnail, from it
   QByteArray format;
   QList<ScreenCopyTarget> screens;  // the copies to make, largest first
+  ClipTargets clip;                 // a clip's files instead (clip.clip set)
 };
 
 enum class TargetState { Make, UpToDate, Refused };
@@ -66,7 +69,8 @@ TargetState targetState(const QString& target, const QFileInfo& picture,
 
 // The files of one picture from one decode: at the screen copies' size when they are made, else
 // at the thumbnail's. The small thumbnail is the thumbnail scaled down by half.
-Status makePictureFiles(const Task& task, int thumbnailSide) {
+Status makePictureFiles(const Task& task, int thumbnailSide, const std::atomic<bool>& cancel) {
+  if (!task.clip.clip.isEmpty()) return makeClipFiles(task.clip, thumbnailSide, cancel);
   Status error;
   std::optional<QImage> thumbnail;
   if (task.screens.isEmpty()) {
@@ -183,6 +187,32 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       qCDebug(lcTools) << "thumbnail up to date:" << target;
       ++report.skipped;
     }
+    if (isClipName(name)) {
+      // A clip's poster and web copy, with its thumbnails made from the poster.
+      ClipTargets clip;
+      clip.clip = picture;
+      clip.existingPoster = joinPath(paths.clipsWeb(), clipPosterFileName(name));
+      const QString web = joinPath(paths.clipsWeb(), clipWebFileName(name));
+      bool refused = false;
+      for (const auto& [path, slot] : {std::pair{clip.existingPoster, &clip.poster},
+                                       std::pair{web, &clip.web}}) {
+        const TargetState state = targetState(path, pictureInfo, imagesCanonical, &reason);
+        if (state == TargetState::Make) *slot = path;
+        refused = refused || state == TargetState::Refused;
+      }
+      if (refused) {
+        fail(StatusKind::Exists, reason);
+        continue;
+      }
+      if (thumbnailState == TargetState::Make) {
+        clip.thumbnail = target;
+        clip.smallThumbnail = smallTarget;
+      }
+      if (clip.poster.isEmpty() && clip.web.isEmpty()) ++report.clipsSkipped;
+      if (!clip.thumbnail.isEmpty() || !clip.poster.isEmpty() || !clip.web.isEmpty())
+        tasks.append(Task{i, name, picture, clip.thumbnail, clip.smallThumbnail, {}, {}, clip});
+      continue;
+    }
     const QByteArray format = copyWriteFormat(thumbnailName);
     if (format.isEmpty()) {
       // Neither a thumbnail nor copies can be written in the picture's format.
@@ -194,7 +224,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
                : QStringLiteral("%1形式のサムネイルは書き出せません").arg(extension));
       continue;
     }
-    Task task{i, name, picture, {}, {}, format, {}};
+    Task task{i, name, picture, {}, {}, format, {}, {}};
     if (thumbnailState == TargetState::Make) {
       task.thumbnail = target;
       task.smallThumbnail = smallTarget;
@@ -233,11 +263,13 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     folders << thumbnails << smallThumbnails;
   if (anyTask([](const Task& t) { return !t.screens.isEmpty(); }))
     for (const int copySide : kScreenCopySides) folders << paths.screenCopies(copySide);
+  if (anyTask([](const Task& t) { return !t.clip.poster.isEmpty() || !t.clip.web.isEmpty(); }))
+    folders << paths.clipsWeb();
   for (const QString& folder : folders) {
     if (FolderExists(folder)) continue;
     const Status created = CreateFolder(folder);
     if (!created.ok) {
-      report.skipped = report.screenSkipped = 0;
+      report.skipped = report.screenSkipped = report.clipsSkipped = 0;
       return stop(QStringLiteral("%1フォルダを作成できません: %2")
                       .arg(QFileInfo(folder).fileName(), created.message()));
     }
@@ -255,11 +287,14 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
         const int k = next.fetch_add(1);
         if (k >= total) return;
         const Task& task = tasks[k];
-        const Status status = makePictureFiles(task, report.side);
+        const Status status = makePictureFiles(task, report.side, cancel);
         QMutexLocker lock(&mutex);
+        // A clip's web copy ended by the cancel left nothing: it counts as not started.
+        if (status.kind == StatusKind::Cancelled) continue;
         if (status.ok) {
           if (!task.thumbnail.isEmpty()) ++report.made;
           if (!task.screens.isEmpty()) ++report.screenMade;
+          if (!task.clip.poster.isEmpty() || !task.clip.web.isEmpty()) ++report.clipsMade;
         } else
           failures.append({task.order, {task.name, status.reason, status.kind}});
         ++done;
@@ -300,6 +335,10 @@ QStringList ThumbnailReport::lines() const {
   out << QStringLiteral("画面用の写真: 作成 %1、最新のためそのまま %2")
              .arg(screenMade)
              .arg(screenSkipped);
+  if (clipsMade + clipsSkipped > 0)
+    out << QStringLiteral("動画のポスターと再生用の動画: 作成 %1、最新のためそのまま %2")
+               .arg(clipsMade)
+               .arg(clipsSkipped);
   if (notStarted > 0) out << QStringLiteral("中止しました: 未作成 %1").arg(notStarted);
   for (const ThumbnailFailure& f : failed) out << f.name + QStringLiteral(": ") + f.reason;
   return out;

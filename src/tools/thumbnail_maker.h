@@ -1,7 +1,8 @@
 // Making the thumbnails of an album: for every page of the list, the missing or outdated
 // thumbnail in the folder "thumbnails" beside the output folder (and the same at half its side in
 // "thumbnails-small") and screen-size copies in the folders "screen-1280" and "screen-2560"
-// there, made from the picture of the folder "images". It links no widgets: the window runs a
+// there, made from the picture of the folder "images"; of a clip, its poster and web copy in
+// "clips-web" and its thumbnails from the poster (tools/clip_files.h). It links no widgets: the window runs a
 // ThumbnailJob off its own thread and shows the progress, the command line prints it.
 #pragma once
 
@@ -38,6 +39,8 @@ struct ThumbnailReport {
   int notStarted = 0;                // left for the cancel; those made before it are whole
   int screenMade = 0;     // pictures whose screen-size copies were made
   int screenSkipped = 0;  // pictures whose screen-size copies were all up to date
+  int clipsMade = 0;      // clips whose poster or web copy was made
+  int clipsSkipped = 0;   // clips whose poster and web copy were up to date
 
   bool cancelled() const { return notStarted > 0; }
   // Everything the list needs was made or already up to date.

@@ -13,7 +13,10 @@
 #include <QtConcurrent>
 #include <cmath>
 
+#include "clips/clip_facts.h"
+#include "imagelist/album_paths.h"
 #include "platform/exif_thumbnail.h"
+#include "platform/path_names.h"
 #include "platform/file_system.h"
 #include "tools/decode_budget.h"
 #include "widgets/widgets_log.h"
@@ -96,8 +99,15 @@ bool fromEmbeddedThumbnail(const QString& path, QSize raw, int box, FittedPictur
 
 }  // namespace
 
-FittedPicture loadFittedSync(const QString& path, int boxPixels,
+FittedPicture loadFittedSync(const QString& picture, int boxPixels,
                              const std::function<bool()>& stillWanted) {
+  // A clip shows its poster, made by the thumbnails' run in clips-web beside images.
+  const QString path =
+      isClipName(picture)
+          ? joinPath(joinPath(GetParentFolderName(GetParentFolderName(picture)),
+                              QString::fromLatin1(kClipsWebFolderName)),
+                     clipPosterFileName(GetFileName(picture)))
+          : picture;
   const int box = qMax(1, boxPixels);
   FittedPicture result;
   result.boxText = kPictureNotOpenedText;

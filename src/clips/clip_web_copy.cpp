@@ -1,0 +1,88 @@
+#include "clips/clip_web_copy.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cmath>
+
+#include "platform/file_system.h"
+#include "platform/temporary_file.h"
+
+namespace album {
+
+namespace {
+
+int even(double side) { return std::max(2, int(std::lround(side / 2)) * 2); }
+
+// The ffmpeg arguments of the web copy, after its input. Every tag goes, the streams' own
+// included (-map_metadata drops the container's, the stream forms the tracks'); chapters go too.
+QStringList webCopyArguments(const ClipFacts& facts) {
+  QStringList args = {QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-map"),
+                      QStringLiteral("0:a:0?"), QStringLiteral("-map_metadata"),
+                      QStringLiteral("-1"), QStringLiteral("-map_metadata:s:v"),
+                      QStringLiteral("-1"), QStringLiteral("-map_metadata:s:a"),
+                      QStringLiteral("-1"), QStringLiteral("-map_chapters"),
+                      QStringLiteral("-1")};
+  if (clipIsRemuxed(facts)) {
+    args << QStringLiteral("-c") << QStringLiteral("copy");
+  } else {
+    const QSize size = clipWebSize(facts);
+    args << QStringLiteral("-vf")
+         << QStringLiteral("scale=%1:%2,format=yuv420p").arg(size.width()).arg(size.height())
+         << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset")
+         << QStringLiteral("fast") << QStringLiteral("-crf") << QStringLiteral("23")
+         << QStringLiteral("-profile:v") << QStringLiteral("high");
+    // AAC sound is kept as it is; any other is made AAC.
+    if (facts.audioCodec == "aac")
+      args << QStringLiteral("-c:a") << QStringLiteral("copy");
+    else
+      args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+           << QStringLiteral("160k");
+  }
+  args << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-f")
+       << QStringLiteral("mp4");
+  return args;
+}
+
+}  // namespace
+
+bool clipIsRemuxed(const ClipFacts& facts) {
+  return facts.playsInBrowsers() &&
+         std::max(facts.stored.width(), facts.stored.height()) <= kClipWebSide;
+}
+
+QSize clipWebSize(const ClipFacts& facts) {
+  if (clipIsRemuxed(facts)) return facts.shown;
+  const QSize shown = facts.shown;
+  const int longer = std::max(shown.width(), shown.height());
+  const double scale = longer > kClipWebSide ? double(kClipWebSide) / longer : 1.0;
+  return QSize(even(shown.width() * scale), even(shown.height() * scale));
+}
+
+Status writeClipWebCopy(const QString& clip, const ClipFacts& facts, const QString& target,
+                        const std::atomic<bool>* cancel, const ClipProgress& progress) {
+  QByteArray tmp = temporaryTemplate(QFile::encodeName(target));
+  Status error;
+  // The descriptor holds the file's lock while the program writes it, so that another run's
+  // clean-up knows it is in use.
+  const int fd = createTemporaryFile(target, tmp, &error);
+  if (fd < 0) return error;
+  // The copy is published: readable as every file the program writes, not mkstemp's 0600.
+  ::fchmod(fd, newFileMode());
+  const QString tmpPath = QFile::decodeName(tmp);
+  FfmpegRun run;
+  run.arguments = QStringList{QStringLiteral("-i"), clip} + webCopyArguments(facts) +
+                  QStringList{QStringLiteral("-y"), tmpPath};
+  run.seconds = facts.seconds;
+  run.cancel = cancel;
+  run.progress = progress;
+  Status status = runFfmpeg(run, clip);
+  if (status.ok && ::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0)
+    status = systemFailure(target, errno);
+  if (!status.ok) ::unlink(tmp.constData());
+  ::close(fd);
+  return status;
+}
+
+}  // namespace album
