@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "imagelist/list_procedures.h"
+#include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
@@ -80,6 +81,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   // page. An empty list uses nothing, whatever numbering an earlier list left behind.
   QStringList usedImages;
   QStringList usedThumbnails;
+  QStringList usedCopies;
   QSet<QString> seen;
   if (!list.isEmpty()) {
     for (int p = 0; p < list.pageCount(); ++p) {
@@ -88,6 +90,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
       seen.insert(name);
       usedImages << name;
       usedThumbnails << thumbnailFileName(name);
+      usedCopies << screenCopyFileName(name);
     }
   }
 
@@ -99,11 +102,11 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   const QString smallThumbnails = paths.smallThumbnails();
   if (FolderExists(smallThumbnails))
     tidyFolder(smallThumbnails, paths.smallThumbnailsSetAside(), usedThumbnails, report);
-  // The screen-size copies bear their pictures' names.
+  // The screen-size copies bear their pictures' names, with ".jpg" after those of another format.
   for (const int side : kScreenCopySides) {
     const QString copies = paths.screenCopies(side);
     if (FolderExists(copies))
-      tidyFolder(copies, paths.screenCopiesSetAside(side), usedImages, report);
+      tidyFolder(copies, paths.screenCopiesSetAside(side), usedCopies, report);
   }
 
   if (!report.notMoved.isEmpty()) prompt.showMessage(report.message());
