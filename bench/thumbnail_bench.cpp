@@ -7,7 +7,10 @@
 // high-water mark over its run (reset before it), a tool's the largest resident size the kernel
 // reports for its processes (wait4), summed over as many as run at once.
 //
-//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick]
+//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick] [--heic]
+//
+// With --heic the pictures are a phone's instead: 4032 × 3024 HEIC (written by `vips copy`),
+// whose thumbnails and copies both sides write as JPEG; ImageMagick is left out.
 //
 // The pictures are generated once into a temporary folder; every tool then makes all the
 // files into empty folders, the rounds interleaved and the best time of each kept, so that
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "imagelist/album_paths.h"
+#include "imagelist/picture_facts.h"
 #include "support/peak_memory.h"
 #include "tools/decode_budget.h"
 #include "tools/thumbnail_maker.h"
@@ -46,8 +50,10 @@ using namespace album;
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+// The pictures' size and extension: a camera's JPEG, or a phone's HEIC with --heic.
+int kWidth = 6000;
+int kHeight = 4000;
+QString kExtension = QStringLiteral("jpg");
 constexpr int kDistinct = 8;  // distinct pictures; the rest are copies of them
 
 // Something with the entropy of a photograph: broad gradients and waves with fine noise on
@@ -75,11 +81,20 @@ bool generatePictures(const QString& folder, int count, qint64* bytes) {
   QStringList distinct;
   *bytes = 0;
   for (int i = 0; i < count; ++i) {
-    const QString path = folder + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+    const QString path =
+        folder + QStringLiteral("/IMG_%1.").arg(i, 4, 10, QLatin1Char('0')) + kExtension;
     if (i < kDistinct) {
-      QImageWriter writer(path, "jpeg");
+      const bool heic = kExtension != u"jpg";
+      const QString jpeg = heic ? folder + QStringLiteral("/../source.jpg") : path;
+      QImageWriter writer(jpeg, "jpeg");
       writer.setQuality(92);
       if (!writer.write(syntheticPhoto(i))) return false;
+      if (heic) {
+        QProcess vips;
+        vips.start(QStringLiteral("vips"), {QStringLiteral("copy"), jpeg,
+                                            path + QStringLiteral("[compression=hevc]")});
+        if (!vips.waitForFinished(-1) || vips.exitCode() != 0) return false;
+      }
       distinct << path;
     } else if (!QFile::copy(distinct[i % kDistinct], path)) {
       return false;
@@ -90,7 +105,7 @@ bool generatePictures(const QString& folder, int count, qint64* bytes) {
 }
 
 QStringList pictureNames(const QString& images) {
-  return QDir(images).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+  return QDir(images).entryList({QStringLiteral("*.") + kExtension}, QDir::Files, QDir::Name);
 }
 
 // Runs the processes `parallel` at a time; false when one could not start or failed. *peak
@@ -214,7 +229,8 @@ void printPhoneFigures(const QString& base, const QString& name) {
   const QString original = base + QStringLiteral("/images/") + name;
   QString copy;
   for (const int side : kScreenCopySides) {
-    const QString candidate = base + u'/' + screenCopiesFolderName(side) + u'/' + name;
+    const QString candidate =
+        base + u'/' + screenCopiesFolderName(side) + u'/' + screenCopyFileName(name);
     if (QImageReader(candidate).size().width() >= kPhonePixels) {
       copy = candidate;
       break;
@@ -260,7 +276,13 @@ int main(int argc, char** argv) {
   const int count = argValue(args, "--count", 100);
   const int threads = argValue(args, "--threads", QThread::idealThreadCount());
   const int repeat = argValue(args, "--repeat", 2);
-  const bool skipMagick = args.contains(QStringLiteral("--skip-magick"));
+  const bool heic = args.contains(QStringLiteral("--heic"));
+  const bool skipMagick = heic || args.contains(QStringLiteral("--skip-magick"));
+  if (heic) {
+    kWidth = 4032;
+    kHeight = 3024;
+    kExtension = QStringLiteral("HEIC");
+  }
 
   QTemporaryDir dir;
   const QString base = dir.path();
@@ -295,15 +317,18 @@ int main(int argc, char** argv) {
   // Same files: the thumbnail fits into 160 × 160, auto-rotated (vips' default), JPEG quality
   // 85; the copies fit into 1280 and 2560, progressive, quality 82, without metadata.
   const QString album = base;
-  auto vipsArguments = [album](const QString& out, const QStringList& files) {
+  // Named as ours are (vips' %s is the name without its extension), so that both are counted alike.
+  const QString thumbnailPattern = QStringLiteral("%s.") + kExtension + u'.' + kExtension;
+  const QString copyPattern = heic ? QStringLiteral("%s.HEIC.jpg") : QStringLiteral("%s.jpg");
+  auto vipsArguments = [=](const QString& out, const QStringList& files) {
     QList<QStringList> runs{QStringList{QStringLiteral("-s"), QStringLiteral("160"),
                                         QStringLiteral("-o"),
-                                        out + QStringLiteral("/%s.jpg.jpg[Q=85]")} +
+                                        out + u'/' + thumbnailPattern + QStringLiteral("[Q=85]")} +
                             files};
     for (const int side : kScreenCopySides)
       runs << QStringList{QStringLiteral("-s"), QString::number(side), QStringLiteral("-o"),
-                          album + u'/' + screenCopiesFolderName(side) +
-                              QStringLiteral("/%s.jpg[Q=82,interlace,strip]")} +
+                          album + u'/' + screenCopiesFolderName(side) + u'/' + copyPattern +
+                              QStringLiteral("[Q=82,interlace,strip]")} +
                   files;
     return runs;
   };
@@ -390,8 +415,11 @@ int main(int argc, char** argv) {
       qint64 peak = 0;
       const bool ok = c.run(images, out, &peak);
       const double seconds = timer.nsecsElapsed() / 1e9;
-      const int made = QDir(out).entryList({QStringLiteral("*.jpg.jpg")}, QDir::Files).size();
-      const QSize sample = QImageReader(out + u'/' + names.first() + QStringLiteral(".jpg")).size();
+      const int made =
+          QDir(out).entryList({QStringLiteral("*.") + kExtension + u'.' + kExtension}, QDir::Files).size();
+      QImageReader thumbnail(out + u'/' + thumbnailFileName(names.first()));
+      thumbnail.setDecideFormatFromContent(true);
+      const QSize sample = thumbnail.size();
       if (!ok || made != names.size() || std::max(sample.width(), sample.height()) != 160) {
         std::printf("%-48s FAILED (made %d, first %dx%d)\n", qPrintable(c.label), made,
                     sample.width(), sample.height());

@@ -26,7 +26,8 @@ constexpr int kBoxPixels = 105;
 // The name the picture goes by: the one its first bytes make it (damaged files mostly keep
 // their own), otherwise one chosen by the first byte, so that the readers are tried in turn.
 QString pictureName(QByteArrayView bytes) {
-  static const char* const kExtensions[] = {"jpg", "png", "tif", "ico", "gif", "webp"};
+  static const char* const kExtensions[] = {"jpg", "png", "tif", "ico", "gif", "webp", "heic",
+                                            "avif"};
   const auto starts = [&](QByteArrayView magic) { return bytes.startsWith(magic); };
   const char* extension = nullptr;
   if (starts("\xFF\xD8"))
@@ -41,8 +42,10 @@ QString pictureName(QByteArrayView bytes) {
     extension = "gif";
   else if (starts("RIFF"))
     extension = "webp";
+  else if (bytes.size() >= 12 && bytes.sliced(4, 4) == "ftyp")
+    extension = bytes.sliced(8).startsWith("avi") ? "avif" : "heic";
   else
-    extension = kExtensions[bytes.isEmpty() ? 0 : quint8(bytes[0]) % 6];
+    extension = kExtensions[bytes.isEmpty() ? 0 : quint8(bytes[0]) % std::size(kExtensions)];
   return QStringLiteral("picture.") + QLatin1String(extension);
 }
 

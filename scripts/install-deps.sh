@@ -5,7 +5,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-image-formats
           libgtest-dev libgmock-dev fonts-noto-cjk xvfb xauth imagemagick
           dpkg-dev file pkg-config liburing-dev clang libclang-rt-14-dev qt6-translations-l10n xdotool
           libcurl4-openssl-dev libssl-dev openssh-server openssh-client vsftpd rsync openssl
-          libimage-exiftool-perl libvips-tools zlib1g-dev libexiv2-dev
+          libimage-exiftool-perl libvips-tools zlib1g-dev libexiv2-dev libheif-dev libheif1
           qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus-daemon
           ffmpeg libavformat-dev libavcodec-dev libavutil-dev)
 missing=()

@@ -4,7 +4,8 @@
 # The folders from the lowest up. A folder may include its own headers and those of the folders
 # below it, never one above it; folders of one rank (joined by "|") are peers and may not include
 # each other. A folder not listed here must be given a rank before anything may include it.
-set(ranks platform clips imagelist settings "colours|generate|tools" publish preview widgets dialogs mainwindow
+set(ranks platform "formats|clips" imagelist settings "colours|generate|tools" publish preview widgets
+    dialogs mainwindow
     app)
 
 if(NOT SOURCE_DIR)

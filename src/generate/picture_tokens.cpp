@@ -38,7 +38,8 @@ const std::array<const QString*, 11> kTokens = {
 // The addresses of a picture's files from a page of the output folder: the copies' folders and
 // "images" lie beside it.
 QString copyAddress(int side, const QString& name) {
-  return QStringLiteral("../") + screenCopiesFolderName(side) + u'/' + nameValue(name);
+  return QStringLiteral("../") + screenCopiesFolderName(side) + u'/' +
+         nameValue(screenCopyFileName(name));
 }
 QString originalAddress(const QString& name) {
   return QStringLiteral("../images/") + nameValue(name);
@@ -56,7 +57,7 @@ QList<int> existingCopySides(const AlbumPaths& paths, const QString& picture) {
   QList<int> sides;
   if (!paths.picture(picture)) return sides;
   for (const int side : kScreenCopySides)
-    if (FileExists(joinPath(paths.screenCopies(side), picture))) sides << side;
+    if (FileExists(joinPath(paths.screenCopies(side), screenCopyFileName(picture)))) sides << side;
   return sides;
 }
 
@@ -69,8 +70,8 @@ struct ShownPicture {
 };
 
 // The smallest copy there is; without one the original, so that a page written before the
-// copies still shows its picture. With the originals kept unpublished it names the copy that is
-// still to be made rather than the original the user chose to hold back.
+// copies still shows its picture. With the originals kept unpublished, or an original browsers
+// do not show (a HEIC, a TIFF), it names the copy that is still to be made instead.
 ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
                           const std::optional<QSize>& upright, bool linkOriginals) {
   ShownPicture shown;
@@ -88,7 +89,9 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
     before = size;
   }
   if (!shown.address.isEmpty()) return shown;
-  if (linkOriginals) {
+  // A picture of which no copy can be made at all (no extension, one no reader knows) has
+  // nothing better to show than itself.
+  if (linkOriginals && (browsersShow(picture) || copyWriteFormat(picture).isEmpty())) {
     shown.address = originalAddress(picture);
     if (upright) shown.size = *upright;
   } else {

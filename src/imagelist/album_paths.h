@@ -37,7 +37,8 @@ struct AlbumPaths {
   QString smallThumbnails() const;
   QString smallThumbnailsSetAside() const;  // "thumbnails-small-no_use"
   // The screen-size copies whose longer side is at most `side` pixels ("screen-1280" for 1280),
-  // each under its picture's own name, and their set-aside folder ("screen-1280-no_use").
+  // each under screenCopyFileName (picture_facts.h), and their set-aside folder
+  // ("screen-1280-no_use").
   QString screenCopies(int side) const;
   QString screenCopiesSetAside(int side) const;
   // The clips' web copies and posters ("clips-web"), under clipWebFileName and

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QImageReader>
 #include <QImageWriter>
 #include <QSet>
 
+#include "formats/heif_brands.h"
 #include "imagelist/picture_probe.h"
 #include "platform/path_names.h"
 
@@ -21,11 +23,40 @@ QSize screenCopySize(QSize upright, int side) {
   return wide ? QSize(side, other) : QSize(other, side);
 }
 
+namespace {
+
+QByteArray lowerSuffix(QStringView name) { return GetExtensionName(name).toLower().toLatin1(); }
+
+// Formats every browser shows whose copies stay in them: transparency and what the format does
+// better than JPEG are kept.
+bool keepsItsFormat(const QByteArray& suffix) {
+  return suffix == "jpg" || suffix == "jpeg" || suffix == "png" || suffix == "webp";
+}
+
+}  // namespace
+
 QByteArray copyWriteFormat(QStringView name) {
-  const QByteArray suffix = GetExtensionName(name).toLower().toLatin1();
+  const QByteArray suffix = lowerSuffix(name);
   if (suffix.isEmpty()) return {};
   static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
-  return writable.contains(suffix) ? suffix : QByteArray();
+  if (keepsItsFormat(suffix)) return writable.contains(suffix) ? suffix : QByteArray();
+  // A GIF keeps its frames only as a GIF, which no writer here makes: its pages show it as it is.
+  if (suffix == "gif") return {};
+  static const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+  if (readable.contains(suffix) || isHeifFormat(suffix)) return QByteArrayLiteral("jpeg");
+  return {};
+}
+
+QString screenCopyFileName(const QString& pictureName) {
+  const QByteArray format = copyWriteFormat(pictureName);
+  if (format.isEmpty() || format == lowerSuffix(pictureName)) return pictureName;
+  return pictureName + QStringLiteral(".jpg");
+}
+
+bool browsersShow(QStringView name) {
+  const QByteArray suffix = lowerSuffix(name);
+  return keepsItsFormat(suffix) || suffix == "gif" || suffix == "bmp" || suffix == "ico" ||
+         suffix == "svg";
 }
 
 PictureFacts readPictureFacts(const QString& path) {

@@ -24,9 +24,21 @@ struct PictureFacts {
 };
 
 // The image format a copy of a picture (a thumbnail, a screen-size copy) named `name` is written
-// in, taken from its extension (case ignored), or empty when the image writers cannot write that
-// format (a GIF, or no extension at all): such a picture gets no copy.
+// in, taken from its extension (case ignored): a JPEG, PNG or WebP stays in its format, any other
+// picture the image reader reads (TIFF, BMP, an icon, HEIC, AVIF …) gets JPEG, which every
+// browser shows. Empty for a GIF (its frames would be lost), a name without extension and one
+// no reader knows: such a picture gets no copy.
 QByteArray copyWriteFormat(QStringView name);
+
+// The file name of a picture's screen-size copies (in each copies' folder): the picture's own
+// name where the copy keeps its format, else the name and ".jpg" ("IMG_0001.HEIC.jpg"), so that
+// IMG_0001.HEIC and IMG_0001.JPG of one album keep copies apart. (The thumbnail keeps its
+// thumbnailFileName whatever it holds.)
+QString screenCopyFileName(const QString& pictureName);
+
+// Whether browsers show a picture of this name as it is (JPEG, PNG, WebP, GIF, BMP, an icon,
+// SVG): a page may show the original of such a picture when it has no copy, never of another.
+bool browsersShow(QStringView name);
 
 // The header of the picture at path, never its pixels (a few hundredths of a millisecond).
 PictureFacts readPictureFacts(const QString& path);

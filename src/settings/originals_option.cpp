@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -58,6 +59,27 @@ QString uncopiedWarning(const QStringList& names) {
       .arg(namedFew(uncopied));
 }
 
+// A picture browsers do not show as it is (a HEIC, a TIFF) is shown on its page by its
+// screen-size copy alone: without one its page shows no picture.
+QString unshownWarning(const QString& images, const QStringList& names) {
+  const QString copies =
+      joinPath(GetParentFolderName(images), screenCopiesFolderName(kScreenCopySides[0]));
+  QStringList unshown;
+  for (const QString& name : names) {
+    if (!isPlainFileName(name) || unshown.contains(name) || browsersShow(name) ||
+        copyWriteFormat(name).isEmpty() || !FileExists(joinPath(images, name)))
+      continue;
+    if (!FileExists(joinPath(copies, screenCopyFileName(name)))) unshown << name;
+  }
+  if (unshown.isEmpty()) return {};
+  return QStringLiteral(
+             "ブラウザが表示できない形式 (HEIC、TIFFなど) の写真で、画面用の写真がないものが %1 枚"
+             "あります: %2。これらのページには写真が表示されません (「サムネイルを作成する」か "
+             "--thumbnails で画面用の写真を作ってください。作れなかった写真はその理由が示されます)")
+      .arg(unshown.size())
+      .arg(namedFew(unshown));
+}
+
 }  // namespace
 
 QString placeWarning(const QStringList& withPlace) {
@@ -80,6 +102,8 @@ QStringList originalsNotes(const QString& templateFolder, const QString& images,
   const QString warning = option.linked ? placeWarning(picturesWithPlace(images, names))
                                          : uncopiedWarning(names);
   if (!warning.isEmpty()) notes << warning;
+  const QString unshown = unshownWarning(images, names);
+  if (!unshown.isEmpty()) notes << unshown;
   return notes;
 }
 

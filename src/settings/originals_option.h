@@ -29,7 +29,9 @@ QString placeWarning(const QStringList& withPlace);
 // The notes an album's run gives about the originals: the option's own note; when the pages
 // link the originals and some of `names` (file parts in the images folder `images`) carry a
 // place, the warning about it; when they do not, a warning about the pictures whose format no
-// screen-size copy can be written in, which then show on no page.
+// screen-size copy can be written in, which then show on no page; and in either case a warning
+// naming the pictures browsers do not show as they are (HEIC, TIFF) that have no screen-size copy
+// yet, whose pages therefore show no picture.
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
                            const QStringList& names);
 

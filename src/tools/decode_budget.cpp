@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "formats/heif_brands.h"
+#include "formats/heif_file.h"
 #include "platform/icon_pictures.h"
 #include "platform/jpeg_frame.h"
 #include "platform/png_header.h"
@@ -155,6 +157,12 @@ DecodeShape decodeShape(QImageReader& reader, QIODevice& header) {
     const std::optional<TiffStrips> strips = readTiffStrips(header);
     if (strips && readThroughRgba(imageFormat))
       shape.decoderBytes = strips->decodeBufferBytes();
+  } else if (isHeifFormat(format)) {
+    // Decoded whole (libheif has no scaled decode) beside the decoder's planes; the header
+    // tells the size turned as shown, and the reader turns nothing after.
+    header.seek(0);
+    const HeifFile heif(&header);
+    if (heif.isValid()) shape.decoderBytes = heif.header().decoderBytes();
   } else if (format.startsWith("svg")) {
     shape.shrinksWhileReading = true;  // drawn at the size asked
   }

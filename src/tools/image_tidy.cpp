@@ -5,6 +5,7 @@
 
 #include "clips/clip_facts.h"
 #include "imagelist/list_procedures.h"
+#include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
 
@@ -82,6 +83,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   QStringList usedImages;
   QStringList usedThumbnails;
   QStringList usedClipFiles;  // the web copies and posters of the clips
+  QStringList usedCopies;
   QSet<QString> seen;
   if (!list.isEmpty()) {
     for (int p = 0; p < list.pageCount(); ++p) {
@@ -91,6 +93,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
       usedImages << name;
       usedThumbnails << thumbnailFileName(name);
       if (isClipName(name)) usedClipFiles << clipWebFileName(name) << clipPosterFileName(name);
+      usedCopies << screenCopyFileName(name);
     }
   }
 
@@ -102,11 +105,11 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   const QString smallThumbnails = paths.smallThumbnails();
   if (FolderExists(smallThumbnails))
     tidyFolder(smallThumbnails, paths.smallThumbnailsSetAside(), usedThumbnails, report);
-  // The screen-size copies bear their pictures' names.
+  // The screen-size copies bear their pictures' names, with ".jpg" after those of another format.
   for (const int side : kScreenCopySides) {
     const QString copies = paths.screenCopies(side);
     if (FolderExists(copies))
-      tidyFolder(copies, paths.screenCopiesSetAside(side), usedImages, report);
+      tidyFolder(copies, paths.screenCopiesSetAside(side), usedCopies, report);
   }
 
   // A clip's web copy and poster go with it.

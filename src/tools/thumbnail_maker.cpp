@@ -150,6 +150,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   QList<Task> tasks;
   QList<OrderedFailure> failures;
   QSet<QString> seen;
+  QSet<QString> copyNames;  // of the screen-size copies, which must not be shared
   for (int i = 0; i < m_pictureNames.size(); ++i) {
     const QString& name = m_pictureNames[i];
     // A hand-made "spacer.gif/x" is a page but shows a spacer cell, no thumbnail.
@@ -231,9 +232,16 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     }
     // The largest copy first: it is the one the decode is sized for.
     bool screensRefused = false;
-    for (auto copySide = std::rbegin(kScreenCopySides); copySide != std::rend(kScreenCopySides);
-         ++copySide) {
-      const QString copy = joinPath(paths.screenCopies(*copySide), name);
+    const QString copyName = screenCopyFileName(name);
+    // Only a picture named like another's copy (IMG_1.HEIC.jpg beside IMG_1.HEIC) comes here.
+    if (copyNames.contains(copyName)) {
+      screensRefused = true;
+      reason = QStringLiteral("画面用の写真の名前 %1 が別の写真と重なるため作成しません").arg(copyName);
+    }
+    copyNames.insert(copyName);
+    for (auto copySide = std::rbegin(kScreenCopySides);
+         !screensRefused && copySide != std::rend(kScreenCopySides); ++copySide) {
+      const QString copy = joinPath(paths.screenCopies(*copySide), copyName);
       switch (targetState(copy, pictureInfo, imagesCanonical, &reason)) {
         case TargetState::Make:
           task.screens.append({*copySide, copy});

@@ -17,6 +17,7 @@
 #include "settings/template_folder.h"
 #include "support/exif_jpeg.h"
 #include "support/fake_prompt.h"
+#include "support/phone_pictures.h"
 
 using namespace album;
 
@@ -32,6 +33,12 @@ QByteArray jpegOf(QSize size, int orientation = 0) {
   image.fill(Qt::gray);
   const QByteArray jpeg = exif_jpeg::encodeJpeg(image);
   return orientation ? exif_jpeg::withExifOrientation(jpeg, orientation) : jpeg;
+}
+
+QImage grey(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  return image;
 }
 
 struct TokenCase {
@@ -95,6 +102,18 @@ TEST(PictureTokens, ImagePageValues) {
        "<img src=\"../screen-1280/旅%20%F0%9F%98%80%23%25.jpg\" srcset=\"\" width=\"\" "
        "height=\"\">|T=|C=|<a href=\"../screen-1280/p.jpg\"></a><a "
        "href=\"../screen-1280/n.jpg\"></a>\r\n"},
+      {"a HEIC: its copies hold JPEG and are named so, the original linked", "IMG_1.HEIC",
+       phone_pictures::heifBytes(grey({1600, 1200})), {}, true,
+       {"screen-1280/IMG_1.HEIC.jpg", "screen-2560/IMG_1.HEIC.jpg"},
+       "<img src=\"../screen-1280/IMG_1.HEIC.jpg\" srcset=\"../screen-1280/IMG_1.HEIC.jpg 1280w, "
+       "../screen-2560/IMG_1.HEIC.jpg 1600w\" width=\"1280\" height=\"960\"><a class=\"original\" "
+       "href=\"../images/IMG_1.HEIC\">元の写真</a>|T=|C=|"
+       "<a href=\"../images/p.jpg\"></a><a href=\"../images/n.jpg\"></a>\r\n"},
+      {"a TIFF before its copies: the copy to come, never the TIFF, the original linked",
+       "scan.tif", phone_pictures::encoded(grey({800, 600}), "tiff"), {}, true, {},
+       "<img src=\"../screen-1280/scan.tif.jpg\" srcset=\"\" width=\"\" height=\"\"><a "
+       "class=\"original\" href=\"../images/scan.tif\">元の写真</a>|T=|C=|"
+       "<a href=\"../images/p.jpg\"></a><a href=\"../images/n.jpg\"></a>\r\n"},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -143,5 +162,30 @@ TEST(PictureTokens, RunWarnsOfPlacesUnlessTheOriginalsAreHidden) {
     ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
     EXPECT_EQ(report.notes.size(), hidden ? 0 : 1) << report.notes.join('\n').toStdString();
     EXPECT_EQ(f.page("gps.html").isEmpty(), hidden);
+  }
+}
+
+// A picture browsers do not show as it is (a HEIC, a TIFF) that has no screen-size copy yet is
+// named by the run, since its page shows no picture; once its copy is there, nothing is said.
+TEST(PictureTokens, RunNamesPicturesBrowsersCannotShowWithoutCopies) {
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied);
+    GenerateFixture f;
+    f.templ("temp-image.html", "SCREENSCREEN");
+    f.templ("temp-index.html", "");
+    f.listPieces("", "", "", "", "", "");
+    f.temp.write("images/IMG_0001.HEIC", phone_pictures::heifBytes(grey({64, 48})));
+    f.temp.write("images/a.jpg", jpegOf({64, 48}));
+    if (copied) f.temp.write("screen-1280/IMG_0001.HEIC.jpg", jpegOf({64, 48}));
+    f.entries({"IMG_0001.HEIC", "a.jpg"});
+    FakePrompt prompt{true};
+    ScriptedClock clock({"10:00:00", "10:00:01"});
+    const RunReport report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt,
+                                           clock, nullptr, "t");
+    ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
+    const QString notes = report.notes.join('\n');
+    EXPECT_EQ(notes.contains("IMG_0001.HEIC"), !copied) << notes.toStdString();
+    EXPECT_FALSE(notes.contains("a.jpg")) << notes.toStdString();
+    EXPECT_EQ(f.page("IMG_0001.html"), "../screen-1280/IMG_0001.HEIC.jpg");
   }
 }

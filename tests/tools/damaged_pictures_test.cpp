@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include "imagelist/album_paths.h"
+#include "imagelist/picture_facts.h"
 #include "support/big_pictures.h"
 #include "support/hostile_pictures.h"
 #include "support/run_program.h"
@@ -194,7 +195,7 @@ TEST(DamagedPictures, ThumbnailsRun_NamesTheRefusedAndMakesTheRest) {
     });
     if (picture.outcome == Outcome::Made) {
       EXPECT_TRUE(isThumbnailSized(QImageReader(thumbnail).size())) << run.err.toStdString();
-      EXPECT_TRUE(QFile::exists(paths.screenCopies(1280) + u'/' + picture.name));
+      EXPECT_TRUE(QFile::exists(paths.screenCopies(1280) + u'/' + screenCopyFileName(picture.name)));
       EXPECT_FALSE(named) << run.err.toStdString();
     } else {
       ++refused;

@@ -1,0 +1,43 @@
+// The image reader's handler for HEIC and AVIF: Qt's reader finds it through HeifImagePlugin,
+// so every part of the program that reads pictures (thumbnails, screen-size copies, the decode
+// budget, A.D.I.'s sizes, the thumbnail box) reads these files as it reads a JPEG.
+#pragma once
+
+#include <QImageIOHandler>
+#include <QSize>
+#include <memory>
+
+#include "formats/heif_brands.h"
+
+namespace album {
+
+class HeifFile;
+
+class HeifImageHandler : public QImageIOHandler {
+ public:
+  HeifImageHandler();
+  ~HeifImageHandler() override;
+
+  // Whether the device's first bytes (peeked, the device not moved) are a HEIF's ftyp box with
+  // HEVC or AV1 brands; sets the format to "heic" or "avif" accordingly.
+  bool canRead() const override;
+  // The primary picture, turned as the container says (heif_file.h), scaled smoothly to the
+  // scaled size when one is set. False on damaged data, with nothing written to *image.
+  bool read(QImage* image) override;
+
+  // Size (as shown, from the header alone), ImageFormat and ScaledSize. No ImageTransformation:
+  // the picture comes turned already, and a reader told of a turn would turn it again.
+  bool supportsOption(ImageOption option) const override;
+  QVariant option(ImageOption option) const override;
+  void setOption(ImageOption option, const QVariant& value) override;
+
+  static HeifKind kindOf(QIODevice* device);
+
+ private:
+  HeifFile* file() const;  // opened on first use; null without a device
+
+  mutable std::unique_ptr<HeifFile> m_file;
+  QSize m_scaledSize;
+};
+
+}  // namespace album
