@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 source scripts/fuzz-common.sh
 
 # Executions per target, the slow page writers (every execution writes an album) given fewest:
-# all five take about 75 s on a machine of 15 cores, 85 s on two of them (taskset -c 0,1).
+# side by side, all seven take about 50 s on a machine of 15 cores, 80 s on two (taskset -c 0,1).
 declare -A runs=([settings_reader]=100000 [list_file]=150000 [page_writers]=8000
                  [colours]=1000000 [exif_thumbnail]=1000000 [decode_path]=20000 [picture_metadata]=100000)
 seed=${FERN_FUZZ_SEED:-1}
@@ -33,43 +33,83 @@ fuzz_build_targets "${targets[@]}"
 # of its own beside the image pages, and how the two interleave moves their coverage a little: a
 # few hundred executions in, two runs part ways (the same number of executions all the same).
 export QT_HASH_SEED=0
-fixed=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
+# The processors this run may use, one number each ("0-3,8" gives 0 1 2 3 8): the targets run
+# side by side, each pinned to one of them, as many at once as there are.
+cpus=()
+IFS=, read -ra ranges <<<"$(taskset -pc $$ | sed 's/.*: //')"
+for range in "${ranges[@]}"; do
+  if [[ $range == *-* ]]; then
+    for ((c = ${range%-*}; c <= ${range#*-}; ++c)); do cpus+=("$c"); done
+  else
+    cpus+=("$range")
+  fi
+done
 # A locked-down container may refuse to turn the randomisation off; the run then goes on with it.
-if setarch "$(uname -m)" -R true 2>/dev/null; then fixed+=(setarch "$(uname -m)" -R); fi
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
 work=${FERN_FUZZ_WORK:-$(mktemp -d "${TMPDIR:-/tmp}/fernlightpage-fuzz-check.XXXXXX")}
-failed=
-for target in "${targets[@]}"; do
-  dir=$work/$target
+
+# One target on processor $2; its verdict line goes to $dir/verdict, 0 or 1 to $dir/status.
+check_target() {
+  local target=$1 cpu=$2
+  local dir=$work/$target
   mkdir -p "$dir/corpus"
-  program=$fuzz_build/${target}_fuzz
+  local program=$fuzz_build/${target}_fuzz
+  local inputs started=$SECONDS
   mapfile -t inputs < <(fuzz_inputs "$target")
-  started=$SECONDS
   # Each input whole, as it was found (-max_len below cuts the ones it explores from).
   if ! "$program" "${fuzz_options[@]}" "${inputs[@]}" >"$dir/replay.log" 2>&1; then
-    tail -n 30 "$dir/replay.log" >&2
-    echo "fuzz-check $target: FAILED on $(sed -n 's/^Running: //p' "$dir/replay.log" | tail -1)" >&2
-    failed+=" $target"
-    continue
+    { tail -n 30 "$dir/replay.log"
+      echo "fuzz-check $target: FAILED on $(sed -n 's/^Running: //p' "$dir/replay.log" | tail -1)"
+    } >"$dir/verdict"
+    echo 1 >"$dir/status"
+    return
   fi
   printf '%s\n' "${inputs[@]}" | paste -sd, >"$dir/inputs"
-  count=${FERN_FUZZ_RUNS:-${runs[$target]}}
-  status=0
+  local count=${FERN_FUZZ_RUNS:-${runs[$target]}} status=0
   if [ "$count" -gt 0 ]; then
-    "${fixed[@]}" "$program" "$dir/corpus" -seed_inputs="@$dir/inputs" -seed="$seed" \
-      -runs="$count" -reload=0 "${fuzz_options[@]}" -artifact_prefix="$dir/" \
+    taskset -c "$cpu" "${norandom[@]}" "$program" "$dir/corpus" -seed_inputs="@$dir/inputs" \
+      -seed="$seed" -runs="$count" -reload=0 "${fuzz_options[@]}" -artifact_prefix="$dir/" \
       >"$dir/explore.log" 2>&1 || status=$?
   fi
   if [ "$status" -ne 0 ]; then
-    tail -n 30 "$dir/explore.log" >&2
-    echo "fuzz-check $target: FAILED exploring from seed $seed, crash input:" \
-      "$(ls -t "$dir"/{crash,leak,timeout,oom,slow-unit}-* 2>/dev/null | head -1)" >&2
-    failed+=" $target"
-    continue
+    { tail -n 30 "$dir/explore.log"
+      echo "fuzz-check $target: FAILED exploring from seed $seed, crash input:" \
+        "$(ls -t "$dir"/{crash,leak,timeout,oom,slow-unit}-* 2>/dev/null | head -1)"
+    } >"$dir/verdict"
+    echo 1 >"$dir/status"
+    return
   fi
-  executions=0
+  local executions=0
   [ "$count" -eq 0 ] || executions=$(fuzz_executions "$dir/explore.log")
   echo "fuzz-check $target: ${#inputs[@]} inputs, $executions executions from seed $seed," \
-    "corpus $(ls "$dir/corpus" | wc -l) new inputs, $((SECONDS - started)) s"
+    "corpus $(ls "$dir/corpus" | wc -l) new inputs, $((SECONDS - started)) s" >"$dir/verdict"
+  echo 0 >"$dir/status"
+}
+
+# Each target on a processor of its own while one is free; the next waits for one to end.
+declare -A cpu_of
+free=("${cpus[@]}")
+for target in "${targets[@]}"; do
+  if [ ${#free[@]} -eq 0 ]; then
+    wait -n -p ended || true
+    free+=("${cpu_of[$ended]}")
+    unset "cpu_of[$ended]"
+  fi
+  check_target "$target" "${free[0]}" &
+  cpu_of[$!]=${free[0]}
+  free=("${free[@]:1}")
+done
+wait
+
+failed=
+for target in "${targets[@]}"; do
+  if [ "$(cat "$work/$target/status" 2>/dev/null)" = 0 ]; then
+    cat "$work/$target/verdict"
+  else
+    cat "$work/$target/verdict" >&2 2>/dev/null || echo "fuzz-check $target: FAILED (no verdict)" >&2
+    failed+=" $target"
+  fi
 done
 
 if [ -n "$failed" ]; then
