@@ -14,13 +14,16 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 # program the album tests start included. The window tests run on the toolkit's own libraries,
 # built without the sanitizers: the web engine frees some objects with a sized delete ASan takes
 # for a mismatch, and it, udev and fontconfig keep memory until exit. Those reports are off for
-# the window tests only, the leaks by library (tests/sanitizer/window-leaks.supp).
+# the window tests only, the leaks by library (tests/sanitizer/window-leaks.supp). The album
+# tests have one library's leak set aside: the HEVC encoder the tests make HEIC pictures with
+# (tests/sanitizer/album-leaks.supp).
 # Warnings are errors in the build above, not in this one: with the sanitizers, g++ 12 reports
 # array bounds it cannot see through on checked reads (-Warray-bounds on qFromLittleEndian).
 cmake -S . -B build-sanitize -G Ninja -DFERN_SANITIZE=ON -DFERN_WINDOWS=ON >/dev/null
 cmake --build build-sanitize
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/album-leaks.supp \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 -LE windows -E '^deb_package$'
 ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/window-leaks.supp \
