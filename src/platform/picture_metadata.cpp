@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <exception>
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 
 #include "platform/exiv2_setup.h"
 #include "platform/file_system.h"
@@ -79,6 +80,23 @@ PictureMetadata factsOf(Exiv2::Image& image) {
   return facts;
 }
 
+// The formats whose metadata exiv2 is asked for: the pictures it reads in full. Its readers of
+// video containers are left alone: on a damaged file that begins as a HEIF picture, its QuickTime
+// reader ran for more than a minute without an end (found by fuzzing the decode path). Clips
+// and HEIF tell their place through readers of their own.
+bool readsSafely(int type) {
+  switch (type) {
+    case Exiv2::ImageType::jpeg:
+    case Exiv2::ImageType::exv:
+    case Exiv2::ImageType::png:
+    case Exiv2::ImageType::webp:
+    case Exiv2::ImageType::tiff:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // exiv2 reports a damaged or unknown file by throwing; here it becomes the empty facts.
 template <typename Open>
 PictureMetadata readWith(const QString& name, Open open) {
@@ -86,8 +104,13 @@ PictureMetadata readWith(const QString& name, Open open) {
   QString reason;
   try {
     Exiv2::Image::AutoPtr image = open();
-    if (image.get()) return factsOf(*image);
-    reason = QStringLiteral("unknown format");
+    if (!image.get())
+      reason = QStringLiteral("unknown format");
+    else if (!readsSafely(image->imageType()))
+      reason = QStringLiteral("not a picture format whose metadata is read (type %1)")
+                   .arg(image->imageType());
+    else
+      return factsOf(*image);
   } catch (const std::exception& e) {  // Exiv2::AnyError, and a length a damaged file gives
     reason = QString::fromLocal8Bit(e.what());
   }
