@@ -1,6 +1,6 @@
 #include "imagelist/live_photos.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QSet>
 
 #include "platform/path_names.h"
@@ -51,13 +51,17 @@ LivePhotos LivePhotos::inFolder(const QString& images, const QStringList& entrie
     if (isLiveStillName(entry)) stills.insert(pairKey(entry));
   }
   if (stills.isEmpty()) return found;
-  // One listing of the folder for the run, sorted by name so that the choice among several
-  // clips of one base name is the same on every run.
-  for (const QString& name : QDir(images).entryList(QDir::Files, QDir::Name)) {
-    if (!isLiveClipName(name) || listed.contains(name)) continue;
-    const QString key = pairKey(name);
-    if (stills.contains(key)) found.m_clips[key] << name;
+  // One pass over the folder for the run, unsorted (an album's folder may hold a hundred
+  // thousand pictures); the few clips found are sorted by name, so that the choice among
+  // several clips of one base name is the same on every run.
+  QStringList clips;
+  for (QDirIterator it(images, QDir::Files); it.hasNext();) {
+    const QString name = it.nextFileInfo().fileName();
+    if (isLiveClipName(name) && !listed.contains(name) && stills.contains(pairKey(name)))
+      clips << name;
   }
+  clips.sort();
+  for (const QString& name : clips) found.m_clips[pairKey(name)] << name;
   return found;
 }
 

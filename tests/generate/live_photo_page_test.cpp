@@ -1,11 +1,13 @@
 // A Live Photo's still in the album: the thumbnails' run makes its clip's web copy, its page with
-// the default template plays the clip on a press, the tidy-up keeps the clip, and entries whose
-// pages would share a name are named by --add, by the run and by --generate.
+// the default template plays the clip on a press, publishing sends the web copy, the tidy-up
+// keeps the clip, and entries whose pages would share a name are named by --add, by the run and
+// by --generate.
 #include <gtest/gtest.h>
 
 #include <QFile>
 
 #include "generate/generate_fixture.h"
+#include "publish/publish_set.h"
 #include "support/fake_prompt.h"
 #include "support/live_photo_files.h"
 #include "support/qt_printers.h"
@@ -94,6 +96,16 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
   EXPECT_EQ(f.pageBytes("IMG_0200.html"), encodeCp932(expected).bytes);
   // The other picture's page has no clip to play.
   EXPECT_FALSE(f.page("IMG_0201.html").contains("class=\"live"));
+
+  // Published: the web copy the page plays, never the phone's own clip; every link resolves
+  // (the fixture's return address made a page).
+  f.temp.write("html/back.html", "<p>back</p>");
+  const PublishSet published = collectPublishSet(f.output());
+  for (const Status& broken : published.brokenLinks) ADD_FAILURE() << broken.message().toStdString();
+  QStringList sent;
+  for (const PublishFile& file : published.files) sent << file.relative;
+  EXPECT_TRUE(sent.contains("clips-web/IMG_0200.MOV.mp4")) << sent.join(u' ').toStdString();
+  EXPECT_FALSE(sent.contains("images/IMG_0200.MOV")) << sent.join(u' ').toStdString();
 
   // The tidy-up keeps the clip no entry names, and its web copy.
   tidyImages(f.list, f.output(), prompt);
