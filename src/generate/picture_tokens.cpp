@@ -37,9 +37,8 @@ const QString kLiveStart = QStringLiteral("LIVESTART");
 const QString kLiveEnd = QStringLiteral("LIVEEND");
 
 const std::array<const QString*, 13> kTokens = {
-    &kScreen,    &kSrcset,  &kWidth,     &kHeight,   &kPreviousScreen,
-    &kNextScreen, &kOriginalLink, &kTaken, &kCamera, &kClipStart,
-    &kClipEnd,   &kLiveStart, &kLiveEnd};
+    &kScreen,  &kSrcset,   &kWidth,     &kHeight,   &kPreviousScreen, &kNextScreen, &kOriginalLink,
+    &kTaken,   &kCamera,   &kClipStart, &kClipEnd,  &kLiveStart,      &kLiveEnd};
 
 // The addresses of a picture's files from a page of the output folder: the copies' folders and
 // "images" lie beside it.
@@ -163,7 +162,8 @@ void appendLiveSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
                                 "height=\"%4\" playsinline preload=\"none\" hidden></video>"
                                 "<button type=\"button\" class=\"live-mark\" "
                                 "title=\"長押しで動画を再生\">LIVE</button></div>")
-                     .arg(clipFileAddress(clipWebFileName(liveClip)), shown.address, width, height)});
+                     .arg(clipFileAddress(clipWebFileName(liveClip)), shown.address, width,
+                          height)});
 }
 
 }  // namespace

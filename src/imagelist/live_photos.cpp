@@ -31,8 +31,9 @@ QHash<int, int> liveClipsAmong(const QStringList& files) {
   QHash<QString, int> clips;   // base name → the first clip's index
   for (int i = 0; i < files.size(); ++i) {
     const QString name = GetFileName(files[i]);
-    QHash<QString, int>* kind =
-        isLiveStillName(name) ? &stills : isLiveClipName(name) ? &clips : nullptr;
+    QHash<QString, int>* kind = isLiveStillName(name)  ? &stills
+                                : isLiveClipName(name) ? &clips
+                                                       : nullptr;
     if (kind && !kind->contains(pairKey(name))) kind->insert(pairKey(name), i);
   }
   QHash<int, int> pairs;

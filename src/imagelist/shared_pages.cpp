@@ -76,7 +76,8 @@ QString sharedPageNote(const SharedPage& shared, const QString& kept) {
   const QString lost = shared.pages.size() == 1
                            ? QStringLiteral("上書きされました")
                            : QStringLiteral("大文字と小文字を区別しない場所では上書きされます");
-  return QStringLiteral("%1のページは%2 %3 です。残ったのは最後に書いた「%4」のページで、%5のページは%6")
+  return QStringLiteral(
+             "%1のページは%2 %3 です。残ったのは最後に書いた「%4」のページで、%5のページは%6")
       .arg(quoted(shared.entries), allOf(shared), pagesText(shared), kept, quoted(others), lost);
 }
 

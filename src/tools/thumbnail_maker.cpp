@@ -180,7 +180,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       QString why;
       switch (targetState(web, QFileInfo(clipPath), imagesCanonical, &why)) {
         case TargetState::Make:
-          tasks.append(Task{i, clip, clipPath, {}, {}, {}, {}, ClipTargets{clipPath, {}, web, {}, {}, {}}});
+          // Its web copy alone: the still is its poster and has its own thumbnails.
+          tasks.append(
+              Task{i, clip, clipPath, {}, {}, {}, {}, ClipTargets{clipPath, {}, web, {}, {}, {}}});
           break;
         case TargetState::UpToDate:
           ++report.clipsSkipped;

@@ -49,7 +49,8 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
   ASSERT_TRUE(made.complete()) << made.lines().join(u'\n').toStdString();
   EXPECT_EQ(made.clipsMade, 1);
   EXPECT_TRUE(QFile::exists(f.temp.file("clips-web/IMG_0200.MOV.mp4")));
-  EXPECT_EQ(f.temp.names("clips-web"), QStringList{"IMG_0200.MOV.mp4"}) << "no poster: the still is";
+  EXPECT_EQ(f.temp.names("clips-web"), QStringList{"IMG_0200.MOV.mp4"})
+      << "no poster: the still is";
   const ThumbnailReport again = job.run({}, cancel, 2);
   EXPECT_EQ(again.clipsMade, 0);
   EXPECT_EQ(again.clipsSkipped, 1);
@@ -58,8 +59,8 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
   const RunReport report = generate(f, prompt);
   ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
   EXPECT_EQ(report.notes, QStringList());
-  EXPECT_EQ(f.outputNames(), (QStringList{"IMG_0200.html", "IMG_0201.html", "hd-index.html",
-                                          "hd-list.html"}));
+  EXPECT_EQ(f.outputNames(),
+            (QStringList{"IMG_0200.html", "IMG_0201.html", "hd-index.html", "hd-list.html"}));
   // The still's page, byte for byte: the shipped template with each token's value.
   QString expected = decodeCp932(f.temp.read("tt/temp-image.html"));
   const std::pair<const char*, const char*> values[] = {
@@ -101,7 +102,8 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
   // (the fixture's return address made a page).
   f.temp.write("html/back.html", "<p>back</p>");
   const PublishSet published = collectPublishSet(f.output());
-  for (const Status& broken : published.brokenLinks) ADD_FAILURE() << broken.message().toStdString();
+  for (const Status& broken : published.brokenLinks)
+    ADD_FAILURE() << broken.message().toStdString();
   QStringList sent;
   for (const PublishFile& file : published.files) sent << file.relative;
   EXPECT_TRUE(sent.contains("clips-web/IMG_0200.MOV.mp4")) << sent.join(u' ').toStdString();
@@ -131,7 +133,8 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
 TEST_F(LivePhotoPage, AddAndGenerate_NameEntriesSharingAPage) {
   if (!haveProgram()) GTEST_SKIP() << "the program is not built: " << FERN_BINARY;
   TempFolder t;
-  t.copyFiles(QStringLiteral(FERN_SOURCE_DATA_DIR "/tt1-デフォルト"), QStringLiteral("tt1-デフォルト"));
+  t.copyFiles(QStringLiteral(FERN_SOURCE_DATA_DIR "/tt1-デフォルト"),
+              QStringLiteral("tt1-デフォルト"));
   SettingsText settings;
   settings.filePath = "album/html";
   settings.header = "trip";
@@ -141,7 +144,8 @@ TEST_F(LivePhotoPage, AddAndGenerate_NameEntriesSharingAPage) {
   const QStringList files = {t.write("camera/IMG_0200.HEIC", bytes("heic")),
                              t.write("camera/IMG_0200.MOV", bytes("mov")),
                              t.write("camera/IMG_0400.MOV", bytes("mov2"))};
-  const ProgramOutcome added = runProgram(t.path(), QStringList{"--add", "album/html/trip.frn"} + files);
+  const ProgramOutcome added =
+      runProgram(t.path(), QStringList{"--add", "album/html/trip.frn"} + files);
   EXPECT_EQ(added.exitCode, 0) << added.err.toStdString();
   EXPECT_TRUE(added.out.contains(u"Live Photo の動画 1 件")) << added.out.toStdString();
   EXPECT_EQ(t.names("album/images"),
@@ -156,8 +160,9 @@ TEST_F(LivePhotoPage, AddAndGenerate_NameEntriesSharingAPage) {
 
   const ProgramOutcome generated = runProgram(t.path(), {"--generate", "album/html/trip.frn"});
   EXPECT_EQ(generated.exitCode, 0) << generated.err.toStdString();
-  EXPECT_TRUE(generated.err.contains(u"「IMG_0400.HEIC」と「IMG_0400.MOV」のページはどちらも "
-                                     u"IMG_0400.html です。残ったのは"))
+  EXPECT_TRUE(
+      generated.err.contains(u"「IMG_0400.HEIC」と「IMG_0400.MOV」のページはどちらも "
+                             u"IMG_0400.html です。残ったのは"))
       << generated.err.toStdString();
   EXPECT_TRUE(QFile::exists(t.file("album/html/IMG_0200.html")));
 }

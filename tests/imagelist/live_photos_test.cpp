@@ -25,7 +25,8 @@ using live_photo_files::bytes;
 class LivePhotoImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (live_photo_files::files().isEmpty()) GTEST_SKIP() << "ffmpeg and libheif's encoder are needed";
+    if (live_photo_files::files().isEmpty())
+      GTEST_SKIP() << "ffmpeg and libheif's encoder are needed";
   }
 };
 
@@ -61,7 +62,7 @@ TEST_F(LivePhotoImport, PairsBroughtInTogether_BecomeTheStill) {
       {"names that differ only in case", {}, {},
        {{"IMG_0500.heic", "heic"}, {"img_0500.MOV", "mov"}}, {}, {"IMG_0500.heic"},
        {"img_0500.MOV"}, "IMG_0500.heic", "img_0500.MOV", 0},
-      {"a namesake still: its clip follows the still's new name", 
+      {"a namesake still: its clip follows the still's new name",
        {{"IMG_0600.HEIC", "heic2"}, {"IMG_0600.MOV", "mov2"}}, {"IMG_0600.HEIC"},
        {{"IMG_0600.HEIC", "heic"}, {"IMG_0600.MOV", "mov"}}, {true}, {"IMG_0600 (2).HEIC"},
        {"IMG_0600 (2).MOV"}, "IMG_0600 (2).HEIC", "IMG_0600 (2).MOV", 0},
@@ -127,7 +128,8 @@ TEST(SharedPages, EntriesWhosePagesShareAName) {
       {{"a.jpg", "b.jpg", "A.png"}, {"a.jpg|A.png>a.html|A.html"}},
       // One picture listed twice, special entries, different pages: nothing to say.
       {{"a.jpg", "a.jpg", "dummy---dummy", "spacer.gif", "b.jpg", "a.b.jpg"}, {}},
-      {{"x.jpg", "x.png", "x.gif", "y.jpg", "Y.jpg"}, {"x.jpg|x.png|x.gif>x.html", "y.jpg|Y.jpg>y.html|Y.html"}},
+      {{"x.jpg", "x.png", "x.gif", "y.jpg", "Y.jpg"},
+       {"x.jpg|x.png|x.gif>x.html", "y.jpg|Y.jpg>y.html|Y.html"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.join(u' ').toStdString());

@@ -25,9 +25,12 @@ class BrowserLiveTest : public QObject {
  private:
   // A mouse press or release at the middle of the picture, as the visitor's own.
   void mouseAtPicture(QWebEngineView& view, WebViewDriver& browser, bool press) {
-    const QVariantList at = browser.js(QStringLiteral(
-        "(() => { const r = document.getElementById('photo').getBoundingClientRect();"
-        " return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; })()")).toList();
+    const QVariantList at =
+        browser
+            .js(QStringLiteral(
+                "(() => { const r = document.getElementById('photo').getBoundingClientRect();"
+                " return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; })()"))
+            .toList();
     const QPoint point(at.value(0).toInt(), at.value(1).toInt());
     if (press)
       QTest::mousePress(view.focusProxy(), Qt::LeftButton, {}, point);
@@ -85,10 +88,10 @@ void BrowserLiveTest::heldPressPlaysTheClip_ShortClickGoesOn() {
 
   // Held: the clip takes the picture's place and plays.
   mouseAtPicture(view, browser, true);
-  QVERIFY(browser.waitFor(
-      u"(() => { const v = document.querySelector('video.live');"
-      " return !v.hidden && document.getElementById('photo').hidden && !v.paused &&"
-      " v.currentTime > 0; })()"_qs));
+  QVERIFY(
+      browser.waitFor(u"(() => { const v = document.querySelector('video.live');"
+                      " return !v.hidden && document.getElementById('photo').hidden && !v.paused &&"
+                      " v.currentTime > 0; })()"_qs));
   // Let go: the picture is back, the clip stopped, and the page is the same.
   mouseAtPicture(view, browser, false);
   QVERIFY(browser.waitFor(
