@@ -157,7 +157,7 @@ void checkNamesKeepTheirPlace(const QString& templateFolder, const Settings& set
     if (!templ) return std::nullopt;
     const PreparedPage prepared =
         prepareImage(templ, context.values,
-                     {previous, next, picture, 1, 1, fields.outputFolder, u"c"_qs},
+                     {previous, next, picture, 1, 1, fields.outputFolder, u"c"_qs, {}},
                      Comparison::Later);
     if (!prepared.refusal.ok) return std::nullopt;
     return decodeCp932(prepared.bytes);

@@ -10,7 +10,9 @@
 #include "app/project_input.h"
 #include "imagelist/image_list.h"
 #include "imagelist/list_commands.h"
+#include "imagelist/list_procedures.h"
 #include "imagelist/picture_import.h"
+#include "imagelist/shared_pages.h"
 #include "platform/file_system.h"
 #include "settings/project_lock.h"
 #include "settings/settings_file.h"
@@ -76,6 +78,10 @@ int appendToProject(const QString& path, const QString& outputFolder, const QStr
     return 1;
   }
   dropFilesOnList(project.list, names, project.settings);
+  // Said before the pages are made: the run would write one over the other.
+  QStringList listed;
+  for (const QString& entry : project.list.entries()) listed << GetFN(entry);
+  for (const QString& warning : sharedPageWarnings(listed, names)) printLine(stderr, warning);
   SaveOverPrompt overwrite;
   const SaveResult saved =
       SaveFile(path, project.settings, project.fields, project.list, overwrite);
@@ -131,9 +137,15 @@ int runAddCommand(const CommandLine& command) {
             appendToProject(command.project, project.fields.outputFolder, report.names))
       return status;
   }
-  printLine(stdout, QStringLiteral("%1 件をリストに追加しました（コピー %2 件）")
+  QString summary = QStringLiteral("%1 件をリストに追加しました（コピー %2 件）")
                         .arg(report.names.size())
-                        .arg(report.copied));
-  const bool everything = report.names.size() == command.files.size() && !report.noAlbumFolder;
+                        .arg(report.copied);
+  if (!report.liveClips.isEmpty())
+    summary += QStringLiteral("。Live Photo の動画 %1 件は写真のそばに置きました")
+                   .arg(report.liveClips.size());
+  printLine(stdout, summary);
+  const bool everything =
+      report.names.size() + report.liveClips.size() == command.files.size() &&
+      !report.noAlbumFolder;
   return everything ? 0 : 1;
 }

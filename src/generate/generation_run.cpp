@@ -1,8 +1,10 @@
 #include "generate/generation_run.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTime>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <thread>
@@ -17,6 +19,8 @@
 #include "generate/page_file.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
+#include "imagelist/live_photos.h"
+#include "imagelist/shared_pages.h"
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
@@ -49,6 +53,7 @@ namespace {
 struct ImageRow {
   QString fileName;
   QString comment;
+  QString liveClip;  // the clip kept beside a Live Photo's still (live_photos.h), or empty
 };
 
 // Steps 1 to 4: the checks, in their order. A failed check shows its message (the empty list
@@ -84,15 +89,45 @@ RunReport::Stop check(const QString& appFolder, const Settings& settings, const 
   return Stop::None;
 }
 
-std::vector<ImageRow> imageTable(const ImageList& list) {
+// The pictures' rows, each still with the clip the images folder keeps beside it.
+std::vector<ImageRow> imageTable(const ImageList& list, const QString& images) {
   std::vector<ImageRow> rows;
   rows.reserve(list.count());
+  QStringList names;
   for (const QString& entry : list.entries()) {
     QString fileName = GetFN(entry);
     if (isSpecialEntry(fileName)) continue;
-    rows.push_back({std::move(fileName), GetComment(entry)});
+    names << fileName;
+    rows.push_back({std::move(fileName), GetComment(entry), {}});
   }
+  const LivePhotos live = LivePhotos::inFolder(images, names);
+  if (!live.isEmpty())
+    for (ImageRow& row : rows) row.liveClip = live.clipOf(row.fileName);
   return rows;
+}
+
+// The entries whose pages share a name, each group with the one whose page remains: the
+// pages are written in writeImagePages' order (rows 1 to N-2, 0, N-1), the last one stays.
+// The run writes them all, as it always did, rather than refusing one: every neighbour's link
+// still leads to a page, and the user learns which page was lost and why.
+QStringList sharedPageNotes(const std::vector<ImageRow>& rows) {
+  const int N = int(rows.size());
+  QStringList names;
+  QHash<QString, int> lastWritten;  // a name → the latest place among the writes of its rows
+  for (int k = 0; k < N; ++k) {
+    const QString& name = rows[size_t(k)].fileName;
+    names << name;
+    const int place = k == 0 ? N - 2 : k == N - 1 ? N - 1 : k - 1;
+    lastWritten[name] = std::max(lastWritten.value(name, -1), place);
+  }
+  QStringList notes;
+  for (const SharedPage& shared : sharedPages(names)) {
+    QString kept = shared.entries.first();
+    for (const QString& entry : shared.entries)
+      if (lastWritten.value(entry) > lastWritten.value(kept)) kept = entry;
+    notes << sharedPageNote(shared, kept);
+  }
+  return notes;
 }
 
 // Two images with one base name (IMG.jpg, IMG.png) share a page, on a file system that
@@ -143,7 +178,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
         return prepareImage(
             templ, values,
             {rows[size_t((k + N - 1) % N)].fileName, rows[size_t((k + 1) % N)].fileName,
-             row.fileName, k + 1, N, outputFolder, row.comment},
+             row.fileName, k + 1, N, outputFolder, row.comment, row.liveClip},
             Comparison::Later);
       },
       [&](std::span<PreparedPage> made) {
@@ -176,13 +211,14 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
   if (setCaption) setCaption(runningCaption(currentCaption, report.startTime));
 
   DummyControl(list, settings.rowWidth());
-  const std::vector<ImageRow> rows = imageTable(list);
+  const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
+  const std::vector<ImageRow> rows =
+      imageTable(list, AlbumPaths::ofOutputFolder(outputFolder).images());
 
   // The templates come from the folder the check just validated, each read once for the run.
   const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
   PageContext context{TemplateSet(templateFolder), PageValues::from(settings, fields)};
   context.values.linkOriginals = readOriginalsOption(templateFolder).linked;
-  const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
   if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {
@@ -214,6 +250,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
     for (const ImageRow& row : rows) pictures << row.fileName;
     report.notes =
         originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
+    report.notes << sharedPageNotes(rows);
     if (settings.saveOnExecute())
       report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.header)),
                                     settings, fields, list, prompt);

@@ -25,7 +25,8 @@ std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageVal
   std::vector<Replacement> steps;
   steps.reserve(20);
   if (usesPictureTokens(templ.text()))
-    appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals);
+    appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals,
+                       page.liveClip);
   steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});
@@ -44,7 +45,8 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
   // A name with a folder in it is refused for that, whatever the template.
   if (!templ && isPlainFileName(picture)) return error;
   return writePrepared(prepareImage(
-      templ, context.values, {previousPage, nextPage, picture, index, pageCount, path, comment}));
+      templ, context.values,
+      {previousPage, nextPage, picture, index, pageCount, path, comment, {}}));
 }
 
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,

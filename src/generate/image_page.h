@@ -31,6 +31,7 @@ struct ImagePageEntry {
   int pageCount = 0;     // of so many
   QString folder;        // the output folder the page is written into
   QString comment;
+  QString liveClip;      // a Live Photo's clip in images (live_photos.h): the page may play it
 };
 
 // MakeImage up to the write, for pages prepared on many threads: templ is the compiled

@@ -31,9 +31,14 @@ const QString kCamera = QStringLiteral("CAMERACAMERA");
 const QString kClipStart = QStringLiteral("CLIPSTART");
 const QString kClipEnd = QStringLiteral("CLIPEND");
 
-const std::array<const QString*, 11> kTokens = {
-    &kScreen,       &kSrcset, &kWidth,   &kHeight,    &kPreviousScreen, &kNextScreen,
-    &kOriginalLink, &kTaken,  &kCamera,  &kClipStart, &kClipEnd};
+// Around the picture of a Live Photo's still: the element that holds the picture and, hidden
+// until a press on the picture plays it, the clip taken with it; empty on every other page.
+const QString kLiveStart = QStringLiteral("LIVESTART");
+const QString kLiveEnd = QStringLiteral("LIVEEND");
+
+const std::array<const QString*, 13> kTokens = {
+    &kScreen,  &kSrcset,   &kWidth,     &kHeight,   &kPreviousScreen, &kNextScreen, &kOriginalLink,
+    &kTaken,   &kCamera,   &kClipStart, &kClipEnd,  &kLiveStart,      &kLiveEnd};
 
 // The addresses of a picture's files from a page of the output folder: the copies' folders and
 // "images" lie beside it.
@@ -135,6 +140,30 @@ void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
                                   "poster=\"%1\" width=\"%2\" height=\"%3\" src=\"%4\">")
                        .arg(poster, width, height, web)});
   steps.push_back({kClipEnd, QStringLiteral("</video>")});
+  steps.push_back({kLiveStart, QString()});
+  steps.push_back({kLiveEnd, QString()});
+}
+
+// A Live Photo's still: its clip's web copy stands beside the picture, hidden, at the picture's
+// size and with the picture as its poster, so that nothing moves when it plays in its place. It
+// is named only once the thumbnails' run has made it: a page written before shows the still.
+void appendLiveSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
+                     const QString& liveClip, const ShownPicture& shown, const QString& width,
+                     const QString& height) {
+  if (liveClip.isEmpty() ||
+      !FileExists(joinPath(paths.clipsWeb(), clipWebFileName(liveClip)))) {
+    steps.push_back({kLiveStart, QString()});
+    steps.push_back({kLiveEnd, QString()});
+    return;
+  }
+  steps.push_back({kLiveStart, QStringLiteral("<div class=\"live\">")});
+  steps.push_back(
+      {kLiveEnd, QStringLiteral("<video class=\"live\" src=\"%1\" poster=\"%2\" width=\"%3\" "
+                                "height=\"%4\" playsinline preload=\"none\" hidden></video>"
+                                "<button type=\"button\" class=\"live-mark\" "
+                                "title=\"長押しで動画を再生\">LIVE</button></div>")
+                     .arg(clipFileAddress(clipWebFileName(liveClip)), shown.address, width,
+                          height)});
 }
 
 }  // namespace
@@ -147,7 +176,7 @@ bool usesPictureTokens(const QString& templateText) {
 
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
                         const QString& picture, const QString& previous, const QString& next,
-                        bool linkOriginals) {
+                        bool linkOriginals, const QString& liveClip) {
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
   const std::optional<QString> file = paths.picture(picture);
   if (isClipName(picture)) {
@@ -161,10 +190,12 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
     return neighbourAddress(paths, name, linkOriginals);
   };
 
+  const QString width = shown.size.isValid() ? QString::number(shown.size.width()) : QString();
+  const QString height = shown.size.isValid() ? QString::number(shown.size.height()) : QString();
   steps.push_back({kScreen, shown.address});
   steps.push_back({kSrcset, shown.srcset});
-  steps.push_back({kWidth, shown.size.isValid() ? QString::number(shown.size.width()) : QString()});
-  steps.push_back({kHeight, shown.size.isValid() ? QString::number(shown.size.height()) : QString()});
+  steps.push_back({kWidth, width});
+  steps.push_back({kHeight, height});
   steps.push_back({kPreviousScreen, neighbour(previous)});
   steps.push_back({kNextScreen, neighbour(next)});
   steps.push_back({kOriginalLink, linkOriginals ? QStringLiteral("<a class=\"original\" href=\"") +
@@ -175,6 +206,7 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
   steps.push_back({kCamera, nameValue(facts.metadata.cameraModel)});
   steps.push_back({kClipStart, QString()});
   steps.push_back({kClipEnd, QString()});
+  appendLiveSteps(steps, paths, liveClip, shown, width, height);
 }
 
 }  // namespace album

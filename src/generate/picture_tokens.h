@@ -29,8 +29,12 @@ bool usesPictureTokens(const QString& templateText);
 // stays named as the copy to be made. A clip's page shows its poster as the picture, at its web
 // copy's size, links the web copy where the original would be, and fills CLIPSTART and CLIPEND
 // with the <video> that plays it around the picture (both empty on a picture's page).
+// liveClip, a Live Photo's clip kept beside the picture (imagelist/live_photos.h), fills
+// LIVESTART and LIVEEND around the picture once its web copy is made: an element of class
+// "live" holding the picture, the hidden <video class="live"> of the web copy at the picture's
+// size with the picture as its poster, and a button "LIVE" (both empty otherwise).
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
                         const QString& picture, const QString& previous, const QString& next,
-                        bool linkOriginals);
+                        bool linkOriginals, const QString& liveClip = {});
 
 }  // namespace album

@@ -9,6 +9,7 @@
 #include "imagelist/admission.h"
 #include "imagelist/entry_names.h"
 #include "imagelist/imagelist_log.h"
+#include "imagelist/live_photos.h"
 #include "platform/file_copy.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -86,11 +87,14 @@ bool nameIsFree(const QString& path) { return !FileExists(path) && !FolderExists
 // One file's way into the images folder. Returns false when it was cancelled.
 class Arrival {
  public:
+  // wanted: the name to come in under when it is not the file's own (a Live Photo's clip
+  // following its still's).
   Arrival(const QString& source, const QString& images, Prompt& prompt,
-          const std::atomic<bool>& cancel, ImportReport& report)
+          const std::atomic<bool>& cancel, ImportReport& report, const QString& wanted = {})
       : m_source(source),
         m_original(GetFileName(source)),
-        m_name(carriedName(m_original)),
+        m_name(carriedName(wanted.isEmpty() ? m_original : wanted)),
+        m_follows(!wanted.isEmpty()),
         m_images(images),
         m_prompt(prompt),
         m_cancel(cancel),
@@ -169,7 +173,9 @@ class Arrival {
 
   void arrived(const QString& name) {
     m_report.names << name;
-    if (m_name != m_original)
+    if (m_follows) {
+      if (name != m_original) m_report.renamed << m_original + QStringLiteral(" → ") + name;
+    } else if (m_name != m_original)
       m_report.renamedForList << visibleName(m_original) + QStringLiteral(" → ") + name;
     else if (name != m_name)
       m_report.renamed << m_name + QStringLiteral(" → ") + name;
@@ -178,6 +184,7 @@ class Arrival {
   const QString& m_source;
   const QString m_original;  // the name the picture has where it comes from
   const QString m_name;      // the name it comes in under, before any namesake's number
+  const bool m_follows;      // m_name is another file's base name, not the picture's own
   const QString& m_images;
   Prompt& m_prompt;
   const std::atomic<bool>& m_cancel;
@@ -209,14 +216,47 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
   }
   const QString images = m_album.images();
   if (FolderExists(images)) removeStaleTemporaryFiles(images);
+  // A Live Photo's clip comes right after its still, whatever their order among the sources,
+  // so that it can follow the name the still arrived under.
+  QHash<int, int> joins = liveClipsAmong(m_sources);
+  for (auto it = joins.begin(); it != joins.end();)
+    it = FolderExists(m_sources[it.key()]) || FolderExists(m_sources[it.value()]) ? joins.erase(it)
+                                                                                   : std::next(it);
+  QList<int> order;
+  order.reserve(total);
   for (int i = 0; i < total; ++i) {
-    tell(i);
+    if (joins.contains(i)) continue;
+    order << i;
+    for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+      if (it.value() == i) order << it.key();
+  }
+  QHash<int, QString> arrivedAs;  // a still's index → the name it arrived under
+  const auto leftFrom = [&](int from) {
+    for (int j = from; j < total; ++j) report.notStarted << GetFileName(m_sources[order[j]]);
+  };
+  for (int done = 0; done < total; ++done) {
+    if (progress) progress(done, total, GetFileName(m_sources[order[done]]));
+    const int i = order[done];
     const QString& source = m_sources[i];
     const QString name = GetFileName(source);
     if (cancel.load()) {
-      for (int j = i; j < total; ++j) report.notStarted << GetFileName(m_sources[j]);
+      leftFrom(done);
       break;
     }
+    const qsizetype namesBefore = report.names.size();
+    // The base name a Live Photo's clip is to share with its still; empty for any other file.
+    const QString stillBase = joins.contains(i) && arrivedAs.contains(joins.value(i))
+                                  ? GetBaseName(arrivedAs.value(joins.value(i)))
+                                  : QString();
+    // A clip that arrived under its still's base name is kept beside it, not listed.
+    const auto settle = [&] {
+      if (report.names.size() != namesBefore + 1) return;
+      if (!stillBase.isEmpty() &&
+          GetBaseName(report.names.last()).toCaseFolded() == stillBase.toCaseFolded())
+        report.liveClips << report.names.takeLast();
+      else
+        arrivedAs.insert(i, report.names.last());
+    };
     // As the list always took them: a folder by its name; a picture already in place by its own.
     if (FolderExists(source)) {
       appendAsItIs(source);
@@ -232,6 +272,7 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
         report.failures << *refused;
       else
         report.names << name;
+      settle();
       continue;
     }
     if (!isPlainFileName(name)) {
@@ -249,10 +290,17 @@ ImportReport PictureImport::run(Prompt& prompt, const ImportProgress& progress,
         continue;
       }
     }
-    if (!Arrival(source, images, prompt, cancel, report).bringIn()) {
-      for (int j = i + 1; j < total; ++j) report.notStarted << GetFileName(m_sources[j]);
+    // A clip that shares its still's base name keeps its own, case and all; one that follows a
+    // still renamed for a namesake takes the still's.
+    const QString wanted =
+        stillBase.isEmpty() || GetBaseName(name).toCaseFolded() == stillBase.toCaseFolded()
+            ? QString()
+            : stillBase + u'.' + GetExtensionName(name);
+    if (!Arrival(source, images, prompt, cancel, report, wanted).bringIn()) {
+      leftFrom(done + 1);
       break;
     }
+    settle();
   }
   tell(total);
   for (const Status& failure : report.failures)

@@ -22,6 +22,9 @@ struct ImportReport {
   // whose bytes were already there, those already in the images folder and (as ever) folders,
   // which are appended by their name and never copied.
   QStringList names;
+  // Clips kept beside the still brought in with them (live_photos.h), under the still's base
+  // name: in the images folder, and not in names.
+  QStringList liveClips;
   int copied = 0;
   QStringList renamed;     // "DSC0001.JPG → DSC0001 (2).JPG", namesakes added under a free name
   // "a\nb.jpg → a_b.jpg": pictures whose own name the list file cannot carry (entry_names.h),
@@ -67,6 +70,11 @@ class PictureImport {
   //   to add the new one under the first free name "DSC0001 (2).JPG", "(3)" … (a name whose file
   //   already holds the same bytes counts as free, and is used without a copy); No leaves it
   //   out. The prompt is called on the thread that runs the import.
+  // - a Live Photo, a still and a clip of one base name among the sources (liveClipsAmong), is
+  //   one entry: the clip is brought in right after its still, under the still's base name as
+  //   it arrived (IMG_0200 (2).MOV after IMG_0200 (2).HEIC), and goes to liveClips instead of
+  //   names; a clip whose still did not arrive, or that could not take its base name, comes in
+  //   as any picture does.
   // Without an album folder (no output folder) the names are added as they always were and
   // nothing is copied. cancel is read between files and during each copy; once set, the copy
   // under way is undone and the rest are not started. Safe to run on any thread.

@@ -16,6 +16,7 @@
 #include "imagelist/list_commands.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_import.h"
+#include "imagelist/shared_pages.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
@@ -126,8 +127,12 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
   const ImportReport report = dialog.run(
       [&import, &prompt, progress, &cancel] { return import.run(prompt, progress, cancel); });
   applyOutcome(dropFilesOnList(m_list, report.names, m_settings));
-  const QString message = report.message();
-  if (!message.isEmpty()) m_services.prompt->showMessage(message);
+  QStringList lines;
+  if (const QString message = report.message(); !message.isEmpty()) lines << message;
+  QStringList listed;
+  for (const QString& entry : m_list.entries()) listed << GetFN(entry);
+  lines << sharedPageWarnings(listed, report.names);
+  if (!lines.isEmpty()) m_services.prompt->showMessage(lines.join(u'\r'));
 }
 
 void MainWindow::outputFolderDropped(const QStringList& paths) {

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "clips/clip_facts.h"
+#include "imagelist/live_photos.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
@@ -86,14 +87,22 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   QStringList usedCopies;
   QSet<QString> seen;
   if (!list.isEmpty()) {
-    for (int p = 0; p < list.pageCount(); ++p) {
-      const QString name = GetFN(list.entry(list.pageIndex()[p]));
+    QStringList pages;
+    for (int p = 0; p < list.pageCount(); ++p) pages << GetFN(list.entry(list.pageIndex()[p]));
+    // A Live Photo's clip is no entry, but its still's page plays it: it stays with its web copy.
+    const LivePhotos live = LivePhotos::inFolder(images, pages);
+    for (const QString& name : pages) {
       if (!isPlainFileName(name) || seen.contains(name)) continue;
       seen.insert(name);
       usedImages << name;
       usedThumbnails << thumbnailFileName(name);
       if (isClipName(name)) usedClipFiles << clipWebFileName(name) << clipPosterFileName(name);
       usedCopies << screenCopyFileName(name);
+      if (const QString clip = live.clipOf(name); !clip.isEmpty() && !seen.contains(clip)) {
+        seen.insert(clip);
+        usedImages << clip;
+        usedClipFiles << clipWebFileName(clip);
+      }
     }
   }
 

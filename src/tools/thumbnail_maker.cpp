@@ -12,6 +12,7 @@
 #include "clips/clip_facts.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
+#include "imagelist/live_photos.h"
 #include "imagelist/picture_facts.h"
 #include "platform/file_system.h"
 #include "platform/path_names.h"
@@ -151,6 +152,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   QList<OrderedFailure> failures;
   QSet<QString> seen;
   QSet<QString> copyNames;  // of the screen-size copies, which must not be shared
+  // The clips kept beside Live Photos' stills: each gets its web copy, for its still's page.
+  const LivePhotos live = LivePhotos::inFolder(images, m_pictureNames);
+  QSet<QString> liveClips;
   for (int i = 0; i < m_pictureNames.size(); ++i) {
     const QString& name = m_pictureNames[i];
     // A hand-made "spacer.gif/x" is a page but shows a spacer cell, no thumbnail.
@@ -168,6 +172,25 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     if (!pictureInfo.isFile()) {
       fail(StatusKind::NotFound, QStringLiteral("imagesフォルダに画像ファイルがありません"));
       continue;
+    }
+    if (const QString clip = live.clipOf(name); !clip.isEmpty() && !liveClips.contains(clip)) {
+      liveClips.insert(clip);
+      const QString clipPath = joinPath(images, clip);
+      const QString web = joinPath(paths.clipsWeb(), clipWebFileName(clip));
+      QString why;
+      switch (targetState(web, QFileInfo(clipPath), imagesCanonical, &why)) {
+        case TargetState::Make:
+          // Its web copy alone: the still is its poster and has its own thumbnails.
+          tasks.append(
+              Task{i, clip, clipPath, {}, {}, {}, {}, ClipTargets{clipPath, {}, web, {}, {}, {}}});
+          break;
+        case TargetState::UpToDate:
+          ++report.clipsSkipped;
+          break;
+        case TargetState::Refused:
+          failures.append({i, {clip, why, StatusKind::Exists}});
+          break;
+      }
     }
     const QString thumbnailName = thumbnailFileName(name);
     const QString target = joinPath(thumbnails, thumbnailName);

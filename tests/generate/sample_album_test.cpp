@@ -45,7 +45,7 @@ TEST(DefaultTemplate, EachFileUsesTheTokensOfItsPageAndDeclaresItsCharset) {
         "width=\"WIDTHWIDTH\" height=\"HEIGHTHEIGHT\"", "ORIGINALLINK", "TAKENTAKEN",
         "NEXTSCREEN", "PREVSCREEN", "PGPGPG", "HDHDHD-list.html#PGPGPG",
         "COMMENTCOMMENT", "alt=\"写真 PGPGPG ALTALT\"", "BGCBGC", "TCTCTC", "HDHDHD",
-        "RETURNRETURN",
+        "RETURNRETURN", "CLIPSTARTLIVESTART<img id=\"photo\"", "LIVEENDCLIPEND",
         "<meta charset=\"Shift_JIS\">"}},
       {"temp-index.html",
        {"TTTTTT", "IIIIII.html", "../thumbnails/COVERCOVER", "COUNTCOUNT", "BGCBGC", "TCTCTC", "HDHDHD", "RETURNRETURN",
@@ -133,7 +133,7 @@ TEST(SampleAlbum, GeneratesEveryPageWithItsPicturesAndLeavesTheProjectAsItWas) {
       "PPPPPP|NNNNNN|IIIIII|PGPGPG|COMMENTCOMMENT|BGCBGC|TCTCTC|HDHDHD|PARTSPARTS|RETURNRETURN|"
       "TTTTTT|IMIMIM1|THTHTH1|TOTALPAGES|NAMENAME|SCREENSCREEN|SRCSETSRCSET|WIDTHWIDTH|"
       "HEIGHTHEIGHT|PREVSCREEN|NEXTSCREEN|ORIGINALLINK|TAKENTAKEN|CAMERACAMERA|COUNTCOUNT|"
-      "COVERCOVER");
+      "COVERCOVER|CLIPSTART|CLIPEND|LIVESTART|LIVEEND");
   for (const QString& name : pages) {
     const QString text = decodeCp932(readAll(app + "/html/" + name));
     EXPECT_TRUE(text.contains("<meta charset=\"Shift_JIS\">")) << name.toStdString();

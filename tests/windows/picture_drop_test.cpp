@@ -6,6 +6,7 @@
 #include "imagelist/picture_import.h"
 #include "main_window_support.h"
 #include "offscreen_test_main.h"
+#include "support/sample_clips.h"
 
 using namespace album;
 
@@ -73,6 +74,40 @@ class PictureDropTest : public QObject {
     QCOMPARE(h.prompt.messages.size(), 1);
     QVERIFY(h.prompt.messages[0].contains(app.file(QStringLiteral("camera/gone.jpg")) + QStringLiteral(": ")));
     QVERIFY(QFile::exists(app.file(QStringLiteral("album/images/a.jpg"))));
+  }
+
+  // A phone's still and clip of one name dropped together are one entry, the clip beside it in
+  // images; a picture whose page would take a listed one's name is named with that page.
+  void livePhotoJoinsItsStill_SharedPageIsNamed() {
+    if (!clips_test::haveTool("ffmpeg")) QSKIP("ffmpeg is needed");
+    AppFolder app;
+    app.mkdir(QStringLiteral("album/html"));
+    app.picture(QStringLiteral("album/images/IMG_0400.jpg"), 30, 20);
+    app.picture(QStringLiteral("camera/IMG_0300.JPG"), 30, 20, Qt::blue);
+    app.picture(QStringLiteral("camera/IMG_0400.png"), 30, 20, Qt::green);
+    clips_test::ClipRecipe clip;
+    clip.size = {64, 48};
+    clip.seconds = 0.5;
+    QVERIFY(clips_test::makeClip(app.file(QStringLiteral("camera/IMG_0300.mov")), clip));
+    SettingsText settings;
+    settings.filePath = app.file(QStringLiteral("album/html"));
+    settings.header = QStringLiteral("t");
+    settings.entries = {QStringLiteral("IMG_0400.jpg")};
+    app.write(QStringLiteral("frn.ini"), settings.bytes());
+
+    WindowHarness h;
+    MainWindow& w = h.open();
+    QVERIFY(dropOn(control<ImageListView>(w, "lstImages")->viewport(),
+                   fileDrop({app.file(QStringLiteral("camera/IMG_0300.mov")),
+                             app.file(QStringLiteral("camera/IMG_0300.JPG")),
+                             app.file(QStringLiteral("camera/IMG_0400.png"))})));
+    QCOMPARE(entriesOf(w), QStringLiteral("IMG_0400.jpg IMG_0300.JPG | IMG_0400.png"));
+    QCOMPARE(app.read(QStringLiteral("album/images/IMG_0300.mov")),
+             app.read(QStringLiteral("camera/IMG_0300.mov")));
+    QCOMPARE(h.prompt.messages.size(), 1);
+    QVERIFY2(h.prompt.messages[0].startsWith(QStringLiteral(
+                 "「IMG_0400.jpg」と「IMG_0400.png」のページはどちらも IMG_0400.html です")),
+             qPrintable(h.prompt.messages[0]));
   }
 };
 
