@@ -65,7 +65,7 @@ bool stillTells(const QByteArray& bytes) {
   return false;
 }
 
-// A format exiv2 knows and writes metadata of; a few bytes too short to tell are none.
+// A picture format exiv2 reads in full and writes metadata of; a few bytes too short to tell are none.
 bool isKnownWritable(const Exiv2::byte* data, long size) {
   int type = Exiv2::ImageType::none;
   try {
@@ -73,7 +73,7 @@ bool isKnownWritable(const Exiv2::byte* data, long size) {
   } catch (const std::exception&) {
     return false;
   }
-  return type != Exiv2::ImageType::none &&
+  return exiv2ReadsSafely(type) &&
          (Exiv2::ImageFactory::checkMode(type, Exiv2::mdExif) == Exiv2::amReadWrite ||
           Exiv2::ImageFactory::checkMode(type, Exiv2::mdXmp) == Exiv2::amReadWrite);
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 #include <mutex>
 
 #include "platform/platform_log.h"
@@ -33,6 +34,19 @@ void setUpExiv2() {
     Exiv2::LogMsg::setHandler(logExiv2);
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::warn);
   });
+}
+
+bool exiv2ReadsSafely(int imageType) {
+  switch (imageType) {
+    case Exiv2::ImageType::jpeg:
+    case Exiv2::ImageType::exv:
+    case Exiv2::ImageType::png:
+    case Exiv2::ImageType::webp:
+    case Exiv2::ImageType::tiff:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string exiv2Path(const QString& path) { return QFile::encodeName(path).toStdString(); }

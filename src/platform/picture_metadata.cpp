@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <exception>
 #include <exiv2/exiv2.hpp>
-#include <exiv2/webpimage.hpp>
 
 #include "platform/exiv2_setup.h"
 #include "platform/file_system.h"
@@ -80,23 +79,6 @@ PictureMetadata factsOf(Exiv2::Image& image) {
   return facts;
 }
 
-// The formats whose metadata exiv2 is asked for: the pictures it reads in full. Its readers of
-// video containers are left alone: on a damaged file that begins as a HEIF picture, its QuickTime
-// reader ran for more than a minute without an end (found by fuzzing the decode path). Clips
-// and HEIF tell their place through readers of their own.
-bool readsSafely(int type) {
-  switch (type) {
-    case Exiv2::ImageType::jpeg:
-    case Exiv2::ImageType::exv:
-    case Exiv2::ImageType::png:
-    case Exiv2::ImageType::webp:
-    case Exiv2::ImageType::tiff:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // exiv2 reports a damaged or unknown file by throwing; here it becomes the empty facts.
 template <typename Open>
 PictureMetadata readWith(const QString& name, Open open) {
@@ -106,7 +88,7 @@ PictureMetadata readWith(const QString& name, Open open) {
     Exiv2::Image::AutoPtr image = open();
     if (!image.get())
       reason = QStringLiteral("unknown format");
-    else if (!readsSafely(image->imageType()))
+    else if (!exiv2ReadsSafely(image->imageType()))
       reason = QStringLiteral("not a picture format whose metadata is read (type %1)")
                    .arg(image->imageType());
     else
