@@ -1,6 +1,8 @@
 #include "generate/list_page.h"
 
+#include "clips/clip_facts.h"
 #include "generate/attribute_text.h"
+#include "generate/clip_lengths.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
@@ -23,6 +25,19 @@ const QString kName = QStringLiteral("NAMENAME");
 const QString kRowCells = QStringLiteral("ROWCELLS");
 // The entry's comment as an alt text, as on the image page.
 const QString kCommentAsText = QStringLiteral("ALTALT");
+// Over a clip's thumbnail: that it plays, and how long.
+const QString kClipMark = QStringLiteral("CLIPMARK");
+
+// The play mark as a character reference, which code page 932 has no need to hold.
+QString clipMark(const QString& fileName, const QHash<QString, double>& seconds) {
+  if (!isClipName(fileName)) return {};
+  const auto length = seconds.constFind(fileName);
+  if (length == seconds.cend())
+    return QStringLiteral("<span class=\"clip-mark\" role=\"img\" aria-label=\"動画\">&#9654;</span>");
+  const QString text = clipDurationText(*length);
+  return QStringLiteral("<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 %1\">&#9654; %1</span>")
+      .arg(text);
+}
 
 }  // namespace
 
@@ -57,6 +72,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
   // A comment goes in after every other replacement of the page, the page-wide ones included:
   // the cell tokens run over the row built so far, and none of them may search a comment. Its
   // place is held until then.
+  const bool marksClips = imageCell.contains(kClipMark);
   const qsizetype altsPerCell = imageCell.count(kCommentAsText);
   replaceToken(imageCell, kCommentAsText, heldPlace());
   QStringList alts;
@@ -82,6 +98,7 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
         continue;
       }
       QString cell = imageCell;
+      if (marksClips) replaceToken(cell, kClipMark, clipMark(fileName, list.clipSeconds));
       replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
       if (altsPerCell > 0) {
         const QString alt = verbatimValue(attributeText(GetComment(entries[rowStart + j])));
@@ -116,10 +133,13 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
                 const ListPageEntries& list) {
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
-  ListPageBytes page = listPageBytes(context, settings.rowWidth(), list);
+  const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
+  ListPageEntries withLengths = list;
+  withLengths.clipSeconds = clipLengths(outputFolder, list.entries);
+  ListPageBytes page = listPageBytes(context, settings.rowWidth(), withLengths);
   if (!page.error.ok) return page.error;
-  return writePageBytes(outputFolderPath(appFolder, fields.outputFolder),
-                        context.values.header + kListPageSuffix, std::move(page.bytes));
+  return writePageBytes(outputFolder, context.values.header + kListPageSuffix,
+                        std::move(page.bytes));
 }
 
 }  // namespace album

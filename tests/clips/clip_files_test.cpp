@@ -11,6 +11,7 @@
 #include "clips/clip_facts.h"
 #include "clips/clip_web_copy.h"
 #include "generate/image_page.h"
+#include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/generate_fixture.h"
 #include "platform/path_names.h"
@@ -18,6 +19,7 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_probe.h"
 #include "settings/template_folder.h"
+#include "support/fake_prompt.h"
 #include "support/sample_clips.h"
 #include "support/temp_folder.h"
 #include "tools/thumbnail_maker.h"
@@ -259,6 +261,31 @@ TEST_F(ClipFiles, ClipPage_PlaysItOrShowsItsPoster) {
         MakeImage(context, "p.jpg", "VID_small.mp4", "VID_portrait.MOV", 1, 3, f.output(), {}).ok);
     EXPECT_EQ(f.page("VID_portrait.html"), c.expected);
   }
+}
+
+// The list marks each clip with its length as its container tells it, whether the run writes the
+// list page or the preview's refresh does, and a picture with nothing.
+TEST_F(ClipFiles, ListPage_MarksClipsWithTheirLength) {
+  GenerateFixture f;
+  f.templ("temp-image.html", "");
+  f.templ("temp-index.html", "");
+  f.listPieces("", "(", "{CLIPMARK}", ")", "[S]", "");
+  f.settings.ThumbnailCount = 3;
+  f.temp.makeFolder("images");
+  const char* clips[] = {"VID_small.mp4", "IMG_hevc.MOV"};
+  for (const char* name : clips)
+    ASSERT_TRUE(QFile::copy(made(name), f.temp.file(QStringLiteral("images/") + name)));
+  f.entries({"VID_small.mp4", "p.jpg", "IMG_hevc.MOV"});
+  const QString mark =
+      "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 0:01\">&#9654; 0:01</span>";
+  const QString expected = "({" + mark + "}{}{" + mark + "})";
+  FakePrompt prompt{true};
+  ScriptedClock clock({"10:00:00", "10:00:01"});
+  runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt, clock, nullptr, "t");
+  EXPECT_EQ(f.page("hd-list.html"), expected);
+  ASSERT_TRUE(QFile::remove(f.output() + "/hd-list.html"));
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"), expected);
 }
 
 }  // namespace

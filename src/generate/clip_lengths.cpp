@@ -1,0 +1,28 @@
+#include "generate/clip_lengths.h"
+
+#include <QSet>
+#include <optional>
+
+#include "clips/clip_facts.h"
+#include "imagelist/album_paths.h"
+#include "imagelist/list_procedures.h"
+
+namespace album {
+
+QHash<QString, double> clipLengths(const QString& outputFolder, const QStringList& entries) {
+  QHash<QString, double> lengths;
+  const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
+  QSet<QString> seen;
+  for (const QString& entry : entries) {
+    const QString name = GetFN(entry);
+    if (!isClipName(name) || seen.contains(name)) continue;
+    seen.insert(name);
+    const std::optional<QString> file = paths.picture(name);
+    if (!file) continue;
+    if (const std::optional<ClipFacts> facts = readClipFacts(*file); facts && facts->seconds > 0)
+      lengths.insert(name, facts->seconds);
+  }
+  return lengths;
+}
+
+}  // namespace album
