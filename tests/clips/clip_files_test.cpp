@@ -141,8 +141,29 @@ TEST_F(ClipFiles, ThumbnailRunMakesPosterThumbnailsAndWebCopy_RerunMakesNothing)
   fillAlbum(album);
   const std::atomic<bool> cancel{false};
   const ThumbnailJob job(album.file("html"), {}, names());
-  const ThumbnailReport first = job.run({}, cancel, 2);
+  // The web copies tell how far they have come between the calls that count finished clips,
+  // and what the run has done in all never goes back.
+  const int total = int(std::size(kCases));
+  QList<int> counted;
+  int between = 0;
+  double reached = 0;
+  const ThumbnailReport first = job.run(
+      [&](int done, int all, double underWay) {
+        EXPECT_EQ(all, total);
+        EXPECT_GE(underWay, 0);
+        EXPECT_LE(done + underWay, all + 1e-9);
+        EXPECT_GE(done + underWay, reached - 1e-9) << done << " + " << underWay;
+        reached = done + underWay;
+        if (counted.isEmpty() || counted.last() != done)
+          counted << done;
+        else
+          ++between;
+      },
+      cancel, 2);
   ASSERT_TRUE(first.complete()) << first.lines().join(u'\n').toStdString();
+  EXPECT_EQ(counted.size(), total + 1);
+  EXPECT_EQ(counted.last(), total);
+  EXPECT_GE(between, total);
   EXPECT_EQ(first.made, int(std::size(kCases)));
   EXPECT_EQ(first.clipsMade, int(std::size(kCases)));
 
