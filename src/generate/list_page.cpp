@@ -33,9 +33,11 @@ QString clipMark(const QString& fileName, const QHash<QString, double>& seconds)
   if (!isClipName(fileName)) return {};
   const auto length = seconds.constFind(fileName);
   if (length == seconds.cend())
-    return QStringLiteral("<span class=\"clip-mark\" role=\"img\" aria-label=\"動画\">&#9654;</span>");
+    return QStringLiteral(
+        "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画\">&#9654;</span>");
   const QString text = clipDurationText(*length);
-  return QStringLiteral("<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 %1\">&#9654; %1</span>")
+  return QStringLiteral(
+             "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 %1\">&#9654; %1</span>")
       .arg(text);
 }
 

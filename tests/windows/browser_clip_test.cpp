@@ -64,7 +64,9 @@ class BrowserClipTest : public QObject {
 
  private:
   QString html(const QString& name) const { return m_app + QStringLiteral("/html/") + name; }
-  bool load(const QString& page) { return WebViewDriver(m_view).load(QUrl::fromLocalFile(html(page))); }
+  bool load(const QString& page) {
+    return WebViewDriver(m_view).load(QUrl::fromLocalFile(html(page)));
+  }
   QVariant js(const QString& script) { return WebViewDriver(m_view).js(script); }
   // Two numbers of the page's video, as a size.
   QSize size(const QString& width, const QString& height) {
@@ -96,13 +98,15 @@ void BrowserClipTest::initTestCase() {
     recipe.videoCodec = c.codec;
     recipe.rotate = c.rotate;
     recipe.seconds = 2;
-    QVERIFY2(clips_test::makeClip(app.filePath(QStringLiteral("images/") + c.name), recipe), c.name);
+    QVERIFY2(clips_test::makeClip(app.filePath(QStringLiteral("images/") + c.name), recipe),
+             c.name);
     names << QString::fromLatin1(c.name);
   }
 
   const std::atomic<bool> cancel{false};
   const ThumbnailReport made =
-      ThumbnailJob(app.filePath(QStringLiteral("html")), app.filePath(kTemplate), names).run({}, cancel);
+      ThumbnailJob(app.filePath(QStringLiteral("html")), app.filePath(kTemplate), names)
+          .run({}, cancel);
   QVERIFY2(made.complete(), qPrintable(made.lines().join(u'\n')));
 
   Settings settings;
@@ -118,8 +122,8 @@ void BrowserClipTest::initTestCase() {
   GetFilelist(list);
   YesPrompt prompt;
   SystemClock clock;
-  const RunReport report =
-      runGeneration(m_app + u'/', settings, fields, list, prompt, clock, nullptr, QStringLiteral("t"));
+  const RunReport report = runGeneration(m_app + u'/', settings, fields, list, prompt, clock,
+                                         nullptr, QStringLiteral("t"));
   QVERIFY2(report.complete(), qPrintable(failureMessage(report)));
   QVERIFY(prompt.messages.isEmpty());
 
@@ -141,15 +145,14 @@ void BrowserClipTest::listMarksEachClipOverItsThumbnail() {
   QVERIFY(page.frameDrawn());
   // Each cell: the mark's text, and whether it lies within the thumbnail's box.
   const QStringList cells =
-      js(QStringLiteral(
-             "Array.from(document.querySelectorAll('.thumb')).map(t => {"
-             "  const m = t.querySelector('.clip-mark');"
-             "  if (!m) return 'none';"
-             "  const a = t.getBoundingClientRect(), b = m.getBoundingClientRect();"
-             "  const inside = b.width > 0 && b.left >= a.left && b.right <= a.right &&"
-             "    b.top >= a.top && b.bottom <= a.bottom;"
-             "  return m.textContent + (inside ? ' inside' : ' outside');"
-             "})"))
+      js(QStringLiteral("Array.from(document.querySelectorAll('.thumb')).map(t => {"
+                        "  const m = t.querySelector('.clip-mark');"
+                        "  if (!m) return 'none';"
+                        "  const a = t.getBoundingClientRect(), b = m.getBoundingClientRect();"
+                        "  const inside = b.width > 0 && b.left >= a.left && b.right <= a.right &&"
+                        "    b.top >= a.top && b.bottom <= a.bottom;"
+                        "  return m.textContent + (inside ? ' inside' : ' outside');"
+                        "})"))
           .toStringList();
   const QString mark = QStringLiteral("\u25B6 0:02 inside");
   QCOMPARE(cells, QStringList(std::size(kClips), mark));
@@ -176,22 +179,26 @@ void BrowserClipTest::clipPagePlaysUprightWithoutMoving() {
   QVERIFY(WebViewDriver(m_view).frameDrawn());
   const auto box = [this] {
     const QVariantList r =
-        js(QStringLiteral("(() => { const r = document.querySelector('video')"
-                          ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"))
+        js(QStringLiteral(
+               "(() => { const r = document.querySelector('video')"
+               ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"))
             .toList();
-    return r.size() == 4 ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble())
-                         : QRectF();
+    return r.size() == 4
+               ? QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble())
+               : QRectF();
   };
   const QRectF before = box();
   QVERIFY(before.width() > 0);
-  QVERIFY2(qAbs(before.width() / before.height() - double(c.shown.width()) / c.shown.height()) < 0.02,
-           qPrintable(QStringLiteral("%1 × %2").arg(before.width()).arg(before.height())));
+  QVERIFY2(
+      qAbs(before.width() / before.height() - double(c.shown.width()) / c.shown.height()) < 0.02,
+      qPrintable(QStringLiteral("%1 × %2").arg(before.width()).arg(before.height())));
 
   // Played muted, as a browser lets a page play without a press, until it can go on playing.
-  js(QStringLiteral("(() => { const v = document.querySelector('video');"
-                    "  window.fernCanPlay = v.readyState >= 3;"
-                    "  v.addEventListener('canplay', () => { window.fernCanPlay = true; });"
-                    "  v.muted = true; v.play().catch(() => {}); })()"));
+  js(
+      QStringLiteral("(() => { const v = document.querySelector('video');"
+                     "  window.fernCanPlay = v.readyState >= 3;"
+                     "  v.addEventListener('canplay', () => { window.fernCanPlay = true; });"
+                     "  v.muted = true; v.play().catch(() => {}); })()"));
   QVERIFY2(WebViewDriver(m_view).waitFor(QStringLiteral("window.fernCanPlay === true"), 20000),
            qPrintable(js(QStringLiteral("(() => { const v = document.querySelector('video');"
                                         "return 'readyState ' + v.readyState + ', error ' +"
