@@ -3,9 +3,7 @@
 #include <QSet>
 #include <optional>
 
-#include "clips/clip_facts.h"
 #include "imagelist/album_paths.h"
-#include "imagelist/list_procedures.h"
 
 namespace album {
 
@@ -14,8 +12,11 @@ QHash<QString, double> clipLengths(const QString& outputFolder, const QStringLis
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
   QSet<QString> seen;
   for (const QString& entry : entries) {
-    const QString name = GetFN(entry);
-    if (!isClipName(name) || seen.contains(name)) continue;
+    // The file part as GetFN takes it, looked at where it stands.
+    const QStringView filePart = QStringView(entry).left(entry.indexOf(u'/'));
+    if (!isClipFilePart(filePart)) continue;
+    const QString name = filePart.toString();
+    if (seen.contains(name)) continue;
     seen.insert(name);
     const std::optional<QString> file = paths.picture(name);
     if (!file) continue;

@@ -6,8 +6,18 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include "clips/clip_facts.h"
 
 namespace album {
+
+// isClipName of a file part (GetFN of an entry), asked of every entry of a list of 100,000: the
+// four extensions have three letters, so a name without a dot in that place is passed over
+// before its extension is taken out.
+inline bool isClipFilePart(QStringView filePart) {
+  return filePart.size() >= 4 && filePart[filePart.size() - 4] == u'.' && isClipName(filePart);
+}
 
 // The length in seconds of every clip among the entries (file parts as GetFN gives them), by file
 // part, read from the images folder beside outputFolder. A clip that cannot be read, or whose

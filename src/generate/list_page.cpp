@@ -30,7 +30,6 @@ const QString kClipMark = QStringLiteral("CLIPMARK");
 
 // The play mark as a character reference, which code page 932 has no need to hold.
 QString clipMark(const QString& fileName, const QHash<QString, double>& seconds) {
-  if (!isClipName(fileName)) return {};
   const auto length = seconds.constFind(fileName);
   if (length == seconds.cend())
     return QStringLiteral(
@@ -74,9 +73,13 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
   // A comment goes in after every other replacement of the page, the page-wide ones included:
   // the cell tokens run over the row built so far, and none of them may search a comment. Its
   // place is held until then.
-  const bool marksClips = imageCell.contains(kClipMark);
   const qsizetype altsPerCell = imageCell.count(kCommentAsText);
   replaceToken(imageCell, kCommentAsText, heldPlace());
+  // A picture's cell holds no mark: made once, so that a long list of pictures pays nothing for
+  // the token; a clip's cell gets its mark in place of the token.
+  const bool marksClips = imageCell.contains(kClipMark);
+  const QString clipCell = imageCell;
+  if (marksClips) replaceToken(imageCell, kClipMark, QString());
   QStringList alts;
   const QString totalPages = QString::number(list.pageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
@@ -100,7 +103,10 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
         continue;
       }
       QString cell = imageCell;
-      if (marksClips) replaceToken(cell, kClipMark, clipMark(fileName, list.clipSeconds));
+      if (marksClips && isClipFilePart(fileName)) {
+        cell = clipCell;
+        replaceToken(cell, kClipMark, clipMark(fileName, list.clipSeconds));
+      }
       replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
       if (altsPerCell > 0) {
         const QString alt = verbatimValue(attributeText(GetComment(entries[rowStart + j])));
