@@ -28,7 +28,7 @@ const QString kCommentAsText = QStringLiteral("ALTALT");
 // Over a clip's thumbnail: that it plays, and how long.
 const QString kClipMark = QStringLiteral("CLIPMARK");
 
-// The play mark as a character reference, which code page 932 has no need to hold.
+// The play mark (U+25B6) as a character reference: code page 932 cannot hold it.
 QString clipMark(const QString& fileName, const QHash<QString, double>& seconds) {
   const auto length = seconds.constFind(fileName);
   if (length == seconds.cend())
