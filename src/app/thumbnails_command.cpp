@@ -32,11 +32,20 @@ int runThumbnailsCommand(const QString& projectPath) {
       ThumbnailJob::forAlbum(appFolder, project.settings, project.fields, project.list);
   const std::atomic<bool> cancel{false};
   // One line, rewritten in place; calls never overlap (ThumbnailProgress).
+  bool wholeShown = false;
   const ThumbnailReport report = job.run(
-      [&](int done, int total) {
+      [&](int done, int total, double underWay) {
         if (total == 0) return;
+        // A clip under way adds how far the run has come in all; once no clip is under way,
+        // spaces blank that out on the line rewritten in place.
+        QString whole;
+        if (underWay > 0)
+          whole = QStringLiteral(" (%1%)").arg(int(100 * (done + underWay) / total), 3);
+        else if (wholeShown)
+          whole = QStringLiteral("       ");
+        wholeShown = underWay > 0;
         const QString line =
-            QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total);
+            QStringLiteral("\rサムネイルを作成しています %1/%2").arg(done).arg(total) + whole;
         showProgress(line.toLocal8Bit());
       },
       cancel);

@@ -28,6 +28,10 @@ Status runFfmpeg(const FfmpegRun& run, const QString& path) {
   if (program.isEmpty())
     return Status::Error(StatusKind::NotFound, path,
                          QStringLiteral("動画の変換に必要なffmpegが見つかりません"));
+  // A run cancelled before it starts starts nothing: a short clip would be done before the
+  // first look at the flag.
+  if (run.cancel && run.cancel->load())
+    return Status::Error(StatusKind::Cancelled, path, QStringLiteral("中止しました"));
   QProcess process;
   process.setProgram(program);
   process.setArguments(QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generate/captions.h"
+#include "generate/clip_lengths.h"
 #include "generate/generate_log.h"
 #include "generate/image_page.h"
 #include "generate/index_page.h"
@@ -235,7 +236,9 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
     std::thread listBuilder([&] {
       PageContext own{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       context.values};
-      listPage = listPageBytes(own, settings.rowWidth(), list);
+      ListPageEntries entries(list);
+      entries.clipSeconds = clipLengths(outputFolder, entries.entries);
+      listPage = listPageBytes(own, settings.rowWidth(), entries);
     });
     writeImagePages(context, rows, outputFolder, report);
     listBuilder.join();

@@ -1,6 +1,8 @@
 #include "generate/list_page.h"
 
+#include "clips/clip_facts.h"
 #include "generate/attribute_text.h"
+#include "generate/clip_lengths.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
@@ -23,6 +25,20 @@ const QString kName = QStringLiteral("NAMENAME");
 const QString kRowCells = QStringLiteral("ROWCELLS");
 // The entry's comment as an alt text, as on the image page.
 const QString kCommentAsText = QStringLiteral("ALTALT");
+// Over a clip's thumbnail: that it plays, and how long.
+const QString kClipMark = QStringLiteral("CLIPMARK");
+
+// The play mark (U+25B6) as a character reference: code page 932 cannot hold it.
+QString clipMark(const QString& fileName, const QHash<QString, double>& seconds) {
+  const auto length = seconds.constFind(fileName);
+  if (length == seconds.cend())
+    return QStringLiteral(
+        "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画\">&#9654;</span>");
+  const QString text = clipDurationText(*length);
+  return QStringLiteral(
+             "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 %1\">&#9654; %1</span>")
+      .arg(text);
+}
 
 }  // namespace
 
@@ -59,6 +75,11 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
   // place is held until then.
   const qsizetype altsPerCell = imageCell.count(kCommentAsText);
   replaceToken(imageCell, kCommentAsText, heldPlace());
+  // A picture's cell holds no mark: made once, so that a long list of pictures pays nothing for
+  // the token; a clip's cell gets its mark in place of the token.
+  const bool marksClips = imageCell.contains(kClipMark);
+  const QString clipCell = imageCell;
+  if (marksClips) replaceToken(imageCell, kClipMark, QString());
   QStringList alts;
   const QString totalPages = QString::number(list.pageCount);
   // The rows go straight into the page, which is sized once for them: a list of 100,000 entries
@@ -82,6 +103,10 @@ ListPageText buildListPage(PageContext& context, int rowWidth, const ListPageEnt
         continue;
       }
       QString cell = imageCell;
+      if (marksClips && isClipFilePart(fileName)) {
+        cell = clipCell;
+        replaceToken(cell, kClipMark, clipMark(fileName, list.clipSeconds));
+      }
       replaceToken(cell, kThumbnail, nameValue(thumbnailFileName(fileName)));
       if (altsPerCell > 0) {
         const QString alt = verbatimValue(attributeText(GetComment(entries[rowStart + j])));
@@ -116,10 +141,13 @@ Status MakeList(const QString& appFolder, const Settings& settings, const FormFi
                 const ListPageEntries& list) {
   PageContext context{TemplateSet(templateFolderPath(appFolder, settings.TemplatePath)),
                       PageValues::from(settings, fields)};
-  ListPageBytes page = listPageBytes(context, settings.rowWidth(), list);
+  const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
+  ListPageEntries withLengths = list;
+  withLengths.clipSeconds = clipLengths(outputFolder, list.entries);
+  ListPageBytes page = listPageBytes(context, settings.rowWidth(), withLengths);
   if (!page.error.ok) return page.error;
-  return writePageBytes(outputFolderPath(appFolder, fields.outputFolder),
-                        context.values.header + kListPageSuffix, std::move(page.bytes));
+  return writePageBytes(outputFolder, context.values.header + kListPageSuffix,
+                        std::move(page.bytes));
 }
 
 }  // namespace album

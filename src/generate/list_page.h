@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,6 +23,9 @@ struct PageContext;
 struct ListPageEntries {
   QStringList entries;
   int pageCount = 0;
+  // The clips' lengths in seconds by file part (clipLengths), read before the page is built; a
+  // clip missing here is marked as a clip without a length.
+  QHash<QString, double> clipSeconds;
 
   ListPageEntries(QStringList listEntries, int pages)
       : entries(std::move(listEntries)), pageCount(pages) {}
@@ -41,7 +45,10 @@ struct ListPageEntries {
 // cells a full row has (an additive token: pieces without it give the page they always gave);
 // it is filled before the names go in, so a name holding it stays as it is. In the image cell
 // "ALTALT" is the entry's comment as the plain text of an attribute, put in after every other
-// replacement of the page, so that no token written in a comment is replaced.
+// replacement of the page, so that no token written in a comment is replaced. In the image cell
+// "CLIPMARK" is, for a clip, a play mark with the clip's length ("0:07") to lay over its
+// thumbnail, and nothing for a picture; it is filled before the names go in, as ROWCELLS. MakeList
+// reads the lengths of the clips among the entries itself (clipLengths).
 Status MakeList(const QString& appFolder, const Settings& settings, const FormFields& fields,
                 const ListPageEntries& list);
 

@@ -28,7 +28,7 @@ Status writeThumbnails(const QImage& poster, const ClipTargets& targets, int sid
 }  // namespace
 
 Status makeClipFiles(const ClipTargets& targets, int thumbnailSide,
-                     const std::atomic<bool>& cancel) {
+                     const std::atomic<bool>& cancel, const ClipProgress& progress) {
   const std::optional<ClipFacts> facts = readClipFacts(targets.clip);
   if (!facts)
     return Status::Error(StatusKind::BadData, targets.clip,
@@ -50,7 +50,7 @@ Status makeClipFiles(const ClipTargets& targets, int thumbnailSide,
     if (!written.ok) return written;
   }
   if (!targets.web.isEmpty())
-    return writeClipWebCopy(targets.clip, *facts, targets.web, &cancel, {});
+    return writeClipWebCopy(targets.clip, *facts, targets.web, &cancel, progress);
   return Status::Ok();
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 
+#include "clips/ffmpeg_run.h"
 #include "platform/status.h"
 
 namespace album {
@@ -21,8 +22,9 @@ struct ClipTargets {
 };
 
 // Makes each target, every file replaced atomically. The cancel flag ends a web copy under way
-// (nothing of it is left) and then returns Cancelled.
+// (nothing of it is left) and then returns Cancelled. progress (may be empty) is told how much of
+// the web copy is done, from the calling thread.
 Status makeClipFiles(const ClipTargets& targets, int thumbnailSide,
-                     const std::atomic<bool>& cancel);
+                     const std::atomic<bool>& cancel, const ClipProgress& progress);
 
 }  // namespace album

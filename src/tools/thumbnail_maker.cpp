@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
@@ -70,8 +71,10 @@ TargetState targetState(const QString& target, const QFileInfo& picture,
 
 // The files of one picture from one decode: at the screen copies' size when they are made, else
 // at the thumbnail's. The small thumbnail is the thumbnail scaled down by half.
-Status makePictureFiles(const Task& task, int thumbnailSide, const std::atomic<bool>& cancel) {
-  if (!task.clip.clip.isEmpty()) return makeClipFiles(task.clip, thumbnailSide, cancel);
+Status makePictureFiles(const Task& task, int thumbnailSide, const std::atomic<bool>& cancel,
+                        const ClipProgress& clipProgress) {
+  if (!task.clip.clip.isEmpty())
+    return makeClipFiles(task.clip, thumbnailSide, cancel, clipProgress);
   Status error;
   std::optional<QImage> thumbnail;
   if (task.screens.isEmpty()) {
@@ -307,19 +310,38 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
   }
 
   const int total = int(tasks.size());
-  if (progress) progress(0, total);
+  if (progress) progress(0, total, 0);
   if (total > 0) {
     std::atomic<int> next{0};
-    QMutex mutex;  // guards report.made, failures, done and the progress calls
+    QMutex mutex;  // guards report.made, failures, done, the parts under way and the progress calls
     int done = 0;
+    // How far each clip under way has come, and their sum, for the calls in between.
+    QHash<int, double> parts;
+    double underWay = 0;
+    const auto partDone = [&](int k, double part) {
+      QMutexLocker lock(&mutex);
+      double& was = parts[k];
+      underWay += part - was;
+      was = part;
+      if (progress) progress(done, total, std::max(0.0, underWay));
+    };
     auto worker = [&] {
       for (;;) {
         if (cancel.load()) return;
         const int k = next.fetch_add(1);
         if (k >= total) return;
         const Task& task = tasks[k];
-        const Status status = makePictureFiles(task, report.side, cancel);
+        ClipProgress clipProgress;
+        if (progress && !task.clip.clip.isEmpty())
+          clipProgress = [&partDone, k](double part) { partDone(k, part); };
+        const Status status = makePictureFiles(task, report.side, cancel, clipProgress);
         QMutexLocker lock(&mutex);
+        if (const auto part = parts.constFind(k); part != parts.cend()) {
+          underWay -= *part;
+          parts.erase(part);
+          // What is left of the sums' rounding once no clip is under way.
+          if (parts.isEmpty()) underWay = 0;
+        }
         // A clip's web copy ended by the cancel left nothing: it counts as not started.
         if (status.kind == StatusKind::Cancelled) continue;
         if (status.ok) {
@@ -329,7 +351,7 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
         } else
           failures.append({task.order, {task.name, status.reason, status.kind}});
         ++done;
-        if (progress) progress(done, total);
+        if (progress) progress(done, total, std::max(0.0, underWay));
       }
     };
     const int wanted = threads > 0 ? threads : QThread::idealThreadCount();

@@ -50,10 +50,13 @@ struct ThumbnailReport {
 };
 
 // Called with the number of thumbnails finished (made or failed) and the number to make:
-// once with done 0 before the first, then once per thumbnail with done rising by one. Calls
-// never overlap, but come from the worker that finished the thumbnail, not from the thread
-// that called run(): a window must hand them to its own thread (a queued signal).
-using ThumbnailProgress = std::function<void(int done, int total)>;
+// once with done 0 before the first, then once per thumbnail with done rising by one. A clip,
+// whose web copy takes a while, also tells how far it has come in between, in calls with done
+// unchanged: underWay is the part of the items under way already done, counted in items (a
+// clip half copied adds 0.5), so that done + underWay of total is what the run has done. While
+// no clip is under way (always, in an album of pictures) underWay is 0. Calls never overlap, but come from the worker that finished the thumbnail, not from the
+// thread that called run(): a window must hand them to its own thread (a queued signal).
+using ThumbnailProgress = std::function<void(int done, int total, double underWay)>;
 
 class ThumbnailJob {
  public:

@@ -11,6 +11,7 @@
 #include "clips/clip_facts.h"
 #include "clips/clip_web_copy.h"
 #include "generate/image_page.h"
+#include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/generate_fixture.h"
 #include "platform/path_names.h"
@@ -18,6 +19,7 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_probe.h"
 #include "settings/template_folder.h"
+#include "support/fake_prompt.h"
 #include "support/sample_clips.h"
 #include "support/temp_folder.h"
 #include "tools/thumbnail_maker.h"
@@ -139,8 +141,29 @@ TEST_F(ClipFiles, ThumbnailRunMakesPosterThumbnailsAndWebCopy_RerunMakesNothing)
   fillAlbum(album);
   const std::atomic<bool> cancel{false};
   const ThumbnailJob job(album.file("html"), {}, names());
-  const ThumbnailReport first = job.run({}, cancel, 2);
+  // The web copies tell how far they have come between the calls that count finished clips,
+  // and what the run has done in all never goes back.
+  const int total = int(std::size(kCases));
+  QList<int> counted;
+  int between = 0;
+  double reached = 0;
+  const ThumbnailReport first = job.run(
+      [&](int done, int all, double underWay) {
+        EXPECT_EQ(all, total);
+        EXPECT_GE(underWay, 0);
+        EXPECT_LE(done + underWay, all + 1e-9);
+        EXPECT_GE(done + underWay, reached - 1e-9) << done << " + " << underWay;
+        reached = done + underWay;
+        if (counted.isEmpty() || counted.last() != done)
+          counted << done;
+        else
+          ++between;
+      },
+      cancel, 2);
   ASSERT_TRUE(first.complete()) << first.lines().join(u'\n').toStdString();
+  EXPECT_EQ(counted.size(), total + 1);
+  EXPECT_EQ(counted.last(), total);
+  EXPECT_GE(between, total);
   EXPECT_EQ(first.made, int(std::size(kCases)));
   EXPECT_EQ(first.clipsMade, int(std::size(kCases)));
 
@@ -259,6 +282,31 @@ TEST_F(ClipFiles, ClipPage_PlaysItOrShowsItsPoster) {
         MakeImage(context, "p.jpg", "VID_small.mp4", "VID_portrait.MOV", 1, 3, f.output(), {}).ok);
     EXPECT_EQ(f.page("VID_portrait.html"), c.expected);
   }
+}
+
+// The list marks each clip with its length as its container tells it, whether the run writes the
+// list page or the preview's refresh does, and a picture with nothing.
+TEST_F(ClipFiles, ListPage_MarksClipsWithTheirLength) {
+  GenerateFixture f;
+  f.templ("temp-image.html", "");
+  f.templ("temp-index.html", "");
+  f.listPieces("", "(", "{CLIPMARK}", ")", "[S]", "");
+  f.settings.ThumbnailCount = 3;
+  f.temp.makeFolder("images");
+  const char* clips[] = {"VID_small.mp4", "IMG_hevc.MOV"};
+  for (const char* name : clips)
+    ASSERT_TRUE(QFile::copy(made(name), f.temp.file(QStringLiteral("images/") + name)));
+  f.entries({"VID_small.mp4", "p.jpg", "IMG_hevc.MOV"});
+  const QString mark =
+      "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 0:01\">&#9654; 0:01</span>";
+  const QString expected = "({" + mark + "}{}{" + mark + "})";
+  FakePrompt prompt{true};
+  ScriptedClock clock({"10:00:00", "10:00:01"});
+  runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt, clock, nullptr, "t");
+  EXPECT_EQ(f.page("hd-list.html"), expected);
+  ASSERT_TRUE(QFile::remove(f.output() + "/hd-list.html"));
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"), expected);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST(MakeList, WholePagesByteForByte) {
       {"a name holding a cell token meets the later replacements of its row", 2,
        {"PGPGPG.jpg", "b.jpg"},
        "({1.jpg.jpg|1|2|1|2.jpg|hd}{b.jpg.jpg|b|2|2|b.jpg|hd})"},
+      {"clips in cells without the play mark", 2, {"VID.mp4", "CLIPMARK.MOV"},
+       "({VID.mp4.mp4|VID|2|1|VID.mp4|hd}{CLIPMARK.MOV.MOV|CLIPMARK|2|2|CLIPMARK.MOV|hd})"},
       {"empty list", 2, {}, ""},
   };
   for (const ListCase& c : cases) {
@@ -104,6 +106,34 @@ TEST(MakeList, WholePagesByteForByte) {
     EXPECT_EQ(f.page("hd-list.html"), expected) << c.name;
     EXPECT_EQ(f.pageBytes("hd-list.html"), encodeCp932(expected).bytes) << c.name;
   }
+}
+
+// A clip's cell gets the play mark with the length the run read, a picture's nothing; the mark
+// goes in before the names, so a name holding the token stays as it is.
+TEST(MakeList, ClipMarkOverClipsOnly) {
+  GenerateFixture f;
+  f.listPieces("<HEAD CLIPMARK>", "(", "{CLIPMARK|NAMENAME}", ")", "[S CLIPMARK]", "<FOOT>\r\n");
+  f.entries({"a.jpg", "VID.mp4", kSep, "CLIPMARK.MOV", "long.3gp", kSep, kSpacer, "b.m4v"});
+  PageContext context{TemplateSet(templateFolderPath(f.appFolder(), f.settings.TemplatePath)),
+                      PageValues::from(f.settings, f.fields)};
+  ListPageEntries entries(f.list);
+  entries.clipSeconds = {{"VID.mp4", 67.4}, {"long.3gp", 3723.6}};
+  const ListPageText page = buildListPage(context, f.settings.rowWidth(), entries);
+  ASSERT_TRUE(page.error.ok);
+  const QString unknown =
+      "<span class=\"clip-mark\" role=\"img\" aria-label=\"動画\">&#9654;</span>";
+  EXPECT_EQ(page.text,
+            "<HEAD CLIPMARK>({|a.jpg}"
+            "{<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 1:07\">&#9654; 1:07</span>|"
+            "VID.mp4})({" + unknown + "|CLIPMARK.MOV}"
+            "{<span class=\"clip-mark\" role=\"img\" aria-label=\"動画 1:02:04\">&#9654; "
+            "1:02:04</span>|long.3gp})([S CLIPMARK]{" + unknown + "|b.m4v})<FOOT>\r\n");
+  // MakeList reads the lengths itself: with no clip in the images folder, none is known.
+  ASSERT_TRUE(MakeList(f.appFolder(), f.settings, f.fields, f.list).ok);
+  EXPECT_EQ(f.page("hd-list.html"), "<HEAD CLIPMARK>({|a.jpg}{" + unknown + "|VID.mp4})({" +
+                                        unknown + "|CLIPMARK.MOV}{" + unknown +
+                                        "|long.3gp})([S CLIPMARK]{" + unknown +
+                                        "|b.m4v})<FOOT>\r\n");
 }
 
 TEST(MakeList, PageWideTokensRunLastOverEveryPiece) {

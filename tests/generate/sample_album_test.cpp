@@ -55,7 +55,7 @@ TEST(DefaultTemplate, EachFileUsesTheTokensOfItsPageAndDeclaresItsCharset) {
         "<meta charset=\"Shift_JIS\">"}},
       {"temp-listparts2.html",
        {"../thumbnails/THTHTH1", "IMIMIM1.html", "id=\"PGPGPG\"", "id=\"PGPGPG/TOTALPAGES\"",
-        "TOTALPAGES"}},
+        "TOTALPAGES", "</noscript>CLIPMARK</a>"}},
       {"temp-listparts1.html", {}},
       {"temp-listparts3.html", {}},
       {"temp-listspacer.html", {}},

@@ -357,7 +357,7 @@ TEST(ThumbnailMaker, FolderChecks_StopBeforeAnythingIsMade) {
     int progressCalls = 0;
     const ThumbnailReport report = ThumbnailJob(c.setup == EmptyOutput ? QString() : album.output(),
                                                 {}, {"a.jpg", "a.jpg.jpg"})
-                                       .run([&](int, int) { ++progressCalls; }, cancel);
+                                       .run([&](int, int, double) { ++progressCalls; }, cancel);
     EXPECT_FALSE(report.stopped.isEmpty());
     if (!c.message.isEmpty()) {
       EXPECT_EQ(report.stopped, c.message);
@@ -587,8 +587,9 @@ TEST(ThumbnailMaker, Progress_CountsUpOneByOneWithoutOverlap) {
   const std::atomic<bool> cancel{false};
   const ThumbnailReport report = ThumbnailJob(album.output(), {}, names)
                                      .run(
-                                         [&](int done, int total) {
+                                         [&](int done, int total, double underWay) {
                                            if (inside.exchange(true)) overlapped = true;
+                                           EXPECT_EQ(underWay, 0);
                                            calls.append({done, total});
                                            inside = false;
                                          },
@@ -611,7 +612,7 @@ TEST(ThumbnailMaker, CancelHalfway_MadeOnesWholeNoPartialFiles) {
     std::atomic<bool> cancel{false};
     const ThumbnailReport report = ThumbnailJob(album.output(), {}, names)
                                        .run(
-                                           [&](int done, int) {
+                                           [&](int done, int, double) {
                                              if (done == 2) cancel = true;
                                            },
                                            cancel, threads);
