@@ -146,6 +146,24 @@ CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name) {
   return copy;
 }
 
+bool blocksTellTooMuch(QByteArrayView exif, QByteArrayView xmp) {
+  if (!xmp.isEmpty()) return true;
+  if (exif.isEmpty()) return false;
+  setUpExiv2();
+  try {
+    Exiv2::ExifData data;
+    Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(exif.data()),
+                              uint32_t(exif.size()));
+    if (data.empty()) return true;  // nothing made out of a block that is there
+    for (const Exiv2::Exifdatum& datum : data)
+      if (tellsTooMuch(datum)) return true;
+    return false;
+  } catch (const std::exception& e) {
+    qCDebug(lcPlatform) << "EXIF block not parsed:" << e.what();
+    return true;
+  }
+}
+
 CleanCopy cleanCopyOfFile(const QString& path) {
   Status error;
   const std::optional<QByteArray> bytes = readFileBytes(path, &error);
