@@ -24,12 +24,29 @@ struct Placed {
   bool clip = false;
 };
 
-inline const QStringList& privateTags() {
+inline const QStringList& placedTags() {
   static const QStringList tags = {
       u"-GPSLatitude=35.6586"_qs,   u"-GPSLatitudeRef=N"_qs, u"-GPSLongitude=139.7454"_qs,
       u"-GPSLongitudeRef=E"_qs,     u"-SerialNumber=SN-0042"_qs, u"-OwnerName=Fern Owner"_qs,
       u"-Model=Fern Phone"_qs, u"-DateTimeOriginal=2024:05:03 14:22:10"_qs};
   return tags;
+}
+
+// The tags exiftool finds in the file that tell where, who or with which camera ("GPS:GPSLatitude",
+// "UserData:GPSCoordinates", "Keys:Make", "ExifIFD:SerialNumber" …); empty for a file that tells
+// nothing. A file exiftool cannot read at all is named by "unread".
+inline QStringList privateTags(const QString& path) {
+  const QJsonObject tags = exiftool::read(path);
+  if (tags.isEmpty()) return {u"unread"_qs};
+  QStringList found;
+  for (auto it = tags.begin(); it != tags.end(); ++it) {
+    const QString name = it.key().section(u':', -1);
+    for (const char* word : {"GPS", "Location", "Serial", "Owner"})
+      if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) found << it.key();
+    for (const char* tag : {"Make", "Model", "Artist", "CameraIdentifier"})
+      if (name == QLatin1String(tag)) found << it.key();
+  }
+  return found;
 }
 
 // Whether every tool the files need is here (vips, exiftool, ffmpeg).
@@ -50,9 +67,9 @@ inline QList<Placed> write(const QString& folder) {
   plainFile.close();
   // The camera and the date without a place: what the pages show, never a place.
   const QString cameraJpeg = folder + u"/.camera.jpg"_qs;
-  if (!QFile::copy(jpeg, placedJpeg) || !exiftool::write(placedJpeg, privateTags()) ||
+  if (!QFile::copy(jpeg, placedJpeg) || !exiftool::write(placedJpeg, placedTags()) ||
       !QFile::copy(jpeg, cameraJpeg) ||
-      !exiftool::write(cameraJpeg, privateTags().mid(privateTags().size() - 2)))
+      !exiftool::write(cameraJpeg, placedTags().mid(placedTags().size() - 2)))
     return {};
   const auto heif = [&](const QString& name, const QString& source) {
     return phone_pictures::vipsCopy(source, folder + u'/' + name);
