@@ -33,15 +33,15 @@ inline const QStringList& placedTags() {
 }
 
 // The tags exiftool finds in the file that tell where, who or with which camera ("GPS:GPSLatitude",
-// "UserData:GPSCoordinates", "Keys:Make", "ExifIFD:SerialNumber" …); empty for a file that tells
-// nothing. A file exiftool cannot read at all is named by "unread".
+// "UserData:GPSCoordinates", "XMP-photoshop:City", "Keys:Make", "ExifIFD:SerialNumber" …); empty
+// for a file that tells nothing. A file exiftool cannot read at all is named by "unread".
 inline QStringList privateTags(const QString& path) {
   const QJsonObject tags = exiftool::read(path);
   if (tags.isEmpty()) return {u"unread"_qs};
   QStringList found;
   for (auto it = tags.begin(); it != tags.end(); ++it) {
     const QString name = it.key().section(u':', -1);
-    for (const char* word : {"GPS", "Location", "Serial", "Owner"})
+    for (const char* word : {"GPS", "Location", "City", "Country", "Serial", "Owner"})
       if (name.contains(QLatin1String(word), Qt::CaseInsensitive)) found << it.key();
     for (const char* tag : {"Make", "Model", "Artist", "CameraIdentifier"})
       if (name == QLatin1String(tag)) found << it.key();
