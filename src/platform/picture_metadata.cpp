@@ -113,9 +113,12 @@ PictureMetadata readPictureMetadata(const QString& path) {
 }
 
 PictureMetadata parsePictureMetadata(QByteArrayView bytes) {
+  // exiv2 mends some TIFF offsets in the very bytes it reads, though it takes them as const:
+  // it reads a copy of its own.
+  const QByteArray own = bytes.toByteArray();
   return readWith(QStringLiteral("(memory)"), [&] {
-    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
-                                     long(bytes.size()));
+    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(own.constData()),
+                                     long(own.size()));
   });
 }
 
@@ -126,8 +129,9 @@ PictureMetadata parseMetadataBlocks(QByteArrayView exifBlock, QByteArrayView xmp
   QString reason;
   try {
     if (!exifBlock.isEmpty()) {
-      Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(exifBlock.data()),
-                                uint32_t(exifBlock.size()));
+      QByteArray own = exifBlock.toByteArray();  // as above, exiv2 writes into what it reads
+      Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(own.data()),
+                                uint32_t(own.size()));
       // decode() says nothing of a block it could not make out; its header decides then.
       if (exif.empty() && !exifBlock.startsWith(QByteArrayView("II*\0", 4)) &&
           !exifBlock.startsWith(QByteArrayView("MM\0*", 4)))
