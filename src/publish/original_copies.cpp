@@ -97,7 +97,13 @@ std::optional<QString> cleanedSource(const PublishFile& file, const QString& cac
   bool cleaned = false;
   Status made = writeCleanCopy(file.local, copy, &cleaned);
   const QString written = cleaned ? copy : copy + kAsItIs;
-  if (made.ok && !cleaned) made = writeFileAtomic(written, QByteArray());
+  if (made.ok && !cleaned) {
+    const Status marked = writeFileAtomic(written, QByteArray());
+    if (!marked.ok)
+      made = Status::Error(marked.kind, written,
+                           QStringLiteral("位置情報などを除いたコピーを保存できません: ") +
+                               marked.message());
+  }
   QFile stamped(written);
   if (made.ok && cleaned &&
       !(stamped.open(QIODevice::ReadWrite) &&
