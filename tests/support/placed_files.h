@@ -1,7 +1,7 @@
 // A phone's camera folder in small, made at test time: HEIC, AVIF, MOV and MP4, each with the
 // place it was taken in the form a phone or an editor writes it, and each without one. HEIC and
 // AVIF by vips from a JPEG whose GPS, serial number, owner and camera exiftool wrote (vips keeps
-// the EXIF block), or by libheif with exiftool's XMP added; clips by ffmpeg with the location in
+// the EXIF block), or with exiftool's XMP added; clips by ffmpeg with the location in
 // the QuickTime user data (`©xyz`), the QuickTime key (`com.apple.quicktime.location.ISO6709`)
 // or MP4's `loci`.
 #pragma once
@@ -74,13 +74,11 @@ inline QList<Placed> write(const QString& folder) {
   const auto heif = [&](const QString& name, const QString& source) {
     return phone_pictures::vipsCopy(source, folder + u'/' + name);
   };
-  // A HEIC made by libheif, with an XMP city added by exiftool.
+  // A HEIC without EXIF's place, with an XMP city added by exiftool. (Made by vips, in a process
+  // of its own: the HEVC encoder leaves a block behind that the leak check would name.)
   const QString xmpHeic = folder + u"/city.heic"_qs;
-  QFile xmpFile(xmpHeic);
-  const QByteArray bare = phone_pictures::heifBytes(exif_jpeg::quadrants(64, 48));
-  if (bare.isEmpty() || !xmpFile.open(QIODevice::WriteOnly) || !xmpFile.write(bare)) return {};
-  xmpFile.close();
-  if (!exiftool::write(xmpHeic, {u"-XMP-photoshop:City=Kyoto"_qs})) return {};
+  if (!heif(u"city.heic"_qs, jpeg) || !exiftool::write(xmpHeic, {u"-XMP-photoshop:City=Kyoto"_qs}))
+    return {};
 
   const auto clip = [&](const QString& name, const QStringList& tags) {
     const QString path = folder + u'/' + name;
