@@ -1,7 +1,9 @@
 // What reading a picture's metadata through exiv2 costs against the EXIF reader the program had
 // before (bench/old_exif_reader.*, JPEG's first EXIF block only), over the same files in the
 // same run: camera-like JPEGs (EXIF with GPS and a thumbnail, a colour profile) written once by
-// exiftool, copied to N files. The rounds interleave and the best of each is kept.
+// exiftool, copied to N files. The rounds interleave and the best of each is kept. Beside them the
+// one reader of every kind (imagelist/entry_metadata.h), which tells a file's kind by its first
+// bytes before it hands a JPEG to exiv2: what that costs a JPEG.
 //
 //   metadata_bench [--count N] [--repeat N]
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <limits>
 
+#include "imagelist/entry_metadata.h"
 #include "old_exif_reader.h"
 #include "platform/picture_metadata.h"
 
@@ -69,8 +72,8 @@ int main(int argc, char** argv) {
     files << dir.filePath(QStringLiteral("p%1.jpg").arg(i));
     QFile::copy(first, files.last());
   }
-  double oldBest = std::numeric_limits<double>::max(), newBest = oldBest;
-  int oldPlaces = 0, newPlaces = 0;
+  double oldBest = std::numeric_limits<double>::max(), newBest = oldBest, anyBest = oldBest;
+  int oldPlaces = 0, newPlaces = 0, anyPlaces = 0;
   for (int round = 0; round < 3; ++round) {
     oldBest = std::min(oldBest, bestPass(files, repeat, &oldPlaces, [](const QString& f) {
                          return album::old::readExifFacts(f).hasPlace;
@@ -78,12 +81,18 @@ int main(int argc, char** argv) {
     newBest = std::min(newBest, bestPass(files, repeat, &newPlaces, [](const QString& f) {
                          return album::readPictureMetadata(f).hasPlace();
                        }));
+    anyBest = std::min(anyBest, bestPass(files, repeat, &anyPlaces, [](const QString& f) {
+                         return album::placeFactsOf(f).any();
+                       }));
   }
   std::printf("metadata of %d JPEGs (EXIF with GPS and a thumbnail), best of %d passes x 3 rounds\n",
               count, repeat);
   std::printf("  old EXIF reader   %8.1f us a file (%d with a place)\n", oldBest, oldPlaces);
   std::printf("  exiv2             %8.1f us a file (%d with a place)\n", newBest, newPlaces);
+  std::printf("  every kind's reader %6.1f us a file (%d with a place)\n", anyBest, anyPlaces);
   std::printf("  exiv2 / old       %8.2f   (+%.1f us a file)\n", newBest / oldBest,
               newBest - oldBest);
+  std::printf("  every kind / exiv2 %7.2f   (+%.1f us a file)\n", anyBest / newBest,
+              anyBest - newBest);
   return 0;
 }

@@ -50,14 +50,15 @@ bool isTakenVideoCodec(AVCodecID id) {
 
 // A place in the container's metadata: "location" (and its language forms, "location-eng"), the
 // QuickTime key "com.apple.quicktime.location.ISO6709", or the user data's "©xyz" as
-// libavformat names it.
-bool namesPlace(const AVDictionary* metadata) {
+// libavformat names it. Each key once, in the order met.
+void collectPlaces(const AVDictionary* metadata, QStringList* keys) {
   const AVDictionaryEntry* entry = nullptr;
   while ((entry = av_dict_get(metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
     const QByteArray key = QByteArray(entry->key).toLower();
-    if (key.startsWith("location") || key.contains("location.iso6709")) return true;
+    if ((key.startsWith("location") || key.contains("location.iso6709")) && entry->value &&
+        *entry->value && !keys->contains(QLatin1String(entry->key)))
+      keys->append(QString::fromUtf8(entry->key));
   }
-  return false;
 }
 
 struct FormatContext {
@@ -120,7 +121,9 @@ std::optional<ClipFacts> readFacts(QIODevice& device) {
   if (audio >= 0)
     facts.audioCodec = avcodec_get_name(f.context->streams[audio]->codecpar->codec_id);
   if (f.context->duration > 0) facts.seconds = double(f.context->duration) / AV_TIME_BASE;
-  facts.hasPlace = namesPlace(f.context->metadata) || namesPlace(stream->metadata);
+  collectPlaces(f.context->metadata, &facts.placeKeys);
+  collectPlaces(stream->metadata, &facts.placeKeys);
+  facts.hasPlace = !facts.placeKeys.isEmpty();
   return facts;
 }
 

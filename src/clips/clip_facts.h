@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -22,6 +23,7 @@ struct ClipFacts {
   QByteArray audioCodec;     // "aac", "opus" …; empty without sound
   bool plain420 = false;     // 8-bit 4:2:0 frames, the only ones every browser decodes
   bool hasPlace = false;     // the container names where it was taken (a location atom)
+  QStringList placeKeys;     // the keys that name it, as libavformat names them ("location" …)
 
   // Whether a browser plays the clip as it is, once in MP4 with its index at the front.
   bool playsInBrowsers() const;

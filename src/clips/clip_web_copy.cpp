@@ -1,15 +1,8 @@
 #include "clips/clip_web_copy.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
-
-#include "platform/file_system.h"
-#include "platform/temporary_file.h"
 
 namespace album {
 
@@ -71,27 +64,12 @@ QSize clipWebSize(const ClipFacts& facts) {
 
 Status writeClipWebCopy(const QString& clip, const ClipFacts& facts, const QString& target,
                         const std::atomic<bool>* cancel, const ClipProgress& progress) {
-  QByteArray tmp = temporaryTemplate(QFile::encodeName(target));
-  Status error;
-  // The descriptor holds the file's lock while the program writes it, so that another run's
-  // clean-up knows it is in use.
-  const int fd = createTemporaryFile(target, tmp, &error);
-  if (fd < 0) return error;
-  // The copy is published: readable as every file the program writes, not mkstemp's 0600.
-  ::fchmod(fd, newFileMode());
-  const QString tmpPath = QFile::decodeName(tmp);
   FfmpegRun run;
-  run.arguments = QStringList{QStringLiteral("-i"), clip} + webCopyArguments(facts) +
-                  QStringList{QStringLiteral("-y"), tmpPath};
+  run.arguments = QStringList{QStringLiteral("-i"), clip} + webCopyArguments(facts);
   run.seconds = facts.seconds;
   run.cancel = cancel;
   run.progress = progress;
-  Status status = runFfmpeg(run, clip);
-  if (status.ok && ::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0)
-    status = systemFailure(target, errno);
-  if (!status.ok) ::unlink(tmp.constData());
-  ::close(fd);
-  return status;
+  return runFfmpegInto(run, clip, target);
 }
 
 }  // namespace album

@@ -1,10 +1,16 @@
 #include "clips/ffmpeg_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 
 #include "clips/clips_log.h"
+#include "platform/file_system.h"
+#include "platform/temporary_file.h"
 
 namespace album {
 
@@ -70,6 +76,24 @@ Status runFfmpeg(const FfmpegRun& run, const QString& path) {
   return Status::Error(StatusKind::BadData, path,
                        QStringLiteral("動画を変換できません (%1)")
                            .arg(last.isEmpty() ? QStringLiteral("ffmpegが異常終了しました") : last));
+}
+
+Status runFfmpegInto(FfmpegRun run, const QString& path, const QString& target) {
+  QByteArray tmp = temporaryTemplate(QFile::encodeName(target));
+  Status error;
+  // The descriptor holds the file's lock while the program writes it, so that another run's
+  // clean-up knows it is in use.
+  const int fd = createTemporaryFile(target, tmp, &error);
+  if (fd < 0) return error;
+  // The output is published: readable as every file the program writes, not mkstemp's 0600.
+  ::fchmod(fd, newFileMode());
+  run.arguments << QStringLiteral("-y") << QFile::decodeName(tmp);
+  Status status = runFfmpeg(run, path);
+  if (status.ok && ::rename(tmp.constData(), QFile::encodeName(target).constData()) != 0)
+    status = systemFailure(target, errno);
+  if (!status.ok) ::unlink(tmp.constData());
+  ::close(fd);
+  return status;
 }
 
 }  // namespace album

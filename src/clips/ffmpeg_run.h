@@ -27,6 +27,11 @@ struct FfmpegRun {
 // with the program's last error line otherwise. `path` names the clip in the failure.
 Status runFfmpeg(const FfmpegRun& run, const QString& path);
 
+// Runs the program with `target` as its output, replacing it atomically: the output is written
+// to a temporary file beside it (readable as every file the program writes) and renamed in place
+// once whole, so a cancel, a failure or a kill leaves the old file (or none).
+Status runFfmpegInto(FfmpegRun run, const QString& path, const QString& target);
+
 // The ffmpeg program on PATH, or empty.
 QString ffmpegProgram();
 

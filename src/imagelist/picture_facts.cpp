@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "formats/heif_brands.h"
+#include "imagelist/entry_metadata.h"
 #include "imagelist/picture_probe.h"
 #include "platform/path_names.h"
 
@@ -63,7 +64,7 @@ PictureFacts readPictureFacts(const QString& path) {
   PictureFacts facts;
   HeaderPictureProbe probe;
   facts.upright = probe.size(path);
-  if (facts.upright) facts.metadata = readPictureMetadata(path);
+  if (facts.upright) facts.metadata = entryMetadataOf(path);
   return facts;
 }
 

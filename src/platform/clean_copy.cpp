@@ -56,8 +56,9 @@ QByteArray withoutPngText(QByteArrayView png) {
 // Whether what exiv2 reads of a copy still tells too much: the check that a format whose writer
 // keeps a block (a TIFF's XMP tag) never lets it out.
 bool stillTells(const QByteArray& bytes) {
+  const QByteArray own(bytes.constData(), bytes.size());  // exiv2 writes into what it reads
   Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-      reinterpret_cast<const Exiv2::byte*>(bytes.constData()), long(bytes.size()));
+      reinterpret_cast<const Exiv2::byte*>(own.constData()), long(own.size()));
   image->readMetadata();
   if (!image->iptcData().empty() || !image->xmpData().empty()) return true;
   for (const Exiv2::Exifdatum& datum : image->exifData())
@@ -109,9 +110,13 @@ QByteArray scrubbed(Exiv2::Image& image) {
 
 }  // namespace
 
-CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name) {
+CleanCopy cleanCopyOf(QByteArrayView given, const QString& name) {
   setUpExiv2();
   CleanCopy copy;
+  // exiv2 mends some TIFF offsets in the very bytes it reads, though it takes them as const: it
+  // reads a copy of its own, and the caller's bytes stay as they were.
+  const QByteArray own = given.toByteArray();
+  const QByteArrayView picture(own);
   const auto* data = reinterpret_cast<const Exiv2::byte*>(picture.data());
   const long size = long(picture.size());
   QString reason;
@@ -121,10 +126,11 @@ CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name) {
     const QByteArray untexted =
         type == Exiv2::ImageType::png ? withoutPngText(picture) : QByteArray();
     const bool textDropped = !untexted.isEmpty() && untexted.size() != picture.size();
+    const QByteArray untextedRead(untexted.constData(), untexted.size());  // as above
     Exiv2::Image::AutoPtr image =
         textDropped ? Exiv2::ImageFactory::open(
-                          reinterpret_cast<const Exiv2::byte*>(untexted.constData()),
-                          long(untexted.size()))
+                          reinterpret_cast<const Exiv2::byte*>(untextedRead.constData()),
+                          long(untextedRead.size()))
                     : Exiv2::ImageFactory::open(data, size);
     if (image.get()) {
       copy.bytes = scrubbed(*image);
@@ -144,6 +150,25 @@ CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name) {
   copy.status = Status::Error(StatusKind::BadData, name,
                               QStringLiteral("位置情報などを除いたコピーを作れません (%1)").arg(reason));
   return copy;
+}
+
+bool blocksTellTooMuch(QByteArrayView exif, QByteArrayView xmp) {
+  if (!xmp.isEmpty()) return true;
+  if (exif.isEmpty()) return false;
+  setUpExiv2();
+  try {
+    Exiv2::ExifData data;
+    QByteArray own = exif.toByteArray();  // exiv2 writes into what it decodes
+    Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(own.data()),
+                              uint32_t(own.size()));
+    if (data.empty()) return true;  // nothing made out of a block that is there
+    for (const Exiv2::Exifdatum& datum : data)
+      if (tellsTooMuch(datum)) return true;
+    return false;
+  } catch (const std::exception& e) {
+    qCDebug(lcPlatform) << "EXIF block not parsed:" << e.what();
+    return true;
+  }
 }
 
 CleanCopy cleanCopyOfFile(const QString& path) {

@@ -30,4 +30,10 @@ CleanCopy cleanCopyOf(QByteArrayView picture, const QString& name);
 // The same for the file at path.
 CleanCopy cleanCopyOfFile(const QString& path);
 
+// Whether metadata blocks held apart from a picture (a HEIF's EXIF item from its TIFF header on,
+// its XMP packet; either may be empty) hold anything a clean copy leaves out: any XMP, or an EXIF
+// entry that tells too much. A block that cannot be parsed counts as telling, since what it holds
+// is unknown.
+bool blocksTellTooMuch(QByteArrayView exif, QByteArrayView xmp);
+
 }  // namespace album

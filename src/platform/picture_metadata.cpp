@@ -65,18 +65,22 @@ void collectPlaces(const Data& data, QStringList* keys) {
   }
 }
 
-PictureMetadata factsOf(Exiv2::Image& image) {
-  image.readMetadata();
+PictureMetadata factsOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
+                        const Exiv2::IptcData& iptc) {
   PictureMetadata facts;
-  const Exiv2::ExifData& exif = image.exifData();
   const auto date = exif.findKey(Exiv2::ExifKey("Exif.Photo.DateTimeOriginal"));
   if (date != exif.end()) facts.dateTaken = dateText(date->toString());
   const auto model = exif.findKey(Exiv2::ExifKey("Exif.Image.Model"));
   if (model != exif.end()) facts.cameraModel = plainText(model->toString());
   collectPlaces(exif, &facts.place.keys);
-  collectPlaces(image.xmpData(), &facts.place.keys);
-  collectPlaces(image.iptcData(), &facts.place.keys);
+  collectPlaces(xmp, &facts.place.keys);
+  collectPlaces(iptc, &facts.place.keys);
   return facts;
+}
+
+PictureMetadata factsOf(Exiv2::Image& image) {
+  image.readMetadata();
+  return factsOf(image.exifData(), image.xmpData(), image.iptcData());
 }
 
 // exiv2 reports a damaged or unknown file by throwing; here it becomes the empty facts.
@@ -114,12 +118,43 @@ PictureMetadata readPictureMetadata(const QString& path) {
 }
 
 PictureMetadata parsePictureMetadata(QByteArrayView bytes) {
+  // exiv2 mends some TIFF offsets in the very bytes it reads, though it takes them as const:
+  // it reads a copy of its own.
+  const QByteArray own = bytes.toByteArray();
   return readWith(QStringLiteral("(memory)"), [&] {
-    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
-                                     long(bytes.size()));
+    return Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(own.constData()),
+                                     long(own.size()));
   });
 }
 
-PlaceFacts placeFactsOf(const QString& path) { return readPictureMetadata(path).place; }
+PictureMetadata parseMetadataBlocks(QByteArrayView exifBlock, QByteArrayView xmpPacket) {
+  setUpExiv2();
+  Exiv2::ExifData exif;
+  Exiv2::XmpData xmp;
+  QString reason;
+  try {
+    if (!exifBlock.isEmpty()) {
+      QByteArray own = exifBlock.toByteArray();  // as above, exiv2 writes into what it reads
+      Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(own.data()),
+                                uint32_t(own.size()));
+      // decode() says nothing of a block it could not make out; its header decides then.
+      if (exif.empty() && !exifBlock.startsWith(QByteArrayView("II*\0", 4)) &&
+          !exifBlock.startsWith(QByteArrayView("MM\0*", 4)))
+        reason = QStringLiteral("no TIFF header in the EXIF block");
+    }
+    if (!xmpPacket.isEmpty() &&
+        Exiv2::XmpParser::decode(xmp, std::string(xmpPacket.data(), size_t(xmpPacket.size()))) !=
+            0)
+      reason = QStringLiteral("XMP packet not parsed");
+  } catch (const std::exception& e) {  // Exiv2::AnyError, and a length a damaged block gives
+    reason = QString::fromLocal8Bit(e.what());
+  }
+  PictureMetadata facts = factsOf(exif, xmp, Exiv2::IptcData());
+  if (!reason.isEmpty()) {
+    qCDebug(lcPlatform) << "metadata block not read:" << reason;
+    facts.read = Status::Error(StatusKind::BadData, QStringLiteral("(metadata block)"), reason);
+  }
+  return facts;
+}
 
 }  // namespace album

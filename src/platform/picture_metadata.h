@@ -1,7 +1,9 @@
 // What a picture's metadata tells about where, when and with what it was taken: the date and the
 // camera for the pages, the place for the warning and the question before anything is published.
 // EXIF, XMP and IPTC in JPEG, PNG (eXIf and text chunks), WebP and TIFF, read through exiv2;
-// only the metadata is read, never the pixels.
+// only the metadata is read, never the pixels. The blocks of containers exiv2 does not read (a
+// HEIF's EXIF and XMP items) are parsed here too once their reader has taken them out; which
+// reader a file needs is decided above (imagelist/entry_metadata.h), where every kind is known.
 #pragma once
 
 #include <QByteArrayView>
@@ -12,11 +14,11 @@
 
 namespace album {
 
-// Where a picture says it was taken. Every form a place takes in a file is looked for here and
-// nowhere else, so that a new container (HEIF, a clip) adds its own in one place.
+// Where a picture or clip says it was taken.
 struct PlaceFacts {
   // The metadata that names the place, as exiv2 keys it: "Exif.GPSInfo.GPSLatitude",
-  // "Xmp.exif.GPSLongitude", "Iptc.Application2.City", "Xmp.photoshop.City" … Empty: none.
+  // "Xmp.exif.GPSLongitude", "Iptc.Application2.City", "Xmp.photoshop.City" …, or as
+  // libavformat keys a clip's ("location", "com.apple.quicktime.location.ISO6709"). Empty: none.
   QStringList keys;
   bool any() const { return !keys.isEmpty(); }
 };
@@ -37,8 +39,9 @@ struct PictureMetadata {
 PictureMetadata readPictureMetadata(const QString& path);
 // The same for a whole file held in memory.
 PictureMetadata parsePictureMetadata(QByteArrayView bytes);
-
-// What place facts the file at path carries (a missing or damaged file: none).
-PlaceFacts placeFactsOf(const QString& path);
+// The same for the metadata blocks a container holds apart from its picture: `exif` from its
+// TIFF header on ("II*\0", "MM\0*"), `xmp` the packet; either may be empty. A block exiv2
+// cannot parse leaves read BadData with what the other told.
+PictureMetadata parseMetadataBlocks(QByteArrayView exif, QByteArrayView xmp);
 
 }  // namespace album

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include "clips/clip_clean_copy.h"
+#include "formats/heif_metadata.h"
+#include "imagelist/entry_metadata.h"
 #include "platform/clean_copy.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -32,6 +35,51 @@ QString copyName(const PublishFile& file, const QFileInfo& info) {
   return suffix.isEmpty() ? name : name + u'.' + suffix;
 }
 
+// A HEIF's metadata items cannot be rewritten without writing the file anew (libheif writes
+// only what it encodes itself, exiv2 reads this container only): one that holds nothing to
+// remove goes as it is, any other is refused.
+Status heifAsItIs(const QString& path) {
+  const std::optional<HeifMetadata> blocks = readHeifMetadata(path);
+  if (!blocks || !blocks->error.isEmpty())
+    return Status::Error(StatusKind::BadData, path,
+                         QStringLiteral("位置情報などを除いたコピーを作れません (メタデータを読めません)"));
+  for (const QByteArray& exif : blocks->exif)
+    if (blocksTellTooMuch(exif, {}))
+      return Status::Error(
+          StatusKind::BadData, path,
+          QStringLiteral("HEIC・AVIFからは位置情報などを除いたコピーを作れません "
+                         "(元の写真を「撮影したまま送る」か、JPEGにして加え直してください)"));
+  if (!blocks->xmp.isEmpty())
+    return Status::Error(StatusKind::BadData, path,
+                         QStringLiteral("HEIC・AVIFからはXMPを除いたコピーを作れません"));
+  return Status::Ok();
+}
+
+// The clean copy written to `copy`, with *cleaned saying whether there is one (else the original
+// holds nothing to remove and goes as it is). Each kind of file has its own way.
+Status writeCleanCopy(const QString& original, const QString& copy, bool* cleaned) {
+  *cleaned = false;
+  switch (metadataFormOf(original)) {
+    case MetadataForm::Clip: {
+      const Status written = writeCleanClip(original, copy);
+      *cleaned = written.ok;
+      return written;
+    }
+    case MetadataForm::Heif:
+      return heifAsItIs(original);
+    case MetadataForm::Picture:
+      break;
+  }
+  const CleanCopy clean = cleanCopyOfFile(original);
+  if (!clean.status.ok || !clean.cleaned) return clean.status;
+  *cleaned = true;
+  const Status saved = writeFileAtomic(copy, clean.bytes);
+  if (saved.ok) return saved;
+  qCWarning(lcPublish) << "clean copy not kept:" << saved.message();
+  return Status::Error(saved.kind, saved.path,
+                       QStringLiteral("位置情報などを除いたコピーを保存できません: ") + saved.message());
+}
+
 // The clean copy of one original, or the original itself, or nothing with *failure set.
 std::optional<QString> cleanedSource(const PublishFile& file, const QString& cacheFolder,
                                      QSet<QString>* kept, Status* failure) {
@@ -46,27 +94,30 @@ std::optional<QString> cleanedSource(const PublishFile& file, const QString& cac
     kept->insert(name);
     return copy;
   }
-  const CleanCopy clean = cleanCopyOfFile(file.local);
-  if (!clean.status.ok) {
-    *failure = Status::Error(clean.status.kind, file.relative, clean.status.reason);
-    return std::nullopt;
+  bool cleaned = false;
+  Status made = writeCleanCopy(file.local, copy, &cleaned);
+  const QString written = cleaned ? copy : copy + kAsItIs;
+  if (made.ok && !cleaned) {
+    const Status marked = writeFileAtomic(written, QByteArray());
+    if (!marked.ok)
+      made = Status::Error(marked.kind, written,
+                           QStringLiteral("位置情報などを除いたコピーを保存できません: ") +
+                               marked.message());
   }
-  const QString written = clean.cleaned ? copy : copy + kAsItIs;
-  Status saved = writeFileAtomic(written, clean.cleaned ? clean.bytes : QByteArray());
   QFile stamped(written);
-  if (saved.ok && clean.cleaned &&
+  if (made.ok && cleaned &&
       !(stamped.open(QIODevice::ReadWrite) &&
         stamped.setFileTime(info.lastModified(), QFileDevice::FileModificationTime)))
-    saved = Status::Error(StatusKind::Other, written, stamped.errorString());
-  if (!saved.ok) {
-    qCWarning(lcPublish) << "clean copy not kept:" << saved.message();
-    *failure = Status::Error(saved.kind, file.relative,
-                             QStringLiteral("位置情報などを除いたコピーを保存できません: ") +
-                                 saved.message());
+    made = Status::Error(StatusKind::Other, written,
+                         QStringLiteral("位置情報などを除いたコピーを保存できません: ") +
+                             stamped.errorString());
+  if (!made.ok) {
+    if (cleaned) QFile::remove(copy);  // a copy of the wrong time would be taken as right
+    *failure = Status::Error(made.kind, file.relative, made.reason);
     return std::nullopt;
   }
   kept->insert(written.section(u'/', -1));
-  return clean.cleaned ? copy : file.local;
+  return cleaned ? copy : file.local;
 }
 
 void removeUnkept(const QString& cacheFolder, const QSet<QString>& kept) {

@@ -24,8 +24,10 @@ QString cleanCopiesFolder(const PublishRecord& record);
 // - Cleaned: an original holding anything that clean_copy.h removes is sent from its clean copy
 //   in cacheFolder, made once for each size and time of the original and given the original's
 //   time, so that an unchanged original stays an unchanged file to the record; an original that
-//   holds none of it goes as it is. One whose copy cannot be made (a damaged header) leaves the
-//   set for `unsendable`, named with the reason: it never goes as it is instead. Copies of
+//   holds none of it goes as it is. A clip's copy is its streams in a new file without any tag
+//   (clip_clean_copy.h). One whose copy cannot be made (a damaged header; a HEIC or AVIF with a
+//   place or a serial number, whose metadata nothing here rewrites) leaves the set for
+//   `unsendable`, named with the reason: it never goes as it is instead. Copies of
 //   originals no longer sent are removed from the folder.
 // - AsTaken: the set as it is.
 // - None: the originals leave the set, and each one a page links becomes a broken link.

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture_metadata.h"
+#include "imagelist/entry_metadata.h"
 #include "publish/content_digest.h"
 #include "publish/original_copies.h"
 #include "publish/publish_log.h"

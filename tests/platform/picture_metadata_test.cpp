@@ -78,7 +78,7 @@ TEST(PictureMetadata, PlaceInEveryForm) {
           << facts.place.keys.join(u' ').toStdString();
     else
       EXPECT_FALSE(facts.hasPlace()) << facts.place.keys.join(u' ').toStdString();
-    EXPECT_EQ(placeFactsOf(path).any(), c.placeKey != nullptr);
+    EXPECT_EQ(readPictureMetadata(path).hasPlace(), c.placeKey != nullptr);
   }
 }
 

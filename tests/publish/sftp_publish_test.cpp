@@ -22,6 +22,7 @@
 #include "support/exiftool.h"
 #include "support/fake_prompt.h"
 #include "support/log_capture.h"
+#include "support/placed_files.h"
 #include "support/qt_printers.h"
 #include "support/ssh_server.h"
 #include "support/temp_folder.h"
@@ -670,4 +671,66 @@ TEST_F(SftpPublish, OriginalsGoAsCleanCopiesByDefault) {
   EXPECT_EQ(QImage(remote), QImage(path));
   EXPECT_EQ(m_album.read(u"images/b.jpg"_qs), local);
   EXPECT_EQ(publish().sent, QStringList());
+}
+
+// A phone's files of every kind: as taken, those with a place are the question's (HEIC, AVIF
+// and clips among them); by default a clip goes as its clean copy (its streams, no location
+// atom, no maker), a HEIC or AVIF holding nothing private goes as it is, and one holding a place
+// is not sent, with the reason, since nothing here rewrites its metadata.
+TEST_F(SftpPublish, PhoneFilesOfEveryKind_AskedAsTaken_CleanedOrRefusedByDefault) {
+  if (!placed_files::toolsPresent()) GTEST_SKIP() << "vips, exiftool and ffmpeg are needed";
+  const QList<placed_files::Placed> files = placed_files::write(m_album.makeFolder(u"images"_qs));
+  ASSERT_FALSE(files.isEmpty());
+  QByteArray page;
+  QStringList placed;
+  for (const placed_files::Placed& f : files) {
+    page += "<img src=\"../images/" + f.name.toUtf8() + "\">";
+    if (f.place) placed << u"images/"_qs + f.name;
+  }
+  m_album.write(u"html/3.html"_qs, page);
+  placed.sort();
+
+  PublishOptions asTaken;
+  asTaken.originals = OriginalsSent::AsTaken;
+  asTaken.dryRun = true;
+  QStringList asked = publish(asTaken).withPlace;
+  asked.sort();
+  EXPECT_EQ(asked, placed);
+
+  const PublishReport cleaned = publish();
+  EXPECT_TRUE(cleaned.withPlace.isEmpty());
+  EXPECT_TRUE(m_prompt.questions.isEmpty());
+  QStringList refused;
+  for (const Status& s : cleaned.notSent)
+    if (s.reason.contains(u"HEIC・AVIF"_qs)) refused << s.path;
+  refused.sort();
+  EXPECT_EQ(refused, (QStringList{u"images/city.heic"_qs, u"images/gps.avif"_qs,
+                                  u"images/gps.heic"_qs}))
+      << cleaned.lines(false).join(u'\n').toStdString();
+  for (const placed_files::Placed& f : files) {
+    SCOPED_TRACE(f.name.toStdString());
+    const QString remote = m_server.remote() + u"/images/"_qs + f.name;
+    const QString local = m_album.file(u"images/"_qs + f.name);
+    if (!f.clip) {
+      EXPECT_EQ(QFile::exists(remote), !f.place);
+      if (!f.place) {
+        EXPECT_EQ(tree(m_server.remote()).value(u"images/"_qs + f.name),
+                  m_album.read(u"images/"_qs + f.name));
+      }
+      continue;
+    }
+    ASSERT_TRUE(QFile::exists(remote));
+    EXPECT_EQ(placed_files::privateTags(remote), QStringList());
+    if (f.place) {
+      EXPECT_FALSE(placed_files::privateTags(local).isEmpty());
+    }
+    const clips_test::Probed sent = clips_test::probe(remote), taken = clips_test::probe(local);
+    EXPECT_EQ(sent.videoCodec, taken.videoCodec);
+    EXPECT_EQ(sent.coded, taken.coded);
+    EXPECT_EQ(sent.audioCodec, taken.audioCodec);
+  }
+  // The refused ones hold back the page that shows them, and an unchanged album sends no clip
+  // again.
+  EXPECT_FALSE(QFile::exists(m_server.remote() + u"/html/3.html"_qs));
+  for (const QString& s : publish().sent) EXPECT_FALSE(s.startsWith(u"images/"_qs)) << s.toStdString();
 }
