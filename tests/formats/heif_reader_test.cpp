@@ -18,6 +18,7 @@
 #include "support/phone_pictures.h"
 #include "tools/decode_budget.h"
 #include "tools/screen_copy.h"
+#include "tools/thumbnail_image.h"
 
 using namespace album;
 using phone_pictures::Codec;
@@ -170,7 +171,9 @@ TEST(HeifReader, CostFromTheHeaderDamagedFilesRefused) {
 
 // What the budget holds for a phone's picture is what its decode takes at the peak (the kernel's
 // high-water mark around it), for either decoder, and for libde265 not far above it: a count too
-// high keeps cores idle. (dav1d's frames count at 4:4:4, twice a 4:2:0 picture's.)
+// high keeps cores idle. (dav1d's frames count at 4:4:4, twice a 4:2:0 picture's.) Before the
+// larger decodes of the tests below: memory they leave in the heaps would be taken again here
+// and not show.
 TEST(HeifReader, CostCoversTheDecodesPeakMemory) {
   if (!peak_memory::kFreedMemoryIsReused) GTEST_SKIP() << "freed memory is quarantined here";
   // As the program runs: freed pictures go back at once, and the readers' limit is the budget.
@@ -198,4 +201,21 @@ TEST(HeifReader, CostCoversTheDecodesPeakMemory) {
     }
   }
   QImageReader::setAllocationLimit(limit);
+}
+
+// A HEIF is decoded whole whatever size is asked: read for the largest screen copy, it leaves the
+// budget already scaled to that copy's size, never at full size for the caller to scale.
+TEST(HeifReader, ReadForACopy_LeavesTheBudgetScaled) {
+  QTemporaryDir dir;
+  for (const Codec codec : {Codec::Hevc, Codec::Av1}) {
+    SCOPED_TRACE(codec == Codec::Hevc ? "HEVC" : "AV1");
+    const QByteArray bytes = phone_pictures::heifBytes(exif_jpeg::quadrants(3000, 2000), codec);
+    const QString path =
+        writeFile(dir, codec == Codec::Hevc ? u"big.heic"_qs : u"big.avif"_qs, bytes);
+    Status error;
+    const std::optional<QImage> upright = loadUprightImage(path, 2560, &error);
+    ASSERT_TRUE(upright) << error.reason.toStdString();
+    EXPECT_EQ(upright->size(), QSize(2560, 1707));
+    EXPECT_EQ(exif_jpeg::quadrantColours(*upright), "RGBW");
+  }
 }
