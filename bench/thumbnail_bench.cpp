@@ -42,6 +42,7 @@
 
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
+#include "platform/large_buffers.h"
 #include "support/peak_memory.h"
 #include "tools/decode_budget.h"
 #include "tools/thumbnail_maker.h"
@@ -271,6 +272,9 @@ int argValue(const QStringList& args, const char* name, int fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program's own start does: without it the freed pictures stay in the heaps of the
+  // threads that freed them, and the figures count memory the program gives back.
+  returnLargeBuffersWhenFreed();
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   const int count = argValue(args, "--count", 100);

@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QImageReader>
 #include <QPointF>
+#include <algorithm>
 #include <mutex>
 
 namespace album {
@@ -99,11 +100,17 @@ QImage::Format HeifHeader::imageFormat() const {
 }
 
 qint64 HeifHeader::decoderBytes() const {
+  // The decoder's context, its tables and its thread, measured at some 2 MB.
+  constexpr qint64 kDecoderStateBytes = qint64(4) << 20;
   const qint64 pixels = qint64(size.width()) * size.height();
   const qint64 sampleBytes = bitsPerSample > 8 ? 2 : 1;
-  const qint64 planes = pixels * (hasAlpha ? 4 : 3) * sampleBytes;
-  const qint64 wide = bitsPerSample > 8 ? pixels * 8 : 0;
-  return fileBytes + 2 * planes + wide;
+  const qint64 channels = hasAlpha ? 4 : 3;
+  const qint64 planes = pixels * channels * sampleBytes;
+  const qint64 narrowed = bitsPerSample > 8 ? pixels * channels : 0;
+  const qint64 picture = pixels * 4;
+  const qint64 frames = kind == HeifKind::Heic ? 0 : 5 * planes;
+  const qint64 peak = std::max({frames, 2 * planes, planes + narrowed + picture});
+  return 2 * fileBytes + kDecoderStateBytes + peak - picture;
 }
 
 struct HeifFile::State {
@@ -133,7 +140,11 @@ HeifFile::HeifFile(QIODevice* device) : m_state(std::make_unique<State>()) {
     device = &s.whole;
   }
   s.source = {device, device->pos(), device->size() - device->pos(), 0};
+  s.header.kind = heifKindOf(device->peek(64));  // the ftyp box with its brands
   s.context = heif_context_alloc();
+  // A grid's tiles on the calling thread, not on four of libheif's own: the callers decode one
+  // picture a core already, and each tile thread would hold a decoder of its own.
+  heif_context_set_max_decoding_threads(s.context, 0);
   heif_error error = heif_context_read_from_reader(s.context, &kDeviceReader, &s.source, nullptr);
   if (error.code == heif_error_Ok)
     error = heif_context_get_primary_image_handle(s.context, &s.handle);

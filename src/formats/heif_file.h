@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+#include "formats/heif_brands.h"
+
 class QIODevice;
 
 namespace album {
@@ -27,13 +29,19 @@ struct HeifHeader {
   bool hasAlpha = false;
   int bitsPerSample = 8;   // of the coded picture (8, 10 or 12)
   qint64 fileBytes = 0;
+  HeifKind kind = HeifKind::None;  // by the file's brands: which decoder libheif takes
 
   // The pixel format the decode gives: 8 bits a sample, RGBA or RGBX.
   QImage::Format imageFormat() const;
-  // What libheif and its decoder hold beside the decoded picture at their peak: the coded data,
-  // the decoder's frame and libheif's copy of its planes (counted at full colour resolution,
-  // 4:4:4, whatever the chroma of the file, since the header does not tell it), and for more than
-  // 8 bits a sample the 16-bit picture it narrows.
+  // What libheif and its decoder hold beside the decoded picture at their peak, as measured
+  // (VmHWM around one decode, libheif 1.15): the coded data twice (libheif's copy and the
+  // decoder's), the decoder's own state, and the largest of three stages. The turn or crop the
+  // container asks for: libheif's planes, at full colour resolution, beside their turned copy.
+  // The interleaving: the planes beside the 8-bit picture, and above 8 bits also the planes
+  // narrowed first. libde265's frames stay below that even at 4:4:4; dav1d's, on more than one
+  // core, do not: its frame threads hold some five frames. The header does not tell the chroma,
+  // so those count at 4:4:4, twice what a phone's 4:2:0 AVIF takes (measured: 8-bit 4032 x 3024
+  // HEIC 4:2:0 86 MiB, counted 94; AVIF 4:2:0 94 and 4:4:4 176, counted 183 and 194).
   qint64 decoderBytes() const;
 };
 

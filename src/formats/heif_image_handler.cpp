@@ -47,27 +47,20 @@ bool HeifImageHandler::read(QImage* image) {
     qCWarning(lcFormats).noquote() << "HEIF not decoded:" << error;
     return false;
   }
-  if (m_scaledSize.isValid() && !m_scaledSize.isEmpty() && m_scaledSize != picture.size())
-    picture = picture.scaled(m_scaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   *image = std::move(picture);
   return true;
 }
 
 bool HeifImageHandler::supportsOption(ImageOption option) const {
-  return option == Size || option == ImageFormat || option == ScaledSize;
+  return option == Size || option == ImageFormat;
 }
 
 QVariant HeifImageHandler::option(ImageOption option) const {
-  if (option == ScaledSize) return m_scaledSize;
   if (option != Size && option != ImageFormat) return {};
   HeifFile* heif = file();
   if (!heif || !heif->isValid()) return {};
   if (option == Size) return heif->header().size;
   return int(heif->header().imageFormat());
-}
-
-void HeifImageHandler::setOption(ImageOption option, const QVariant& value) {
-  if (option == ScaledSize) m_scaledSize = value.toSize();
 }
 
 }  // namespace album

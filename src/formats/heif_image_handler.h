@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QImageIOHandler>
-#include <QSize>
 #include <memory>
 
 #include "formats/heif_brands.h"
@@ -21,15 +20,18 @@ class HeifImageHandler : public QImageIOHandler {
   // Whether the device's first bytes (peeked, the device not moved) are a HEIF's ftyp box with
   // HEVC or AV1 brands; sets the format to "heic" or "avif" accordingly.
   bool canRead() const override;
-  // The primary picture, turned as the container says (heif_file.h), scaled smoothly to the
-  // scaled size when one is set. False on damaged data, with nothing written to *image.
+  // The primary picture, turned as the container says (heif_file.h). False on damaged data,
+  // with nothing written to *image.
   bool read(QImage* image) override;
 
-  // Size (as shown, from the header alone), ImageFormat and ScaledSize. No ImageTransformation:
-  // the picture comes turned already, and a reader told of a turn would turn it again.
+  // Size (as shown, from the header alone) and ImageFormat. No ImageTransformation: the picture
+  // comes turned already, and a reader told of a turn would turn it again. No ScaledSize:
+  // libheif decodes only at full size, and a reader that says it shrinks is asked for the size
+  // of the largest copy as if the shrinking were cheap (a JPEG's), which makes the whole picture
+  // leave the decode budget. Unasked, the budget scales it (tools/decode_budget.h) and only the
+  // scaled picture leaves; Qt's reader scales it for the callers that read it on their own.
   bool supportsOption(ImageOption option) const override;
   QVariant option(ImageOption option) const override;
-  void setOption(ImageOption option, const QVariant& value) override;
 
   static HeifKind kindOf(QIODevice* device);
 
@@ -37,7 +39,6 @@ class HeifImageHandler : public QImageIOHandler {
   HeifFile* file() const;  // opened on first use; null without a device
 
   mutable std::unique_ptr<HeifFile> m_file;
-  QSize m_scaledSize;
 };
 
 }  // namespace album

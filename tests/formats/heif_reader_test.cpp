@@ -12,10 +12,13 @@
 #include "formats/heif_brands.h"
 #include "formats/heif_file.h"
 #include "imagelist/picture_probe.h"
+#include "platform/large_buffers.h"
 #include "support/exif_jpeg.h"
+#include "support/peak_memory.h"
 #include "support/phone_pictures.h"
 #include "tools/decode_budget.h"
 #include "tools/screen_copy.h"
+#include "tools/thumbnail_image.h"
 
 using namespace album;
 using phone_pictures::Codec;
@@ -163,5 +166,56 @@ TEST(HeifReader, CostFromTheHeaderDamagedFilesRefused) {
     if (image.isNull()) {
       EXPECT_NE(failure.kind, StatusKind::Ok);
     }
+  }
+}
+
+// What the budget holds for a phone's picture is what its decode takes at the peak (the kernel's
+// high-water mark around it), for either decoder, and for libde265 not far above it: a count too
+// high keeps cores idle. (dav1d's frames count at 4:4:4, twice a 4:2:0 picture's.) Before the
+// larger decodes of the tests below: memory they leave in the heaps would be taken again here
+// and not show.
+TEST(HeifReader, CostCoversTheDecodesPeakMemory) {
+  if (!peak_memory::kFreedMemoryIsReused) GTEST_SKIP() << "freed memory is quarantined here";
+  // As the program runs: freed pictures go back at once, and the readers' limit is the budget.
+  returnLargeBuffersWhenFreed();
+  const int limit = QImageReader::allocationLimit();
+  QImageReader::setAllocationLimit(int(kDecodeBudgetBytes >> 20));
+  for (const Codec codec : {Codec::Hevc, Codec::Av1}) {
+    SCOPED_TRACE(codec == Codec::Hevc ? "HEVC" : "AV1");
+    QBuffer device;
+    device.setData(phone_pictures::heifBytes(exif_jpeg::quadrants(4032, 3024), codec));
+    ASSERT_GT(device.size(), 0) << "libheif's encoder is missing";
+    device.open(QIODevice::ReadOnly);
+    const HeifFile heif(&device);
+    ASSERT_TRUE(heif.isValid()) << heif.error().toStdString();
+    const qint64 cost = qint64(4032) * 3024 * 4 + heif.header().decoderBytes();
+    ASSERT_TRUE(peak_memory::reset());
+    const qint64 before = peak_memory::residentBytes();
+    QString error;
+    const QImage picture = heif.decode(&error);
+    const qint64 growth = peak_memory::peakBytes() - before;
+    ASSERT_EQ(picture.size(), QSize(4032, 3024)) << error.toStdString();
+    EXPECT_LE(growth, cost) << growth / 1024 << " KiB";
+    if (codec == Codec::Hevc) {
+      EXPECT_GT(growth, cost * 8 / 10) << growth / 1024 << " KiB of " << cost / 1024;
+    }
+  }
+  QImageReader::setAllocationLimit(limit);
+}
+
+// A HEIF is decoded whole whatever size is asked: read for the largest screen copy, it leaves the
+// budget already scaled to that copy's size, never at full size for the caller to scale.
+TEST(HeifReader, ReadForACopy_LeavesTheBudgetScaled) {
+  QTemporaryDir dir;
+  for (const Codec codec : {Codec::Hevc, Codec::Av1}) {
+    SCOPED_TRACE(codec == Codec::Hevc ? "HEVC" : "AV1");
+    const QByteArray bytes = phone_pictures::heifBytes(exif_jpeg::quadrants(3000, 2000), codec);
+    const QString path =
+        writeFile(dir, codec == Codec::Hevc ? u"big.heic"_qs : u"big.avif"_qs, bytes);
+    Status error;
+    const std::optional<QImage> upright = loadUprightImage(path, 2560, &error);
+    ASSERT_TRUE(upright) << error.reason.toStdString();
+    EXPECT_EQ(upright->size(), QSize(2560, 1707));
+    EXPECT_EQ(exif_jpeg::quadrantColours(*upright), "RGBW");
   }
 }

@@ -13,15 +13,19 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 
 #include "imagelist/album_paths.h"
+#include "imagelist/picture_facts.h"
 #include "platform/jpeg_frame.h"
 #include "support/big_pictures.h"
 #include "support/hostile_pictures.h"
 #include "support/log_capture.h"
 #include "support/peak_memory.h"
+#include "support/phone_pictures.h"
 #include "support/settings_text.h"
 #include "tools/thumbnail_image.h"
 #include "tools/thumbnail_maker.h"
@@ -61,6 +65,21 @@ QImage camera(int width, int height) {
   QPainter p(&image);
   p.fillRect(0, 0, width / 2, height, Qt::darkGreen);
   p.fillRect(width / 2, 0, width - width / 2, height, Qt::darkYellow);
+  return image;
+}
+
+// A photograph's worth of detail for a coder: gradients under fine noise, different per seed.
+QImage noisyPhoto(int width, int height, int seed) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QRandomGenerator noise{quint32(seed)};
+  for (int y = 0; y < height; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int n = int(noise.bounded(8u));
+      line[x] =
+          qRgb((x * 200 / width + n) & 255, (y * 200 / height + n) & 255, (seed * 40 + n) & 255);
+    }
+  }
   return image;
 }
 
@@ -291,6 +310,51 @@ TEST(ThumbnailsCommand, BigPictures_MadeOrRefusedWithinTheBudget) {
         << run.err.toStdString();
   }
   EXPECT_LT(run.peakBytes, kDecodeBudgetBytes) << run.peakBytes / kMiB << " MiB";
+}
+
+// A phone's folder: twice as many 4032 x 3024 HEIC pictures as there are cores, one stored
+// turned as an iPhone stores a picture held upright, decoded one a core at once. What libheif
+// and its decoder allocate (the coded data, the decoder's frame, libheif's planes and the
+// picture it hands over) is what the budget holds for each, so that the program's peak over
+// what it holds with nothing to decode stays within the budget.
+TEST(ThumbnailsCommand, PhonePictures_OnEveryCorePeakWithinTheBudget) {
+  if (!peak_memory::kFreedMemoryIsReused) GTEST_SKIP() << "freed memory is quarantined here";
+  // The process with nothing to decode but one small picture: its libraries, its settings.
+  QTemporaryDir idle;
+  const qint64 baseline =
+      runThumbnails(idle, {{QStringLiteral("small.jpg"), encode(camera(600, 400), "jpeg")}})
+          .peakBytes;
+  QList<QByteArray> shots;
+  for (const int orientation : {1, 6}) {
+    phone_pictures::HeifShot shot;
+    shot.stored = noisyPhoto(4032, 3024, orientation);
+    shot.orientation = orientation;
+    shots << phone_pictures::heifBytes(shot);
+    ASSERT_FALSE(shots.last().isEmpty()) << "libheif's HEVC encoder is missing";
+  }
+  QList<std::pair<QString, QByteArray>> pictures;
+  const int count = 2 * std::max(2, QThread::idealThreadCount());
+  for (int i = 0; i < count; ++i)
+    pictures.append(
+        {QStringLiteral("IMG_%1.HEIC").arg(i, 4, 10, QLatin1Char('0')), shots[i % shots.size()]});
+  QTemporaryDir dir;
+  const ThumbnailsRun run = runThumbnails(dir, pictures);
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  for (const int i : {0, 1}) {
+    const QString name = pictures[i].first;
+    const QSize upright = i == 0 ? QSize(4032, 3024) : QSize(3024, 4032);
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(
+        QImageReader(run.root + QStringLiteral("/thumbnails/") + thumbnailFileName(name)).size(),
+        thumbnailSize(upright, 160));
+    const int side = kScreenCopySides[std::size(kScreenCopySides) - 1];
+    EXPECT_EQ(QImageReader(run.root + u'/' + screenCopiesFolderName(side) + u'/' +
+                           screenCopyFileName(name))
+                  .size(),
+              screenCopySize(upright, side));
+  }
+  EXPECT_LT(run.peakBytes - baseline, kDecodeBudgetBytes)
+      << run.peakBytes / kMiB << " MiB at the peak, " << baseline / kMiB << " MiB idle";
 }
 #endif
 
