@@ -228,7 +228,9 @@ TEST(GenerationRun, ARerunOfManyPagesReplacesExactlyThePagesThatDiffer) {
   ASSERT_TRUE(QFile::link(wrong, html(900)));
   QFile::remove(html(1100));
   const std::set<int> tampered = {10, 500, 501, 900, 1100};
-  before[800] = inode(html(800));
+  // The files that stand there now: a page removed above gave its inode number back, and the
+  // system may hand that number to the page the run writes in its place.
+  for (const int k : {800, 900, 1100}) before[k] = inode(html(k));
 
   Generation second;
   second.go(f);
