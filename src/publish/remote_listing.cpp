@@ -16,7 +16,26 @@ bool nextField(QByteArrayView line, qsizetype& at, QByteArrayView& field) {
   return true;
 }
 
+// "Dec 14 2025": the day with the year where the clock time would stand.
+bool givesYear(QStringView time) { return !time.contains(u':'); }
+
+// "Dec 14" of "Dec 14 13:00".
+QStringView dayOf(QStringView time) {
+  const qsizetype blank = time.lastIndexOf(u' ');
+  return blank < 0 ? time : time.first(blank);
+}
+
 }  // namespace
+
+bool sameListedTime(const QString& a, const QString& b) {
+  if (a == b) return true;
+  if (a.isEmpty() || b.isEmpty() || givesYear(a) == givesYear(b)) return false;
+  return dayOf(a) == dayOf(b);
+}
+
+bool RemoteEntry::operator==(const RemoteEntry& other) const {
+  return kind == other.kind && size == other.size && sameListedTime(time, other.time);
+}
 
 QHash<QString, RemoteEntry> parseRemoteListing(const QByteArray& listing) {
   QHash<QString, RemoteEntry> entries;

@@ -34,4 +34,26 @@ TEST(RemoteListing, ReadsLongListingLines) {
     EXPECT_EQ(entries.value(it.key()), it.value()) << it.key().toStdString();
 }
 
+// A file listed right after it arrived may carry its year (its time is a hair past the host's
+// clock) and its clock time later: the same file, not a changed one.
+TEST(RemoteListing, TheYearAndTheClockTimeOfOneDayAreTheSameTime) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"Jan 4 23:31", "Jan 4 23:31", true},  {"Jan 4 2027", "Jan 4 23:31", true},
+      {"Jan 4 23:31", "Jan 4 2027", true},   {"Jan 4 23:31", "Jan 4 23:32", false},
+      {"Jan 4 2027", "Jan 5 00:01", false},  {"Jan 4 2027", "Jan 4 2026", false},
+      {"Jan 14 2027", "Jan 4 23:31", false}, {"", "Jan 4 23:31", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sameListedTime(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.same)
+        << c.a << " / " << c.b;
+  }
+  using K = RemoteEntry::Kind;
+  EXPECT_NE((RemoteEntry{K::File, 6, u"Jan 4 2027"_qs}),
+            (RemoteEntry{K::File, 7, u"Jan 4 23:31"_qs}));
+}
+
 }  // namespace
