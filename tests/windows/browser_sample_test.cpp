@@ -582,6 +582,15 @@ void BrowserSampleTest::listMakesPicturesOnlyNearTheView() {
   }
   QVERIFY2(m_server->pictureTimes().size() < kLargeAlbumPictures / 2,
            qPrintable(QString::number(m_server->pictureTimes().size())));
+  // A link whose picture is still held in its markup has a name all the same: a screen reader
+  // reads every cell of the list, made or not.
+  const QString namelessLinks = QStringLiteral(
+      "Array.from(document.links).filter(a => {"
+      "  if ((a.getAttribute('aria-label') || '').trim()) return false;"
+      "  const c = a.cloneNode(true); c.querySelectorAll('noscript').forEach(n => n.remove());"
+      "  return !c.textContent.trim() &&"
+      "    !Array.from(c.querySelectorAll('img')).some(i => i.alt.trim()); }).length");
+  QCOMPARE(js(m_served, namelessLinks).toInt(), 0);
 
   m_served->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   m_server->clearLog();
@@ -590,6 +599,7 @@ void BrowserSampleTest::listMakesPicturesOnlyNearTheView() {
   QTRY_COMPARE_WITH_TIMEOUT(m_server->pictureTimes().size(), kLargeAlbumPictures, 20000);
   m_served->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
   QVERIFY(loaded);
+  QCOMPARE(js(m_served, namelessLinks).toInt(), 0);
   QVERIFY2(m_server->failed().isEmpty(), qPrintable(m_server->failed().join(u'\n')));
 }
 
