@@ -486,6 +486,17 @@ void BrowserSampleTest::buttonsStayAtOnePlace() {
                                       ".bottom : 0; })()"))
               .toDouble();
       if (size.width() < 640) QVERIFY2(gap >= 0 && gap <= 16, qPrintable(page + QStringLiteral(": %1").arg(gap)));
+      // On a phone the picture and its facts stand right above the buttons: no empty band
+      // between them, whatever the picture's shape.
+      const double band =
+          js(m_served, QStringLiteral("(() => { const bottoms = ['#photo', '.comment', '.about']"
+                                      ".map(s => document.querySelector(s))"
+                                      ".filter(e => e && e.getClientRects().length)"
+                                      ".map(e => e.getBoundingClientRect().bottom);"
+                                      "return document.querySelector('nav').getBoundingClientRect()"
+                                      ".top - Math.max(...bottoms); })()"))
+              .toDouble();
+      if (size.width() < 640) QVERIFY2(band >= 0 && band <= 16, qPrintable(page + QStringLiteral(": band %1").arg(band)));
     }
   }
 }
