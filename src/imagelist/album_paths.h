@@ -64,9 +64,11 @@ QString clipPosterFileName(QStringView clipName);
 inline constexpr char kClipsWebFolderName[] = "clips-web";
 
 // The longer sides of the screen-size copies, smallest first: 1280 fills a laptop's or a
-// phone's screen (a 390-pixel phone at 3x is 1170 device pixels wide), 2560 a large or dense one.
+// phone's screen (a 390-pixel phone at 3x is 1170 device pixels wide), 1920 a desktop's of
+// 1920 x 1080, 2560 a large or dense one. Each step is at most 1.5 times the one before, so a
+// browser never takes a copy of more than 1.5 times the pixels its box needs.
 // Never more than the picture itself: a smaller picture's copies are its own size.
-inline constexpr int kScreenCopySides[] = {1280, 2560};
+inline constexpr int kScreenCopySides[] = {1280, 1920, 2560};
 
 // The folder name of the screen-size copies of one side: "screen-1280".
 QString screenCopiesFolderName(int side);

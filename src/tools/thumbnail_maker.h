@@ -1,6 +1,6 @@
 // Making the thumbnails of an album: for every page of the list, the missing or outdated
 // thumbnail in the folder "thumbnails" beside the output folder (and the same at half its side in
-// "thumbnails-small") and screen-size copies in the folders "screen-1280" and "screen-2560"
+// "thumbnails-small") and screen-size copies in the folders "screen-1280", "screen-1920", "screen-2560"
 // there, made from the picture of the folder "images"; of a clip, its poster and web copy in
 // "clips-web" and its thumbnails from the poster (tools/clip_files.h). It links no widgets: the window runs a
 // ThumbnailJob off its own thread and shows the progress, the command line prints it.

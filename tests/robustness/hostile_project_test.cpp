@@ -23,6 +23,7 @@
 #include <QImage>
 
 #include "generate/generation_run.h"
+#include "imagelist/album_paths.h"
 #include "settings/template_folder.h"
 #include "robustness/album_process.h"
 #include "robustness/tree_snapshot.h"
@@ -209,11 +210,9 @@ TEST_P(HostileProject, MakesThumbnailsOnlyInTheThumbnailsFolder) {
   EXPECT_FALSE(r.crashed) << ::testing::PrintToString(r);
   EXPECT_TRUE(r.exitCode >= 0 && r.exitCode <= 2) << ::testing::PrintToString(r);
   // The thumbnails (both sizes) and the screen-size copies beside them, nothing else.
-  EXPECT_EQ(album.changesOutside({QStringLiteral("album/thumbnails"),
-                                  QStringLiteral("album/thumbnails-small"),
-                                  QStringLiteral("album/screen-1280"),
-                                  QStringLiteral("album/screen-2560")}),
-            QStringList());
+  QStringList made{QStringLiteral("album/thumbnails"), QStringLiteral("album/thumbnails-small")};
+  for (const int side : kScreenCopySides) made << u"album/"_qs + screenCopiesFolderName(side);
+  EXPECT_EQ(album.changesOutside(made), QStringList());
   EXPECT_LT(r.err.size(), 64 * 1024);
   // Where the pages go, the thumbnails are made too.
   if (c.pages == kAllPages) {

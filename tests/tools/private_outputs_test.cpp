@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include "clips/clip_facts.h"
+#include "imagelist/album_paths.h"
 #include "support/placed_files.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -52,10 +54,15 @@ TEST(PrivateOutputs, ThumbnailsCopiesPostersAndWebClipsTellNothing) {
   folders.removeDuplicates();
   folders.sort();
   // Every kind of output is among them: thumbnails of both sizes, both copies, posters and clips.
-  EXPECT_EQ(folders, (QStringList{u"clips-web"_qs, u"screen-1280"_qs, u"screen-2560"_qs,
-                                  u"thumbnails"_qs, u"thumbnails-small"_qs}));
-  // A thumbnail of each, two sizes, and for a picture two copies, for a clip a poster and a copy.
-  EXPECT_EQ(written, 4 * int(project.entries.size()));
+  QStringList expected{u"clips-web"_qs, u"thumbnails"_qs, u"thumbnails-small"_qs};
+  for (const int side : album::kScreenCopySides) expected << album::screenCopiesFolderName(side);
+  expected.sort();
+  EXPECT_EQ(folders, expected);
+  // A thumbnail of each, two sizes, and for a picture its copies, for a clip a poster and a copy.
+  int outputs = 0;
+  for (const QString& name : project.entries)
+    outputs += 2 + (album::isClipName(name) ? 2 : int(std::size(album::kScreenCopySides)));
+  EXPECT_EQ(written, outputs);
 }
 
 }  // namespace

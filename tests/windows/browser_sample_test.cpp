@@ -70,6 +70,7 @@ class BrowserSampleTest : public QObject {
   void listMakesPicturesOnlyNearTheView();
   void listButtonLandsOnThePicturesCell();
   void keysAndSwipeMoveUnlessAModifierOrAFieldHasThem();
+  void pictureTakesTheCopyItsBoxNeeds();
   void cleanupTestCase();
 
  private:
@@ -768,6 +769,82 @@ void BrowserSampleTest::keysAndSwipeMoveUnlessAModifierOrAFieldHasThem() {
       QVERIFY2(WebViewDriver::arrived(started), qPrintable(what));
     }
     QTRY_COMPARE(page(), s.lands);
+  }
+}
+
+// A camera's pictures, landscape and portrait, with every screen-size copy: the browser takes
+// the smallest copy that is sharp in the picture's box, never more than 1.5 times the pixels
+// the box shows unless no smaller copy is there, on a laptop, a desktop and a large screen.
+void BrowserSampleTest::pictureTakesTheCopyItsBoxNeeds() {
+  prepareServedAlbums();
+  QVERIFY(m_served);
+  const QString album = m_temp.filePath(QStringLiteral("sizes-album"));
+  for (const QString& folder : {QStringLiteral("/html"), QStringLiteral("/images"),
+                                QStringLiteral("/tt1-デフォルト")})
+    QVERIFY(QDir().mkpath(album + folder));
+  const QDir shipped(m_app + QStringLiteral("/tt1-デフォルト"));
+  for (const QString& name : shipped.entryList(QDir::Files))
+    QVERIFY(QFile::copy(shipped.filePath(name), album + QStringLiteral("/tt1-デフォルト/") + name));
+  SettingsText project;
+  project.header = QStringLiteral("sizes");
+  project.filePath = QStringLiteral("./html");
+  for (const auto& [name, size] : {std::pair{QStringLiteral("wide.jpg"), QSize(6000, 4000)},
+                                   std::pair{QStringLiteral("tall.jpg"), QSize(4000, 6000)}}) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QVERIFY(picture.save(album + QStringLiteral("/images/") + name, "JPEG", 50));
+    // The page names the copies there are by the picture's own size; what they hold is not
+    // looked at.
+    const QImage small = picture.scaled(size / 40);
+    for (const int side : kScreenCopySides) {
+      QVERIFY(QDir().mkpath(album + u'/' + screenCopiesFolderName(side)));
+      QVERIFY(small.save(album + u'/' + screenCopiesFolderName(side) + u'/' + name, "JPEG", 50));
+    }
+    project.entries << name;
+  }
+  const QString projectPath = album + QStringLiteral("/html/sizes.frn");
+  QFile file(projectPath);
+  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(project.bytes()) > 0);
+  file.close();
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  QVERIFY(ReadFile(projectPath, settings, fields, list).opened);
+  YesPrompt prompt;
+  SystemClock clock;
+  const RunReport report =
+      runGeneration(album + u'/', settings, fields, list, prompt, clock, nullptr, kTitle);
+  QVERIFY2(report.complete(), qPrintable(failureMessage(report)));
+
+  // The device pixels of the picture in its box (shown whole, at its shape), and the width of
+  // the copy the browser took, from its srcset.
+  const QString taken = QStringLiteral(
+      "(() => { const i = document.getElementById('photo'); const r = i.getBoundingClientRect();"
+      "  const shape = i.getAttribute('width') / i.getAttribute('height');"
+      "  const needed = Math.min(r.width, r.height * shape) * devicePixelRatio;"
+      "  const copies = i.srcset.split(',').map(c => c.trim().split(' '));"
+      "  const chosen = copies.find(c => i.currentSrc.endsWith(c[0].replace('..', '')));"
+      "  return [needed, chosen ? parseInt(chosen[1]) : -1,"
+      "          Math.min(...copies.map(c => parseInt(c[1])))].join(' '); })()");
+  for (const QSize window : {QSize(1350, 800), QSize(1920, 1080), QSize(2560, 1440)}) {
+    m_served->resize(window);
+    for (const QString& page : {QStringLiteral("wide.html"), QStringLiteral("tall.html")}) {
+      // A host name of its own each time: no copy comes from the cache, where the page before
+      // put the copy it fetched ahead for this one.
+      const QString host = QStringLiteral("sizes%1%2").arg(window.width()).arg(page.front());
+      m_server->serve(host, album);
+      QVERIFY(loadAndSettle(served(host, page)));
+      const QStringList f = js(m_served, taken).toString().split(u' ');
+      QCOMPARE(f.size(), 3);
+      const double needed = f[0].toDouble();
+      const int chosen = f[1].toInt(), smallest = f[2].toInt();
+      const QString what = QStringLiteral("%1x%2 %3: needs %4, took %5")
+                               .arg(window.width()).arg(window.height()).arg(page)
+                               .arg(needed).arg(chosen);
+      QVERIFY2(chosen > 0, qPrintable(what));
+      QVERIFY2(chosen >= needed * 0.98, qPrintable(what));
+      QVERIFY2(chosen <= 1.5 * needed || chosen == smallest, qPrintable(what));
+    }
   }
 }
 
