@@ -52,7 +52,8 @@ QStringList offerToSetAsideOtherPages(const PublishSet& set, Prompt& prompt, boo
                  .arg(whose(set))
                  .arg(moved.moved.size())
                  .arg(aside);
-  for (const Status& s : moved.notMoved) lines << QStringLiteral("移せませんでした: ") + s.message();
+  for (const Status& s : moved.notMoved)
+    lines << QStringLiteral("移せませんでした: ") + s.message();
   return lines;
 }
 

@@ -9,11 +9,14 @@ bool OutsideLink::insideAlbumFolder() const {
 QString OutsideLink::line() const {
   QString where;
   switch (onHost) {
-    case OnHost::NotChecked: break;
+    case OnHost::NotChecked:
+      break;
     case OnHost::Beyond:
       where = QStringLiteral("、公開先のフォルダの外のため確かめていません");
       break;
-    case OnHost::There: where = QStringLiteral("、サーバーにあります"); break;
+    case OnHost::There:
+      where = QStringLiteral("、サーバーにあります");
+      break;
     case OnHost::Missing:
       where = QStringLiteral("、サーバーにもありません。リンク先を置くか、リンクを直してください");
       break;
@@ -21,7 +24,10 @@ QString OutsideLink::line() const {
       where = QStringLiteral("、サーバーのフォルダを読めず確かめられません");
       break;
   }
-  return QStringLiteral("アルバムの外へのリンク: %1（%2 ページ%3）").arg(address).arg(pages).arg(where);
+  return QStringLiteral("アルバムの外へのリンク: %1（%2 ページ%3）")
+      .arg(address)
+      .arg(pages)
+      .arg(where);
 }
 
 }  // namespace album

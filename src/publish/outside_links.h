@@ -12,17 +12,17 @@ namespace album {
 
 struct OutsideLink {
   enum class OnHost {
-    NotChecked,   // the publish stopped before the host was asked
-    Beyond,       // above the destination's folder or from the site's root: the host is not asked
-    There,        // the host lists it
-    Missing,      // the host lists the folder it leads into, or its parent, without it
-    CannotTell,   // the host did not list that folder
+    NotChecked,  // the publish stopped before the host was asked
+    Beyond,      // above the destination's folder or from the site's root: the host is not asked
+    There,       // the host lists it
+    Missing,     // the host lists the folder it leads into, or its parent, without it
+    CannotTell,  // the host did not list that folder
   };
-  QString address;   // as the first page holding it writes it
+  QString address;  // as the first page holding it writes it
   // The place from the album folder, "/" separated ("index.html", "../parts/a.css"); "" for the
   // album folder itself; the address itself for one from the site's root ("/top.html").
   QString relative;
-  int pages = 0;     // the pages that hold it
+  int pages = 0;  // the pages that hold it
   OnHost onHost = OnHost::NotChecked;
 
   // Whether the place lies inside the album folder, which the destination's folder mirrors.

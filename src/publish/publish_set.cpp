@@ -77,10 +77,9 @@ bool hasScheme(const QString& address) {
 class Walker {
  public:
   Walker(const AlbumPaths& paths) : m_paths(paths), m_root(QDir(paths.album)) {
-    m_excluded = {QDir::cleanPath(paths.imagesSetAside()),
-                  QDir::cleanPath(paths.thumbnailsSetAside()),
-                  QDir::cleanPath(paths.clipsWebSetAside()),
-                  QDir::cleanPath(paths.pagesSetAside())};
+    m_excluded = {
+        QDir::cleanPath(paths.imagesSetAside()), QDir::cleanPath(paths.thumbnailsSetAside()),
+        QDir::cleanPath(paths.clipsWebSetAside()), QDir::cleanPath(paths.pagesSetAside())};
     m_own = {QDir::cleanPath(paths.output), QDir::cleanPath(paths.images()),
              QDir::cleanPath(paths.thumbnails()), QDir::cleanPath(paths.smallThumbnails()),
              QDir::cleanPath(paths.clipsWeb())};
@@ -99,8 +98,9 @@ class Walker {
       return;
     }
     const QString folder = QFileInfo(local).absolutePath();
-    m_outsideOfPage.clear();
-    for (const QString& address : linkAddresses(file.readAll())) follow(local, folder, address);
+    QSet<QString> outsideOfPage;  // the places outside this page leads to, counted once
+    for (const QString& address : linkAddresses(file.readAll()))
+      follow(local, folder, address, outsideOfPage);
   }
 
   // Adds a file once; false when it was there already.
@@ -134,7 +134,8 @@ class Walker {
   }
 
  private:
-  void follow(const QString& page, const QString& folder, QString address) {
+  void follow(const QString& page, const QString& folder, QString address,
+              QSet<QString>& outsideOfPage) {
     address = address.trimmed();
     if (address.isEmpty() || address.startsWith(u'#') || address.startsWith(u"//") ||
         hasScheme(address))
@@ -143,11 +144,12 @@ class Walker {
     address = address.section(u'#', 0, 0).section(u'?', 0, 0);
     if (address.isEmpty()) return;
     // From the site's root: the host's own, wherever the album stands in it.
-    if (address.startsWith(u'/')) return outside(original, decodeAddressPath(address));
+    if (address.startsWith(u'/'))
+      return outside(outsideOfPage, original, decodeAddressPath(address));
     const QString target = QDir::cleanPath(folder + u'/' + decodeAddressPath(address));
     const QString relative = m_root.relativeFilePath(target);
     if (relative.startsWith(QStringLiteral("../")) || relative == u"..")
-      return outside(original, relative);
+      return outside(outsideOfPage, original, relative);
     const auto broken = [&](StatusKind kind, const QString& why) {
       qCWarning(lcPublish) << "broken link in" << page << "to" << original << ":" << why;
       m_set.brokenLinks << Status::Error(kind, page, original + QStringLiteral(" (") + why + u')');
@@ -161,13 +163,13 @@ class Walker {
       return target == place || target.startsWith(place + u'/');
     });
     if (!info.exists()) {
-      if (!own) return outside(original, relative);
+      if (!own) return outside(outsideOfPage, original, relative);
       return broken(StatusKind::NotFound, QStringLiteral("ファイルがありません"));
     }
     if (info.isDir()) {
       const QString index = target + QStringLiteral("/index.html");
       if (QFileInfo(index).isFile()) return addPage(index);
-      if (!own) return outside(original, relative);
+      if (!own) return outside(outsideOfPage, original, relative);
       return broken(StatusKind::NotFound, QStringLiteral("フォルダです"));
     }
     if (info.suffix().compare(projectFileExtension(), Qt::CaseInsensitive) == 0 ||
@@ -180,10 +182,10 @@ class Walker {
   }
 
   // A link to the site around the album, listed once; each page that holds it counted once.
-  void outside(const QString& address, QString relative) {
+  void outside(QSet<QString>& outsideOfPage, const QString& address, QString relative) {
     if (relative == u".") relative.clear();  // the album folder itself
-    if (m_outsideOfPage.contains(relative)) return;
-    m_outsideOfPage.insert(relative);
+    if (outsideOfPage.contains(relative)) return;
+    outsideOfPage.insert(relative);
     const auto known = m_outsideIndex.constFind(relative);
     if (known != m_outsideIndex.constEnd()) {
       ++m_set.outsideLinks[*known].pages;
@@ -196,9 +198,8 @@ class Walker {
   const AlbumPaths& m_paths;
   QDir m_root;
   QStringList m_excluded;
-  QStringList m_own;  // the output folder and the album's picture folders
+  QStringList m_own;                         // the output folder and the album's picture folders
   QHash<QString, qsizetype> m_outsideIndex;  // a place outside to its entry in outsideLinks
-  QSet<QString> m_outsideOfPage;             // the places outside the page being read leads to
   QSet<QString> m_seen;
   PublishSet m_set;
 };
@@ -239,15 +240,15 @@ PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders,
     if (isPage(name)) found << name;
   // The header's entry pages; the album's other pages are the ones they lead to.
   const QStringList entries =
-      header.isEmpty() ? found
-                       : QStringList{header + kListPageSuffix, header + indexPageSuffix()};
+      header.isEmpty() ? found : QStringList{header + kListPageSuffix, header + indexPageSuffix()};
   QStringList starts;
   for (const QString& name : entries)
     if (found.contains(name)) starts << name;
   if (starts.isEmpty() && !header.isEmpty()) {
     PublishSet none;
-    none.error = QStringLiteral("出力フォルダ %1 に Header「%2」のページ（%3）がありません。"
-                                "先に「実行」でページを作ってください")
+    none.error = QStringLiteral(
+                     "出力フォルダ %1 に Header「%2」のページ（%3）がありません。"
+                     "先に「実行」でページを作ってください")
                      .arg(paths.output, header, entries.join(QStringLiteral("、")));
     return none;
   }
