@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "generate/generate_fixture.h"
+#include "support/fake_prompt.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
@@ -126,6 +128,37 @@ TEST(PublishSet, OnlyTheHeadersPagesGo) {
   const PublishSet none = collectPublishSet(album.file(u"html"_qs), false, u"旅"_qs);
   EXPECT_TRUE(none.error.contains(u"旅-list.html"_qs)) << none.error.toStdString();
   EXPECT_TRUE(none.files.isEmpty());
+}
+
+// A new album as the shipped template and the default settings make it, its header typed over
+// once: the Return URL leads to the site around it, the first header's pages stay behind, and
+// nothing is broken.
+TEST(PublishSet, ANewAlbumOfTheShippedTemplatePublishesAfterTheHeaderChanged) {
+  GenerateFixture f;
+  f.temp.copyFiles(QStringLiteral(FERN_SOURCE_DATA_DIR "/tt1-デフォルト"), u"tt"_qs);
+  f.settings.ReturnURL = u"../index.html"_qs;
+  f.settings.PartsLocation = u"../../parts/"_qs;
+  for (const QString& name : {u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs}) {
+    f.temp.write(u"images/"_qs + name, "picture");
+    f.temp.write(u"thumbnails/"_qs + name + u".jpg"_qs, "thumbnail");
+    f.temp.write(u"thumbnails-small/"_qs + name + u".jpg"_qs, "small thumbnail");
+  }
+  f.entries({u"a.jpg"_qs, u"b.jpg"_qs, u"c.jpg"_qs});
+  for (const QString& header : {u"abcabc"_qs, u"abc"_qs}) {
+    f.fields.header = header;
+    FakePrompt prompt;
+    ScriptedClock clock({u"10:00:00"_qs, u"10:00:01"_qs});
+    ASSERT_TRUE(runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt, clock, nullptr,
+                              "t")
+                    .complete());
+  }
+  const PublishSet set = collectPublishSet(f.output(), false, u"abc"_qs);
+  EXPECT_TRUE(set.error.isEmpty()) << set.error.toStdString();
+  EXPECT_TRUE(set.brokenLinks.isEmpty()) << set.brokenLinks.first().message().toStdString();
+  ASSERT_FALSE(set.outsideLinks.isEmpty());
+  EXPECT_EQ(set.outsideLinks[0].address, u"../index.html"_qs);
+  EXPECT_EQ(set.outsideLinks[0].pages, 5);  // three pictures' pages, the index and the list
+  EXPECT_EQ(set.otherPages, (QStringList{u"abcabc-index.html"_qs, u"abcabc-list.html"_qs}));
 }
 
 TEST(PublishSet, NoOutputFolderIsAnError) {
