@@ -14,6 +14,7 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
+#include "publish/other_pages.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
@@ -137,10 +138,11 @@ int runPublishCommand(const CommandLine& command) {
   if (destination->protocol == Destination::Protocol::Ftp)
     printLine(stderr, QStringLiteral("警告: FTP は暗号化されません。パスワードもファイルもそのままネットワークを流れます"));
 
-  const PublishSet set = collectPublishSet(paths.output);
+  const PublishSet set = collectPublishSet(paths.output, false, fields.header);
   if (!set.error.isEmpty()) return unusable(set.error);
 
   TerminalPrompt prompt(!options.passwordStdin && isatty(STDIN_FILENO) && isatty(STDERR_FILENO));
+  const QStringList otherPages = offerToSetAsideOtherPages(set, prompt, options.dryRun);
   const std::atomic<bool> cancel{false};
   RemoteHost host(*destination, credentials, HostTrustFiles{}, prompt, cancel);
   PublishRecord record(destination->address(), command.project);
@@ -165,7 +167,7 @@ int runPublishCommand(const CommandLine& command) {
       },
       cancel);
   endProgress();
-  for (const QString& line : report.lines(options.dryRun)) printLine(stderr, line);
+  for (const QString& line : report.lines(options.dryRun) + otherPages) printLine(stderr, line);
   if (report.stoppedBy == RemoteResult::Failure::LoginFailed && !options.passwordStdin)
     printLine(stderr, noPassword.isEmpty()
                           ? QStringLiteral("キーリングに保存されたパスワードは受け付けられませんでした。"

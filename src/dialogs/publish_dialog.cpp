@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "publish/other_pages.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
@@ -231,14 +232,16 @@ void PublishDialog::publish() {
   const auto d = destination();
   if (!d || !confirmUnencrypted(*d)) return;
   const QString output = m_outputFolder;
+  const QString header = m_header;
   const QString project = m_projectPath;
   const QString address = d->address();
   PublishOptions options;
   options.removeUnused = m_removeUnused->isChecked();
   options.originals = OriginalsSent(m_originals->currentIndex());
   start(*d, [=, this](RemoteHost& host, Prompt& prompt) {
-    const PublishSet set = collectPublishSet(output);
+    const PublishSet set = collectPublishSet(output, false, header);
     if (!set.error.isEmpty()) return QStringList{set.error};
+    const QStringList otherPages = offerToSetAsideOtherPages(set, prompt, false);
     PublishRecord record(address, project);
     // A progress line a tenth of a second is enough to watch and spares the window a queue.
     QElapsedTimer sinceShown;
@@ -252,7 +255,7 @@ void PublishDialog::publish() {
               this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
         },
         m_cancel);
-    return report.lines(false);
+    return report.lines(false) + otherPages;
   });
 }
 

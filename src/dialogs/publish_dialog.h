@@ -34,6 +34,10 @@ class PublishDialog : public QDialog {
                 album::HostTrustFiles trust = {});
   ~PublishDialog() override;
 
+  // The header of the album on screen: only its pages are published (publish_set.h). Unset,
+  // every page of the output folder is.
+  void setAlbumHeader(const QString& header) { m_header = header; }
+
   bool running() const { return m_worker != nullptr; }
   // The last run's report lines, for the window and the tests.
   QStringList lastReport() const { return m_lastReport; }
@@ -73,6 +77,7 @@ class PublishDialog : public QDialog {
 
   QString m_outputFolder;
   QString m_projectPath;
+  QString m_header;
   album::Prompt& m_prompt;
   album::HostTrustFiles m_trust;
   std::atomic<bool> m_cancel{false};

@@ -76,6 +76,13 @@ QString AlbumPaths::clipsWebSetAside() const {
                                                QStringLiteral("-no_use"));
 }
 
+QString AlbumPaths::pagesSetAside() const {
+  QStringView folder(output);
+  while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+  return album.isEmpty() ? QString()
+                         : joinPath(album, GetFileName(folder) + QStringLiteral("-no_use"));
+}
+
 QString clipWebFileName(QStringView clipName) { return clipName.toString() + QStringLiteral(".mp4"); }
 QString clipPosterFileName(QStringView clipName) { return clipName.toString() + QStringLiteral(".jpg"); }
 

@@ -45,6 +45,9 @@ struct AlbumPaths {
   // clipPosterFileName, and their set-aside folder ("clips-web-no_use").
   QString clipsWeb() const;
   QString clipsWebSetAside() const;
+  // The pages the album no longer publishes (left from an earlier header or list), set aside
+  // beside the output folder under its name: "html-no_use" for "html".
+  QString pagesSetAside() const;
   // The picture of a file part (GetFN of an entry) in the images folder. None without an album
   // folder, or when the file part is no plain file name (empty, ".", "..", or holding a
   // separator): entry names come from files anyone may have written and must never address a

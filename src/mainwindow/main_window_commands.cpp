@@ -99,6 +99,7 @@ void MainWindow::publishClicked() {
                               ? m_lastFileName
                               : appFolder() + settingsFileName();
   PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
+  dialog.setAlbumHeader(header());
   dialog.exec();
 }
 

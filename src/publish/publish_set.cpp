@@ -4,9 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
+#include <algorithm>
 
 #include "generate/list_page.h"
 #include "imagelist/album_paths.h"
@@ -75,10 +77,16 @@ bool hasScheme(const QString& address) {
 class Walker {
  public:
   Walker(const AlbumPaths& paths) : m_paths(paths), m_root(QDir(paths.album)) {
-    m_excluded = {QDir::cleanPath(paths.imagesSetAside()),
-                  QDir::cleanPath(paths.thumbnailsSetAside()),
-                  QDir::cleanPath(paths.clipsWebSetAside())};
+    m_excluded = {
+        QDir::cleanPath(paths.imagesSetAside()), QDir::cleanPath(paths.thumbnailsSetAside()),
+        QDir::cleanPath(paths.clipsWebSetAside()), QDir::cleanPath(paths.pagesSetAside())};
+    m_own = {QDir::cleanPath(paths.output), QDir::cleanPath(paths.images()),
+             QDir::cleanPath(paths.thumbnails()), QDir::cleanPath(paths.smallThumbnails()),
+             QDir::cleanPath(paths.clipsWeb())};
+    for (const int side : kScreenCopySides) m_own << QDir::cleanPath(paths.screenCopies(side));
   }
+
+  bool published(const QString& relative) const { return m_seen.contains(relative); }
 
   void addPage(const QString& local) {
     if (!add(local)) return;
@@ -90,7 +98,9 @@ class Walker {
       return;
     }
     const QString folder = QFileInfo(local).absolutePath();
-    for (const QString& address : linkAddresses(file.readAll())) follow(local, folder, address);
+    QSet<QString> outsideOfPage;  // the places outside this page leads to, counted once
+    for (const QString& address : linkAddresses(file.readAll()))
+      follow(local, folder, address, outsideOfPage);
   }
 
   // Adds a file once; false when it was there already.
@@ -124,7 +134,8 @@ class Walker {
   }
 
  private:
-  void follow(const QString& page, const QString& folder, QString address) {
+  void follow(const QString& page, const QString& folder, QString address,
+              QSet<QString>& outsideOfPage) {
     address = address.trimmed();
     if (address.isEmpty() || address.startsWith(u'#') || address.startsWith(u"//") ||
         hasScheme(address))
@@ -132,11 +143,13 @@ class Walker {
     const QString original = address;
     address = address.section(u'#', 0, 0).section(u'?', 0, 0);
     if (address.isEmpty()) return;
-    const QString target = QDir::cleanPath(
-        address.startsWith(u'/') ? QString() : folder + u'/' + decodeAddressPath(address));
-    if (address.startsWith(u'/')) return;  // from the site's root: outside what we know
+    // From the site's root: the host's own, wherever the album stands in it.
+    if (address.startsWith(u'/'))
+      return outside(outsideOfPage, original, decodeAddressPath(address));
+    const QString target = QDir::cleanPath(folder + u'/' + decodeAddressPath(address));
     const QString relative = m_root.relativeFilePath(target);
-    if (relative.startsWith(QStringLiteral("../")) || relative == u"..") return;
+    if (relative.startsWith(QStringLiteral("../")) || relative == u"..")
+      return outside(outsideOfPage, original, relative);
     const auto broken = [&](StatusKind kind, const QString& why) {
       qCWarning(lcPublish) << "broken link in" << page << "to" << original << ":" << why;
       m_set.brokenLinks << Status::Error(kind, page, original + QStringLiteral(" (") + why + u')');
@@ -146,10 +159,17 @@ class Walker {
         return broken(StatusKind::Other,
                       QStringLiteral("使っていない画像のフォルダにあるため公開しません"));
     const QFileInfo info(target);
-    if (!info.exists()) return broken(StatusKind::NotFound, QStringLiteral("ファイルがありません"));
+    const bool own = std::any_of(m_own.begin(), m_own.end(), [&](const QString& place) {
+      return target == place || target.startsWith(place + u'/');
+    });
+    if (!info.exists()) {
+      if (!own) return outside(outsideOfPage, original, relative);
+      return broken(StatusKind::NotFound, QStringLiteral("ファイルがありません"));
+    }
     if (info.isDir()) {
       const QString index = target + QStringLiteral("/index.html");
       if (QFileInfo(index).isFile()) return addPage(index);
+      if (!own) return outside(outsideOfPage, original, relative);
       return broken(StatusKind::NotFound, QStringLiteral("フォルダです"));
     }
     if (info.suffix().compare(projectFileExtension(), Qt::CaseInsensitive) == 0 ||
@@ -161,9 +181,25 @@ class Walker {
       add(target);
   }
 
+  // A link to the site around the album, listed once; each page that holds it counted once.
+  void outside(QSet<QString>& outsideOfPage, const QString& address, QString relative) {
+    if (relative == u".") relative.clear();  // the album folder itself
+    if (outsideOfPage.contains(relative)) return;
+    outsideOfPage.insert(relative);
+    const auto known = m_outsideIndex.constFind(relative);
+    if (known != m_outsideIndex.constEnd()) {
+      ++m_set.outsideLinks[*known].pages;
+      return;
+    }
+    m_outsideIndex.insert(relative, m_set.outsideLinks.size());
+    m_set.outsideLinks << OutsideLink{address, relative, 1, OutsideLink::OnHost::NotChecked};
+  }
+
   const AlbumPaths& m_paths;
   QDir m_root;
   QStringList m_excluded;
+  QStringList m_own;                         // the output folder and the album's picture folders
+  QHash<QString, qsizetype> m_outsideIndex;  // a place outside to its entry in outsideLinks
   QSet<QString> m_seen;
   PublishSet m_set;
 };
@@ -191,28 +227,48 @@ QStringList linkAddresses(const QByteArray& page) {
   return out;
 }
 
-PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders) {
+PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders,
+                             const QString& header) {
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(QDir::cleanPath(outputFolder));
   if (paths.output.isEmpty() || !paths.hasAlbumFolder() || !QFileInfo(paths.output).isDir()) {
     PublishSet none;
     none.error = QStringLiteral("出力フォルダがありません: %1").arg(outputFolder);
     return none;
   }
-  Walker walker(paths);
-  QDirIterator pages(paths.output, QDir::Files);
   QStringList found;
-  while (pages.hasNext()) {
-    const QString path = pages.next();
-    if (isPage(path)) found << path;
+  for (const QString& name : QDir(paths.output).entryList(QDir::Files, QDir::Name))
+    if (isPage(name)) found << name;
+  // The header's entry pages; the album's other pages are the ones they lead to.
+  const QStringList entries =
+      header.isEmpty() ? found : QStringList{header + kListPageSuffix, header + indexPageSuffix()};
+  QStringList starts;
+  for (const QString& name : entries)
+    if (found.contains(name)) starts << name;
+  if (starts.isEmpty() && !header.isEmpty()) {
+    PublishSet none;
+    none.error = QStringLiteral(
+                     "出力フォルダ %1 に Header「%2」のページ（%3）がありません。"
+                     "先に「実行」でページを作ってください")
+                     .arg(paths.output, header, entries.join(QStringLiteral("、")));
+    return none;
   }
-  found.sort();
-  for (const QString& page : found) walker.addPage(page);
+  Walker walker(paths);
+  for (const QString& name : starts) walker.addPage(outputFilePath(paths.output, name));
   if (wholeFolders) {
     walker.addFolder(paths.images());
     walker.addFolder(paths.thumbnails());
     walker.addFolder(paths.smallThumbnails());
   }
-  return walker.take();
+  const QDir root(paths.album);
+  QStringList others;
+  for (const QString& name : found)
+    if (!walker.published(root.relativeFilePath(outputFilePath(paths.output, name))))
+      others << name;
+  PublishSet set = walker.take();
+  set.otherPages = others;
+  set.outputFolder = paths.output;
+  set.header = header;
+  return set;
 }
 
 }  // namespace album

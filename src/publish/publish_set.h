@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "platform/status.h"
+#include "publish/outside_links.h"
 
 namespace album {
 
@@ -25,6 +26,13 @@ struct PublishSet {
   // A link of a page that leads to no file inside the album folder that will be published:
   // path = the page, reason = the address and why.
   QList<Status> brokenLinks;
+  // Links to the site around the album, each once (outside_links.h): no reason not to publish.
+  QList<OutsideLink> outsideLinks;
+  // The pages of the output folder that the album does not publish (file names, sorted): left
+  // from an earlier header or an earlier list, none of the album's pages leads to them.
+  QStringList otherPages;
+  QString outputFolder;  // the full path of the output folder walked
+  QString header;        // the header whose pages were published from, "" for every page
   // Files the pages need that cannot go as the destination wants them (an original whose clean
   // copy cannot be made, original_copies.h): path = the file, reason = why. They are reported
   // as not sent, and the pages wait as they do for any file that did not arrive.
@@ -32,12 +40,17 @@ struct PublishSet {
   QString error;  // set when there is nothing to publish from (no output folder, no album folder)
 };
 
-// Walks the pages (*.html, *.htm) of outputFolder and, from them, every page they link to inside
-// the album folder (the output folder's parent). Links with a scheme, to a fragment only, or
-// leading out of the album folder (the user's site around it) are no files of the album and are
-// neither sent nor checked. With wholeFolders, every file of the images and thumbnails folders
-// (both sizes of thumbnail) goes too, used or not.
-PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders = false);
+// Walks the album's pages and, from them, every page they link to inside the album folder (the
+// output folder's parent). The album's pages are the header's list and index pages (header +
+// "-list.html", header + "-index.html") and what they lead to; with an empty header, every page
+// (*.html, *.htm) of the output folder. Without either page of the header there is nothing to
+// publish (error). Links with a scheme or to a fragment only are passed over. A link that leads
+// to no file, out of the output folder and the album's picture folders, goes to the site around
+// the album (outsideLinks); one inside them leads nowhere (brokenLinks). With wholeFolders,
+// every file of the images and thumbnails folders (both sizes of thumbnail) goes too, used or
+// not.
+PublishSet collectPublishSet(const QString& outputFolder, bool wholeFolders = false,
+                             const QString& header = {});
 
 // The addresses that href, src and srcset attributes of a page hold, as a browser reads them
 // (character references undone). The page's bytes are taken as they stand: the addresses of

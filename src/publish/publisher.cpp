@@ -60,6 +60,7 @@ class Run {
 
   PublishReport go() {
     m_timer.start();
+    m_report.outsideLinks = m_set.outsideLinks;
     if (!m_set.brokenLinks.isEmpty()) {
       m_report.brokenLinks = m_set.brokenLinks;
       qCWarning(lcPublish) << "publish stopped:" << m_set.brokenLinks.size() << "broken links";
@@ -68,6 +69,7 @@ class Run {
     }
     m_record.load();
     if (!listFolders()) return m_report;
+    checkOutsideLinks();
     const QList<Local> toSend = compare();
     unsendable();
     if (m_recordChanged && !m_options.dryRun) saveRecord();
@@ -170,6 +172,45 @@ class Run {
       if (m_connecting.empty() && m_listings.size() == 1) connectAhead();
     }
     return true;
+  }
+
+  // Each link to the site around the album is looked for where the host lists the folder it
+  // leads into. A folder the host does not list leaves the link untold; nothing stops the run.
+  void checkOutsideLinks() {
+    QHash<QString, RemoteHost::Listing> read;
+    const auto listingOf = [&](const QString& folder) -> const RemoteHost::Listing& {
+      auto it = read.find(folder);
+      if (it != read.end()) return *it;
+      RemoteHost::Listing listing;
+      if (const auto known = m_listings.constFind(folder); known != m_listings.constEnd()) {
+        listing.exists = true;
+        listing.entries = *known;
+      } else {
+        listing = m_host.list(folder);
+        if (!listing.result.ok())
+          qCWarning(lcPublish) << "the folder" << folder << "of a link outside the album"
+                               << "could not be listed:" << listing.result.message;
+      }
+      return *read.insert(folder, listing);
+    };
+    for (OutsideLink& link : m_report.outsideLinks) {
+      if (link.relative.isEmpty()) {
+        link.onHost = OutsideLink::OnHost::There;  // the destination's folder itself
+        continue;
+      }
+      if (!link.insideAlbumFolder() || !RemoteHost::staysInside(link.relative)) {
+        link.onHost = OutsideLink::OnHost::Beyond;
+        continue;
+      }
+      const RemoteHost::Listing& listing = listingOf(folderOf(link.relative));
+      if (!listing.result.ok())
+        link.onHost = OutsideLink::OnHost::CannotTell;
+      else
+        link.onHost = listing.entries.contains(nameOf(link.relative))
+                          ? OutsideLink::OnHost::There
+                          : OutsideLink::OnHost::Missing;
+      qCDebug(lcPublish) << "link outside the album:" << link.relative << int(link.onHost);
+    }
   }
 
   // The parts that runs of ours left in a folder (killed, or cut off by the host), by the file
@@ -556,6 +597,7 @@ QStringList PublishReport::lines(bool dryRun) const {
   for (const Status& s : notSent) out << QStringLiteral("送れませんでした: ") + s.message();
   for (const Status& s : notRemoved) out << QStringLiteral("削除できませんでした: ") + s.message();
   for (const QString& f : withPlace) out << QStringLiteral("位置情報あり: ") + f;
+  for (const OutsideLink& link : outsideLinks) out << link.line();
   if (dryRun) {
     for (const QString& f : sent) out << QStringLiteral("送信予定: ") + f;
     for (const QString& f : unused) out << QStringLiteral("削除できるファイル: ") + f;

@@ -62,6 +62,9 @@ struct PublishReport {
   QStringList removed;       // of those, removed on request
   QList<Status> notRemoved;
   QStringList withPlace;     // originals about to go out whose header tells where they were taken
+  // Links to the site around the album, each once, and whether the host has them: a warning
+  // at most, never a reason the album is not whole.
+  QList<OutsideLink> outsideLinks;
   bool complete() const {
     return stopped.isEmpty() && notSent.isEmpty() && brokenLinks.isEmpty() && notRemoved.isEmpty();
   }

@@ -99,6 +99,30 @@ TEST_F(PublishCommand, ExitStatusTellsWhatWentWrong) {
   }
 }
 
+// As the window does: the header's pages go, the Return URL outside the album is named once and
+// stops nothing, the earlier header's page stays behind (a script answers No to setting aside).
+TEST_F(PublishCommand, PublishesTheHeadersPagesAndNamesWhatLiesOutside) {
+  SettingsText text;
+  text.filePath = u"html"_qs;
+  text.header = u"旅"_qs;
+  m_app.write(u"html/旅.frn"_qs, text.bytes());
+  m_app.write(u"html/旅-list.html"_qs, "<a href=\"1.html\">1</a><a href=\"../index.html\">t</a>");
+  m_app.write(u"html/1.html"_qs,
+              "<img src=\"../images/a%20b.jpg\"><a href=\"../index.html\">t</a>");
+  m_app.write(u"html/旅旅-list.html"_qs, "<img src=\"../images/gone.jpg\">");
+  const Outcome o = run(publishTo(m_server.address(m_server.remote())));
+  EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(o.err.count(u"../index.html"_qs), 1) << o.err.toStdString();
+  EXPECT_TRUE(
+      o.err.contains(u"アルバムの外へのリンク: ../index.html（2 ページ、サーバーにもありません"_qs))
+      << o.err.toStdString();
+  EXPECT_TRUE(o.err.contains(u"旅旅-list.html"_qs));
+  EXPECT_TRUE(o.err.contains(u"送らないページ 1 個は出力フォルダに残しています"_qs));
+  EXPECT_TRUE(QFileInfo::exists(m_server.remote() + u"/html/旅-list.html"_qs));
+  EXPECT_FALSE(QFileInfo::exists(m_server.remote() + u"/html/旅旅-list.html"_qs));
+  EXPECT_TRUE(QFileInfo::exists(m_app.file(u"html/旅旅-list.html"_qs)));
+}
+
 TEST_F(PublishCommand, UnknownHostKeyIsNotTrustedFromAScript) {
   m_home.write(u".ssh/known_hosts"_qs, "");
   const Outcome o = run(publishTo(m_server.address(m_server.remote())));

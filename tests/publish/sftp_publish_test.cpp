@@ -18,9 +18,9 @@
 #include "publish/publisher.h"
 #include "publish/remote_host.h"
 #include "support/exif_jpeg.h"
-#include "support/folder_tree.h"
 #include "support/exiftool.h"
 #include "support/fake_prompt.h"
+#include "support/folder_tree.h"
 #include "support/log_capture.h"
 #include "support/placed_files.h"
 #include "support/qt_printers.h"
@@ -103,8 +103,8 @@ class SftpPublish : public ::testing::Test {
     RemoteHost host(destination(), credentials, {m_knownHosts, {}}, m_prompt, m_cancel);
     if (m_silenceMs > 0) host.setSilenceLimit(m_silenceMs);
     PublishRecord record(destination().address(), project());
-    return publishAlbum(collectPublishSet(m_album.file(u"html"_qs)), host, record, m_prompt,
-                        options, progress, m_cancel);
+    return publishAlbum(collectPublishSet(m_album.file(u"html"_qs), false, m_header), host, record,
+                        m_prompt, options, progress, m_cancel);
   }
 
   QMap<QString, QByteArray> expectedRemote() {
@@ -120,7 +120,13 @@ class SftpPublish : public ::testing::Test {
   FakePrompt m_prompt;
   std::atomic<bool> m_cancel{false};
   int m_silenceMs = 0;  // the host's silence limit when set
+  QString m_header;     // the header whose pages go; every page of html when empty
 };
+
+// The lines of a report that name links to the site around the album.
+QStringList outsideLines(const PublishReport& report) {
+  return report.lines(false).filter(u"アルバムの外へのリンク"_qs);
+}
 
 TEST_F(SftpPublish, SendsTheAlbumThenOnlyWhatChanged) {
   const PublishReport first = publish();
@@ -188,6 +194,71 @@ TEST_F(SftpPublish, UnusedFilesAreRemovedOnlyOnRequest) {
   ASSERT_EQ(m_prompt.questions.size(), 1);
   EXPECT_TRUE(m_prompt.questions[0].contains(u"images/b.jpg"_qs));
   EXPECT_EQ(differences(tree(m_server.remote()), expectedRemote()), QStringList());
+}
+
+// The Return URL and the parts folder lead to the site around the album: named once each, looked
+// for where the host lists their folder, never a reason to hold the album back. A link into the
+// album that leads nowhere still is.
+TEST_F(SftpPublish, LinksOutsideTheAlbumAreNamedOnceAndLookedForOnTheHost) {
+  const QByteArray around =
+      "<a href=\"../index.html\">top</a><link rel=stylesheet href=\"../../parts/p.css\">"
+      "<a href=\"../site/about.html\">about</a>";
+  m_album.write(u"html/1.html"_qs,
+                around + "<img src=\"../images/%E6%97%85%20%F0%9F%98%80%20%231%2050%25.jpg\">");
+  m_album.write(u"html/2.html"_qs, around + "<img src=\"../images/b.jpg\">");
+  const PublishReport first = publish();
+  EXPECT_TRUE(first.complete()) << first.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(first.sent.size(), 6);
+  EXPECT_EQ(
+      outsideLines(first),
+      (QStringList{u"アルバムの外へのリンク: ../index.html（2 ページ、サーバーにもありません。"
+                   "リンク先を置くか、リンクを直してください）"_qs,
+                   u"アルバムの外へのリンク: ../../parts/p.css（2 ページ、公開先のフォルダの外の"
+                   "ため確かめていません）"_qs,
+                   u"アルバムの外へのリンク: ../site/about.html（2 ページ、サーバーにもありませ"
+                   "ん。リンク先を置くか、リンクを直してください）"_qs}));
+
+  // The site's own pages put on the host by hand are found there, and left as they are.
+  for (const QString& page : {u"index.html"_qs, u"site/about.html"_qs}) {
+    QDir().mkpath(QFileInfo(m_server.remote() + u'/' + page).absolutePath());
+    QFile file(m_server.remote() + u'/' + page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the site");
+  }
+  PublishOptions removing;
+  removing.removeUnused = true;
+  const PublishReport again = publish(removing);
+  EXPECT_TRUE(again.complete()) << again.lines(false).join(u'\n').toStdString();
+  const QStringList lines = outsideLines(again);
+  ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+  EXPECT_TRUE(lines[0].endsWith(u"../index.html（2 ページ、サーバーにあります）"_qs));
+  EXPECT_TRUE(lines[2].endsWith(u"../site/about.html（2 ページ、サーバーにあります）"_qs));
+  EXPECT_EQ(QFile(m_server.remote() + u"/index.html"_qs).size(), 8);
+  EXPECT_TRUE(m_prompt.questions.isEmpty()) << m_prompt.questions.join(u'\n').toStdString();
+
+  // A picture of the album that is not there holds everything back, as it always did.
+  m_album.write(u"html/2.html"_qs, around + "<img src=\"../images/gone.jpg\">");
+  const PublishReport refused = publish();
+  EXPECT_FALSE(refused.complete());
+  EXPECT_TRUE(refused.sent.isEmpty());
+  ASSERT_EQ(refused.brokenLinks.size(), 1);
+  EXPECT_TRUE(refused.brokenLinks[0].reason.startsWith(u"../images/gone.jpg"_qs));
+  EXPECT_EQ(outsideLines(refused).size(), 3);
+}
+
+// After the header changed, the earlier header's list page and a page of a picture no longer
+// listed stay in the output folder: they do not go, and their broken links stop nothing.
+TEST_F(SftpPublish, OnlyTheHeadersPagesGo) {
+  m_header = u"album"_qs;
+  m_album.write(u"html/abcabc-list.html"_qs, "<a href=\"3.html\">3</a>");
+  m_album.write(u"html/3.html"_qs, "<img src=\"../images/gone.jpg\">");
+  const PublishReport report = publish();
+  EXPECT_TRUE(report.complete()) << report.lines(false).join(u'\n').toStdString();
+  EXPECT_EQ(report.sent.size(), 6);
+  EXPECT_FALSE(QFileInfo::exists(m_server.remote() + u"/html/abcabc-list.html"_qs));
+  EXPECT_FALSE(QFileInfo::exists(m_server.remote() + u"/html/3.html"_qs));
+  EXPECT_EQ(collectPublishSet(m_album.file(u"html"_qs), false, m_header).otherPages,
+            (QStringList{u"3.html"_qs, u"abcabc-list.html"_qs}));
 }
 
 TEST_F(SftpPublish, DryRunSendsNothing) {

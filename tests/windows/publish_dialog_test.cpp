@@ -29,6 +29,7 @@ class PublishDialogTest : public QObject {
   void publishThenReopen();
   void cancelStopsTheRun();
   void plainFtpOnlyAfterTheWarning();
+  void newAlbumGoesWithItsReturnUrl();
 };
 
 namespace {
@@ -198,6 +199,35 @@ void PublishDialogTest::plainFtpOnlyAfterTheWarning() {
   QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 30000);
   QVERIFY(album::savedDestination(project).address.startsWith(QStringLiteral("ftp://me@")));
   QVERIFY(!report(dialog).contains(QStringLiteral("接続できました")));
+}
+
+// A first publish: every page links the Return URL outside the album and an earlier header's
+// list page stands beside them. The album goes, the link is named once, and the old page is set
+// aside when the question from the worker is answered Yes.
+void PublishDialogTest::newAlbumGoesWithItsReturnUrl() {
+  if (!SshServer::available()) QSKIP("sshd is not installed");
+  KnownServer known;
+  const auto& [server, album, home, knownHosts] = known;
+  QVERIFY(server.running());
+  const QString output = makeAlbum(album);
+  writeFile(output + QStringLiteral("/1.html"),
+            "<img src=\"../images/%E6%97%85%20%F0%9F%98%80%23%25.jpg\"><a href=\"../index.html\">");
+  writeFile(output + QStringLiteral("/旅-list.html"), "<a href=\"1.html\"><a href=\"../index.html\">");
+  writeFile(output + QStringLiteral("/旅旅-list.html"), "<img src=\"../images/gone.jpg\">");
+  FakePrompt prompt{true};
+  PublishDialog dialog(nullptr, output, album.filePath(QStringLiteral("旅.frn")), prompt,
+                       {knownHosts, {}});
+  dialog.setAlbumHeader(QStringLiteral("旅"));
+  fill(dialog, server, server.remote());
+  control<QPushButton>(dialog, "cmdPublish")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 30000);
+  const QString lines = report(dialog);
+  QVERIFY2(lines.contains(QStringLiteral("送信 3 個")), qPrintable(lines));
+  QCOMPARE(lines.count(QStringLiteral("アルバムの外へのリンク: ../index.html（2 ページ")), 1);
+  QCOMPARE(prompt.questions.size(), 1);
+  QVERIFY2(prompt.questions[0].contains(QStringLiteral("旅旅-list.html")), qPrintable(prompt.questions[0]));
+  QVERIFY(QFile::exists(album.filePath(QStringLiteral("html-no_use/旅旅-list.html"))));
+  QVERIFY(!QFile::exists(server.remote() + QStringLiteral("/html/旅旅-list.html")));
 }
 
 FERN_OFFSCREEN_TEST_MAIN(PublishDialogTest)
