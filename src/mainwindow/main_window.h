@@ -95,8 +95,9 @@ class MainWindow : public QMainWindow {
   void readClicked();
   void saveClicked();
   void projectFileDropped(const QStringList& paths);
-  // The read command's part after its dialog: reads the chosen file and remembers it.
-  void readProject(const QString& path);
+  // The read command's part after its dialog: reads the chosen file and remembers it; false
+  // when it could not be read (and the user was told why).
+  bool readProject(const QString& path);
   // True when the first dropped path is one that projectFileDropped reads.
   static bool isProjectFileDrop(const QStringList& paths);
 

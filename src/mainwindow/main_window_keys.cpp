@@ -97,7 +97,9 @@ void MainWindow::recentProjectChosen(const QString& path) {
         path);
     return;
   }
-  readProject(path);
+  // One that is no longer a project file (overwritten by something else) goes too; the read
+  // has said why.
+  if (!readProject(path)) m_recentMenu->forget(path);
 }
 
 void MainWindow::openListPageInBrowser() {

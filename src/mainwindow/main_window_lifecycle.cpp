@@ -134,9 +134,11 @@ void MainWindow::readClicked() {
   readProject(*chosen);
 }
 
-void MainWindow::readProject(const QString& path) {
+bool MainWindow::readProject(const QString& path) {
   m_lastFileName = path;
-  if (readSettingsFile(path)) rememberProject(path);
+  if (!readSettingsFile(path)) return false;
+  rememberProject(path);
+  return true;
 }
 
 void MainWindow::saveClicked() {

@@ -18,7 +18,7 @@ class RecentProjectsMenu : public QMenu {
 
   // A project file was read or saved: it goes to the top.
   void remember(const QString& path);
-  // A project file that could not be read goes from the list.
+  // A project file that is gone or could not be read leaves the list.
   void forget(const QString& path);
   // Fills the menu from the stored list (the menu does this itself when it opens).
   void fill();

@@ -254,12 +254,23 @@ void MainWindowKeysTest::recentProjects_OrderAndAFileGone() {
   QCOMPARE(a.h.prompt.messages.size(), 1);
   QVERIFY(a.h.prompt.messages[0].contains(a.app.file("one.frn")));
   QCOMPARE(a.recentCaptions(), (QStringList{"three.frn", "two.frn (off)"}));
+  // One that is there but no project file any more (UTF-16 text): the read says why, and it
+  // leaves the list too.
+  a.h.dialogs.answers = {a.app.file("four.frn")};
+  control<QAction>(*a.w, "mnuSave")->trigger();
+  QCOMPARE(a.recentCaptions().value(0), QStringLiteral("four.frn"));
+  a.app.write("four.frn", QByteArray("\xff\xfe=\0a\0", 6));
+  a.h.prompt.messages.clear();
+  menu->fill();
+  menu->actions().at(0)->trigger();
+  QCOMPARE(a.h.prompt.messages.size(), 1);
+  QCOMPARE(a.recentCaptions(), (QStringList{"three.frn", "two.frn (off)"}));
 
   // Chosen, a project is read as the read command reads it; the list outlives the window.
   control<QLineEdit>(*a.w, "Text2")->setText(QStringLiteral("x"));
   menu->actions().at(0)->trigger();
   QCOMPARE(control<QLineEdit>(*a.w, "Text2")->text(), QStringLiteral("three"));
-  QCOMPARE(a.h.dialogs.calls.size(), 5);  // no dialog for it
+  QCOMPARE(a.h.dialogs.calls.size(), 6);  // no dialog for it
   a.h.close();
   a.open();
   QCOMPARE(a.recentCaptions(), (QStringList{"three.frn", "two.frn (off)"}));
