@@ -70,6 +70,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
   setFont(font);
   createControls();
   connectControls();
+  createKeys();
   centralWidget()->installEventFilter(this);
   setMinimumClientSize();
   resizeTwips(kDesignedWindowWidth, kDesignedWindowHeight);

@@ -23,6 +23,7 @@ class ColourField;
 class ImageListView;
 class LineWidget;
 class PreviewPanel;
+class RecentProjectsMenu;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -49,7 +50,8 @@ class MainWindow : public QMainWindow {
   void applyFields(const album::FormFields& fields);
   // ReadFile, then what follows every read: fields applied, colour buttons set (ColorSet), the
   // thumbnail box cleared and the page cursor hidden.
-  void readSettingsFile(const QString& path);
+  // True when the file was read (false: refused, or not opened, and said why).
+  bool readSettingsFile(const QString& path);
   // The window's outer size and place in twips, as the settings file keeps them.
   QRectF windowTwips() const;
   // Resizes the window to an outer size in twips (the minimum size holds).
@@ -93,6 +95,9 @@ class MainWindow : public QMainWindow {
   void readClicked();
   void saveClicked();
   void projectFileDropped(const QStringList& paths);
+  // The read command's part after its dialog: reads the chosen file and remembers it; false
+  // when it could not be read (and the user was told why).
+  bool readProject(const QString& path);
   // True when the first dropped path is one that projectFileDropped reads.
   static bool isProjectFileDrop(const QStringList& paths);
 
@@ -112,6 +117,16 @@ class MainWindow : public QMainWindow {
   void listFilesDropped(const QStringList& paths);
   void importDroppedPictures(const QStringList& paths);
   void outputFolderDropped(const QStringList& paths);
+
+  // The keys and the menu commands added beside the designed ones (main_window_keys.cpp).
+  void createKeys();
+  void extendMenus();
+  void rememberProject(const QString& path);
+  void recentProjectChosen(const QString& path);
+  void openListPageInBrowser();
+  void openInBrowser(const QUrl& address);
+  void helpClicked();
+  void versionClicked();
 
   QString caption() const;
   void setCaption(const QString& text);
@@ -163,4 +178,10 @@ class MainWindow : public QMainWindow {
   QMenu* m_toolsMenu = nullptr;                  // mnuOthers
   QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove
   QAction* m_makeThumbnailsAction = nullptr;     // mnuMakeThumbnails
+  QAction* m_openInBrowserAction = nullptr;      // mnuOpenInBrowser
+  RecentProjectsMenu* m_recentMenu = nullptr;    // mnuRecent
+  QAction* m_quitAction = nullptr;               // mnuQuit
+  QMenu* m_helpMenu = nullptr;                   // mnuHelp
+  QAction* m_helpAction = nullptr;               // mnuHowTo
+  QAction* m_versionAction = nullptr;            // mnuVersion
 };

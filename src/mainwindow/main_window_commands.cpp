@@ -23,6 +23,7 @@
 #include "mainwindow/thumbnail_progress.h"
 #include "settings/album_file_names.h"
 #include "tools/image_tidy.h"
+#include "widgets/access_keys.h"
 #include "widgets/progress_run.h"
 
 using namespace album;
@@ -70,7 +71,7 @@ void MainWindow::moveUnusedImagesClicked() {
   // window's thread, on a copy of the entries, under a dialog once it takes long. What it tells
   // the user is shown here afterwards.
   GetFilelist(m_list);
-  ProgressRun dialog(this, m_moveUnusedImagesAction->text(),
+  ProgressRun dialog(this, withoutAccessKey(m_moveUnusedImagesAction->text()),
                      QStringLiteral("使っていない画像ファイルを移動しています…"),
                      ProgressRun::Cancel::None);
   const QStringList messages = dialog.run([entries = m_list.entries(), folder = outputFolder()] {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "mainwindow/colour_field.h"
+#include "widgets/access_keys.h"
 #include "widgets/designed_controls.h"
 #include "mainwindow/image_list_view.h"
 #include "widgets/line_widget.h"
@@ -103,25 +104,28 @@ void MainWindow::createControls() {
   m_appFolderEdit->setVisible(false);
 
   createMenus();
+  extendMenus();
 }
 
 void MainWindow::createMenus() {
-  m_fileMenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+  // The designed captions, each with its access key beside it.
+  m_fileMenu = menuBar()->addMenu(withAccessKey(QStringLiteral("ファイル"), u'F'));
   m_fileMenu->setObjectName(QStringLiteral("mnuFile"));
-  m_readAction = m_fileMenu->addAction(QStringLiteral("設定の読み込み"));
+  m_readAction = m_fileMenu->addAction(withAccessKey(QStringLiteral("設定の読み込み"), u'O'));
   m_readAction->setObjectName(QStringLiteral("mnuRead"));
-  m_saveAction = m_fileMenu->addAction(QStringLiteral("設定の保存"));
+  m_saveAction = m_fileMenu->addAction(withAccessKey(QStringLiteral("設定の保存"), u'S'));
   m_saveAction->setObjectName(QStringLiteral("mnuSave"));
-  m_publishAction = m_fileMenu->addAction(QStringLiteral("公開…"));
+  m_publishAction = m_fileMenu->addAction(withAccessKey(QStringLiteral("公開…"), u'P'));
   m_publishAction->setObjectName(QStringLiteral("mnuPublish"));
   // A menu without items: a click on its title opens the options dialog.
-  m_optionsAction = menuBar()->addAction(QStringLiteral("設定"));
+  m_optionsAction = menuBar()->addAction(withAccessKey(QStringLiteral("設定"), u'S'));
   m_optionsAction->setObjectName(QStringLiteral("mnuOptions"));
-  m_toolsMenu = menuBar()->addMenu(QStringLiteral("ツール"));
+  m_toolsMenu = menuBar()->addMenu(withAccessKey(QStringLiteral("ツール"), u'T'));
   m_toolsMenu->setObjectName(QStringLiteral("mnuOthers"));
-  m_moveUnusedImagesAction =
-      m_toolsMenu->addAction(QStringLiteral("使っていない画像ファイルを移動する"));
+  m_moveUnusedImagesAction = m_toolsMenu->addAction(
+      withAccessKey(QStringLiteral("使っていない画像ファイルを移動する"), u'M'));
   m_moveUnusedImagesAction->setObjectName(QStringLiteral("mnuImageMove"));
-  m_makeThumbnailsAction = m_toolsMenu->addAction(QStringLiteral("サムネイルを作成する"));
+  m_makeThumbnailsAction =
+      m_toolsMenu->addAction(withAccessKey(QStringLiteral("サムネイルを作成する"), u'T'));
   m_makeThumbnailsAction->setObjectName(QStringLiteral("mnuMakeThumbnails"));
 }

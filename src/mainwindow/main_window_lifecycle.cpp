@@ -86,7 +86,7 @@ void MainWindow::AddList(const QString& path) {
     designed::addItems(m_freeReplaceCombo, readListFile(path));
 }
 
-void MainWindow::readSettingsFile(const QString& path) {
+bool MainWindow::readSettingsFile(const QString& path) {
   FormFields fields = collectFields();
   ReadResult read;
   const FileVersion version =
@@ -99,6 +99,7 @@ void MainWindow::readSettingsFile(const QString& path) {
   ColorSet();
   m_preview->clearThumbnail();
   m_preview->hidePageCursor();
+  return read.opened;
 }
 
 void MainWindow::shutDown() {
@@ -130,8 +131,14 @@ void MainWindow::readClicked() {
   const std::optional<QString> chosen =
       m_services.fileDialogs->openFileName(this, kFileFilters, kProjectFilterIndex, m_lastFileName);
   if (!chosen) return;
-  m_lastFileName = *chosen;
-  readSettingsFile(*chosen);
+  readProject(*chosen);
+}
+
+bool MainWindow::readProject(const QString& path) {
+  m_lastFileName = path;
+  if (!readSettingsFile(path)) return false;
+  rememberProject(path);
+  return true;
 }
 
 void MainWindow::saveClicked() {
@@ -140,6 +147,8 @@ void MainWindow::saveClicked() {
   if (!chosen) return;
   m_lastFileName = *chosen;
   const SaveResult saved = saveState(*chosen, Overwrite::Ask);
+  if (saved.outcome == SaveResult::Written && hasProjectFileExtension(*chosen))
+    rememberProject(*chosen);
   if (saved.outcome == SaveResult::Failed)
     m_services.prompt->showMessage(QStringLiteral("設定ファイルを保存できませんでした。\r") +
                                    saved.error.message());
@@ -162,6 +171,6 @@ bool MainWindow::isProjectFileDrop(const QStringList& paths) {
 }
 
 void MainWindow::projectFileDropped(const QStringList& paths) {
-  if (isProjectFileDrop(paths)) readSettingsFile(paths.first());
+  if (isProjectFileDrop(paths) && readSettingsFile(paths.first())) rememberProject(paths.first());
   RefreshThumb(m_settings.refreshAfterEdit());
 }

@@ -104,6 +104,7 @@ void PreviewPanel::createBrowser(QWidget* client) {
 }
 
 QWebEngineView* PreviewPanel::browserView() const { return m_browser->view(); }
+PageContextMenu* PreviewPanel::contextMenu() const { return m_browser->contextMenu(); }
 
 void PreviewPanel::layOut(double W, double H) {
   placeThumbnail();

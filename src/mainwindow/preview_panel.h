@@ -17,6 +17,7 @@
 
 class BrowserPane;
 class ListPageRefresh;
+class PageContextMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ class PreviewPanel : public QObject {
   void setPageCursor(const QString& page, const QString& total);
 
   QWebEngineView* browserView() const;
+  // The browser pane's right-click menu.
+  PageContextMenu* contextMenu() const;
 
  private:
   void navigate(const QString& address, bool noCache);

@@ -38,6 +38,9 @@ void PageContextMenu::show(const QPoint& at) {
   // A page rewritten on disk is read anew, not taken from the cache.
   menu->addAction(QStringLiteral("再読み込み"), m_view,
                   [this] { m_view->triggerPageAction(QWebEnginePage::ReloadAndBypassCache); });
+  if (m_openInBrowser)
+    menu->addAction(QStringLiteral("ブラウザで開く"), m_view,
+                    [this] { m_openInBrowser(m_toFile(m_view->url())); });
 
   const QUrl link = request->linkUrl();
   if (link.isValid() && !link.isEmpty()) {
@@ -46,6 +49,9 @@ void PageContextMenu::show(const QPoint& at) {
                     [this] { m_view->triggerPageAction(QWebEnginePage::OpenLinkInThisWindow); });
     menu->addAction(QStringLiteral("リンクのアドレスをコピー"), m_view,
                     [this, link] { copyAddress(m_toFile(link)); });
+    if (m_openInBrowser)
+      menu->addAction(QStringLiteral("リンクをブラウザで開く"), m_view,
+                      [this, link] { m_openInBrowser(m_toFile(link)); });
   }
   const QUrl picture = request->mediaUrl();
   if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage && picture.isValid() &&

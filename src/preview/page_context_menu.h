@@ -20,6 +20,10 @@ class PageContextMenu : public QObject {
   // the address of the file it stands for (other addresses it leaves as they are).
   PageContextMenu(QWebEngineView* view, std::function<QUrl(const QUrl&)> toFile);
 
+  // Adds 「ブラウザで開く」 (the page shown) and, on a link, 「リンクをブラウザで開く」: open gets
+  // the file's own address. Without it the menu has neither.
+  void setOpenInBrowser(std::function<void(const QUrl&)> open) { m_openInBrowser = std::move(open); }
+
   // The menu shown last, while it is open (for tests); null otherwise.
   QMenu* openMenu() const { return m_menu; }
 
@@ -31,5 +35,6 @@ class PageContextMenu : public QObject {
 
   QWebEngineView* m_view;
   std::function<QUrl(const QUrl&)> m_toFile;
+  std::function<void(const QUrl&)> m_openInBrowser;
   QPointer<QMenu> m_menu;
 };

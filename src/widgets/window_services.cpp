@@ -98,4 +98,5 @@ DefaultedServices::DefaultedServices(WindowServices given, QWidget* messageParen
   useOrMake<FileDialogs, QtFileDialogs>(fileDialogs);
   useOrMake<Clock, SystemClock>(clock);
   useOrMake<PictureProbe, HeaderPictureProbe>(probe);
+  useOrMake<SystemBrowser, DesktopBrowser>(browser);
 }

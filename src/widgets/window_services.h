@@ -13,6 +13,7 @@
 #include "generate/generation_run.h"
 #include "imagelist/picture_probe.h"
 #include "platform/prompt.h"
+#include "widgets/system_browser.h"
 
 class QWidget;
 
@@ -70,6 +71,7 @@ struct WindowServices {
   FileDialogs* fileDialogs = nullptr;
   album::Clock* clock = nullptr;         // the time of day for the run's captions
   album::PictureProbe* probe = nullptr;  // picture sizes for "A.D.I." by size
+  SystemBrowser* browser = nullptr;      // the desktop's browser, for 「ブラウザで開く」
 };
 
 // The services given, with the real one standing in for each left empty; owns those it made.

@@ -10,6 +10,7 @@
 
 #include "main_window_support.h"
 #include "mainwindow/image_list_view.h"
+#include "widgets/access_keys.h"
 #include "widgets/line_widget.h"
 #include "offscreen_test_main.h"
 
@@ -146,19 +147,27 @@ void MainWindowLayoutTest::controls() {
 void MainWindowLayoutTest::menus() {
   WindowHarness h;
   MainWindow& w = h.open();
+  // The designed captions, each with its access key beside it; the menus and items added come
+  // after the designed ones.
+  const auto caption = [&w](const char* name) {
+    return withoutAccessKey(control<QAction>(w, name)->text());
+  };
   QStringList titles;
-  for (QAction* a : w.menuBar()->actions()) titles << a->text();
-  QCOMPARE(titles, (QStringList{"ファイル", "設定", "ツール"}));
-  QCOMPARE(control<QAction>(w, "mnuRead")->text(), QStringLiteral("設定の読み込み"));
-  QCOMPARE(control<QAction>(w, "mnuSave")->text(), QStringLiteral("設定の保存"));
-  QCOMPARE(control<QAction>(w, "mnuPublish")->text(), QStringLiteral("公開…"));
-  QCOMPARE(control<QMenu>(w, "mnuFile")->actions(),
+  for (QAction* a : w.menuBar()->actions()) titles << withoutAccessKey(a->text());
+  QCOMPARE(titles.mid(0, 1), (QStringList{"ファイル"}));
+  QCOMPARE(titles.mid(titles.indexOf(QStringLiteral("設定")), 2), (QStringList{"設定", "ツール"}));
+  QCOMPARE(control<QMenu>(w, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
+  QCOMPARE(caption("mnuRead"), QStringLiteral("設定の読み込み"));
+  QCOMPARE(caption("mnuSave"), QStringLiteral("設定の保存"));
+  QCOMPARE(caption("mnuPublish"), QStringLiteral("公開…"));
+  QCOMPARE(control<QAction>(w, "mnuPublish")->text(), QStringLiteral("公開(&P)…"));
+  QCOMPARE(control<QMenu>(w, "mnuFile")->actions().mid(0, 3),
            (QList<QAction*>{control<QAction>(w, "mnuRead"), control<QAction>(w, "mnuSave"),
                             control<QAction>(w, "mnuPublish")}));
   // "設定" is a title without items: a click on it is the command.
   QVERIFY(control<QAction>(w, "mnuOptions")->menu() == nullptr);
   QCOMPARE(control<QMenu>(w, "mnuOthers")->actions().value(0), control<QAction>(w, "mnuImageMove"));
-  QCOMPARE(control<QAction>(w, "mnuImageMove")->text(), QStringLiteral("使っていない画像ファイルを移動する"));
+  QCOMPARE(caption("mnuImageMove"), QStringLiteral("使っていない画像ファイルを移動する"));
   QCOMPARE(w.windowTitle(), QStringLiteral("Fernlightpage0.4.1 tt1-デフォルト"));
   QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);

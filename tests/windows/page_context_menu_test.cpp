@@ -139,6 +139,37 @@ class PageContextMenuTest : public QObject {
     QCOMPARE(pane.currentUrl().fileName(), QStringLiteral("次 😀.html"));
   }
 
+  // Given somewhere to open pages, the menu offers the page shown and, on a link, the page
+  // linked, and hands over the file's own address.
+  void openInBrowser_GivesTheFileAddress_data() {
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QUrl>("opened");
+    QTest::newRow("page") << "text" << "ブラウザで開く"
+                          << fileAddress(m_dir, QStringLiteral("旅 #1.html"));
+    QTest::newRow("page, on a link") << "link" << "ブラウザで開く"
+                                     << fileAddress(m_dir, QStringLiteral("旅 #1.html"));
+    QTest::newRow("link") << "link" << "リンクをブラウザで開く"
+                          << fileAddress(m_dir, QStringLiteral("次 😀.html"), "5");
+  }
+  void openInBrowser_GivesTheFileAddress() {
+    QFETCH(QString, element);
+    QFETCH(QString, item);
+    QFETCH(QUrl, opened);
+    BrowserPane pane;
+    QList<QUrl> asked;
+    pane.contextMenu()->setOpenInBrowser([&asked](const QUrl& url) { asked << url; });
+    open(pane);
+    QMenu* menu = rightClick(pane, element);
+    QVERIFY(menu);
+    QVERIFY2(actionNamed(menu, item), qPrintable(captions(menu).join(u',')));
+    actionNamed(menu, item)->trigger();
+    QCOMPARE(asked, QList<QUrl>{opened});
+    // "text" has no link: the link's item is not offered there.
+    if (element == u"text")
+      QVERIFY(!actionNamed(menu, QStringLiteral("リンクをブラウザで開く")));
+  }
+
   // A link or a picture dragged out of the pane carries the file's address.
   void drags_CarryFileAddresses_data() {
     QTest::addColumn<QString>("element");

@@ -8,6 +8,7 @@
 #include "main_window_support.h"
 #include "offscreen_test_main.h"
 #include "web_view_driver.h"
+#include "widgets/access_keys.h"
 
 using namespace album;
 
@@ -43,7 +44,8 @@ class ThumbnailMenuTest : public QObject {
     WindowHarness h;
     MainWindow& w = h.open();
     QVERIFY(control<QAction>(w, "mnuMakeThumbnails"));
-    QCOMPARE(control<QAction>(w, "mnuMakeThumbnails")->text(), QStringLiteral("サムネイルを作成する"));
+    QCOMPARE(withoutAccessKey(control<QAction>(w, "mnuMakeThumbnails")->text()),
+             QStringLiteral("サムネイルを作成する"));
     control<QAction>(w, "mnuMakeThumbnails")->trigger();
 
     QImageReader wide(app.file(QStringLiteral("album/thumbnails/wideH.jpg.jpg")));
