@@ -124,4 +124,5 @@ void MainWindow::createMenus() {
   m_moveUnusedImagesAction->setObjectName(QStringLiteral("mnuImageMove"));
   m_makeThumbnailsAction = m_toolsMenu->addAction(QStringLiteral("サムネイルを作成する"));
   m_makeThumbnailsAction->setObjectName(QStringLiteral("mnuMakeThumbnails"));
+  createEditMenu();
 }

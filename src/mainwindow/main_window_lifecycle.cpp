@@ -87,6 +87,11 @@ void MainWindow::AddList(const QString& path) {
 }
 
 void MainWindow::readSettingsFile(const QString& path) {
+  // Reading a project replaces the work on screen: that can be undone too.
+  recordEdit(QStringLiteral("設定の読み込み"), [&] { readSettingsFileNow(path); });
+}
+
+void MainWindow::readSettingsFileNow(const QString& path) {
   FormFields fields = collectFields();
   ReadResult read;
   const FileVersion version =
