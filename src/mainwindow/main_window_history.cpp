@@ -91,11 +91,13 @@ void MainWindow::bindHistory() {
   for (const auto& c : combos) {
     const int key = ++field;
     const QString name = QString::fromUtf8(c.name);
-    c.combo->lineEdit()->installEventFilter(keys);
+    // The combo box has the focus and hands the keys to its field itself.
+    c.combo->installEventFilter(keys);
     connect(c.combo, &QComboBox::editTextChanged, this,
             [this, key, name] { fieldEdited(key, name); });
   }
   m_headerEdit->installEventFilter(keys);
+  m_outputFolderEdit->installEventFilter(keys);
   connect(m_headerEdit, &QLineEdit::textChanged, this,
           [this, key = ++field] { fieldEdited(key, QStringLiteral("Header")); });
   connect(m_outputFolderEdit, &QPlainTextEdit::textChanged, this,
@@ -160,9 +162,17 @@ void MainWindow::restoreAlbumState(AlbumState state) {
     ColorSet();
     m_fieldsSeen = collectFields();
   }
-  // What the window shows follows: the current entry's picture and page, and the preview.
+  // What the window shows follows: the current entry's picture and page, and the preview. The
+  // refresh completes the last row with dummies as it always does, and writes the list page so;
+  // the list itself stays exactly as it was put back.
   ThumbView();
+  ImageList::State exact = m_list.state();
   RefreshThumb(m_settings.refreshAfterEdit());
+  if (m_list.entries() != exact.entries || m_list.currentIndex() != exact.current ||
+      m_list.state().marks != exact.marks) {
+    const DepthScope inside(m_editDepth);
+    m_list.restore(std::move(exact));
+  }
 }
 
 void MainWindow::undo() {

@@ -23,7 +23,9 @@ std::int64_t keptBytes(const AlbumState& state) {
                        std::int64_t(list.marks.size()) +
                        std::int64_t(list.pageIndex.size()) * std::int64_t(sizeof(int));
   // A text held by nobody else (the list dropped it) lives on for this step alone; one still in
-  // the list, a literal or another step's costs nothing more.
+  // the list, a literal or another step's costs nothing more. An entry array still shared
+  // holds texts that are shared with it, whatever their own counts say.
+  if (!list.entries.isDetached()) return bytes;
   for (const QString& entry : list.entries)
     if (entry.isDetached())
       bytes += std::int64_t(entry.capacity()) * std::int64_t(sizeof(QChar)) + 16;
