@@ -148,7 +148,7 @@ void MainWindowLayoutTest::menus() {
   MainWindow& w = h.open();
   QStringList titles;
   for (QAction* a : w.menuBar()->actions()) titles << a->text();
-  QCOMPARE(titles, (QStringList{"ファイル", "設定", "ツール"}));
+  QCOMPARE(titles, (QStringList{"ファイル", "編集(&E)", "設定", "ツール"}));
   QCOMPARE(control<QAction>(w, "mnuRead")->text(), QStringLiteral("設定の読み込み"));
   QCOMPARE(control<QAction>(w, "mnuSave")->text(), QStringLiteral("設定の保存"));
   QCOMPARE(control<QAction>(w, "mnuPublish")->text(), QStringLiteral("公開…"));
