@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of docs/: the main window with the sample album loaded
 # (main-window.png), and the file dialog of 「設定の読み込み」 (file-dialog.png) and the colour
-# dialog of the background colour's button (colour-dialog.png) opened from it, under a virtual
+# dialog of the background colour's button (colour-dialog.png) opened from it, the menu 「編集」
+# after 「clear」 (undo-menu.png), under a virtual
 # display (xvfb-run), from a copy of examples/sample-album so that the example stays untouched.
 # The program is started under the C locale: the dialogs speak Japanese all the same.
 # Needs xvfb, xauth, imagemagick (import) and xdotool.
@@ -47,5 +48,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   grab "開く" "$1/file-dialog.png"
   xdotool mousemove 438 127 click 1
   grab "色を選択" "$1/colour-dialog.png"
+  # 「clear」 (at 232, 468 in the client area) empties the list; 「編集」 (Alt+E) then offers
+  # to take that back.
+  xdotool mousemove 332 568 click 1 && sleep 2
+  xdotool key alt+e && sleep 2
+  import -window root -crop 804x517+100+80 +repage "$1/undo-menu.png"
+  xdotool key Escape
   kill $pid; wait $pid || true' "$binary" "$docs"
 ls -l "$docs"/*.png

@@ -49,6 +49,19 @@ void ImageList::assign(QStringList entries) {
   emit currentRowChanged(-1);
 }
 
+void ImageList::restore(State state) {
+  state.marks.resize(size_t(state.entries.size()), 0);
+  beginResetModel();
+  m_entries = std::move(state.entries);
+  m_selected = std::move(state.marks);
+  m_current = isRow(state.current) ? state.current : -1;
+  m_pageCount = state.pageCount;
+  m_pageIndex = std::move(state.pageIndex);
+  endResetModel();
+  if (!m_entries.isEmpty()) emit marksChanged(0, count() - 1);
+  emit currentRowChanged(m_current);
+}
+
 void ImageList::setSelected(int i, bool selected) {
   if (!isRow(i)) return;
   if (selected) {
@@ -100,6 +113,12 @@ QVariant ImageList::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::EditRole) return m_entries.at(index.row());
   if (role == SelectedRole) return isSelected(index.row());
   return {};
+}
+
+Qt::ItemFlags ImageList::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractListModel::flags(index);
+  if (index.isValid()) f |= Qt::ItemIsDragEnabled;
+  return f;
 }
 
 }  // namespace album

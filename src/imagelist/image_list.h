@@ -68,9 +68,25 @@ class ImageList : public QAbstractListModel {
   int pageCount() const { return m_pageCount; }
   const std::vector<int>& pageIndex() const { return m_pageIndex; }
 
+  // Everything the list holds, as one value: the texts share their storage with the list
+  // until either changes, so taking one costs a copy of the marks and the numbering only.
+  struct State {
+    QStringList entries;
+    std::vector<char> marks;
+    int current = -1;
+    int pageCount = 0;
+    std::vector<int> pageIndex;
+  };
+  State state() const { return {m_entries, m_selected, m_current, m_pageCount, m_pageIndex}; }
+  // Puts a state back as it was taken: the views show the whole list anew; no click is raised,
+  // and the list stays enabled or not as it is.
+  void restore(State state);
+
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // Every row may be dragged (to move it in the list); none is edited in place.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:
   // The Click event of the list: a row was made current while the list is enabled.

@@ -14,11 +14,6 @@ namespace {
 
 enum class Direction { Up, Down };
 
-PageCursorText pageCursorFor(const ImageList& list, int d) {
-  return {QString::number(SearchFN(list, d) + 1),
-          QStringLiteral("/") + QString::number(list.pageCount())};
-}
-
 // The move works on a map of positions and a copy of the marks, and writes back only the rows
 // whose text changed, then all marks and the current entry at once. A block of k selected
 // entries thus costs O(k) model signals instead of several per single move, and the pages are
@@ -80,7 +75,7 @@ CommandOutcome move(ImageList& list, const ListOptions& options, Direction direc
   list.assignMarks(std::move(marks), d);
   if (last >= 0) GetFilelist(list);
 
-  outcome.pageCursor = pageCursorFor(list, d);
+  outcome.pageCursor = pageCursorAt(list, d);
   outcome.refresh = options.refreshAfterMove;
   list.setEnabled(true);
   return outcome;
@@ -122,6 +117,11 @@ CommandOutcome insertBelowSelected(ImageList& list, const ListOptions& options,
 }
 
 }  // namespace
+
+PageCursorText pageCursorAt(const ImageList& list, int d) {
+  return {QString::number(SearchFN(list, d) + 1),
+          QStringLiteral("/") + QString::number(list.pageCount())};
+}
 
 CommandOutcome moveUp(ImageList& list, const ListOptions& options) {
   return move(list, options, Direction::Up);

@@ -19,6 +19,8 @@ struct PageCursorText {
   QString total;  // "/" followed by the number of pages ("/4")
   bool operator==(const PageCursorText&) const = default;
 };
+// The page cursor for list position d after a move: SearchFN(d) + 1 and "/" + PageCount.
+PageCursorText pageCursorAt(const ImageList& list, int d);
 
 // What follows a command, in the order the window carries it out:
 //   1. clearThumb: load an empty picture into the thumbnail box;

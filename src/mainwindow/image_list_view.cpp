@@ -1,7 +1,13 @@
 #include "mainwindow/image_list_view.h"
 
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <memory>
 #include <vector>
 
 #include "imagelist/image_list.h"
@@ -21,12 +27,28 @@ class FlagScope {
   bool m_was;
 };
 
+// A drag of rows: the process and the view it comes from, so that a drag of another window's
+// rows (another run of the program) is no move here.
+const QString kRowDragType = QStringLiteral("application/x-fernlightpage-list-rows");
+
 }  // namespace
+
+// Sees the viewport's drag events before the filters installed on it earlier.
+class RowDragFilter : public QObject {
+ public:
+  explicit RowDragFilter(ImageListView* view) : QObject(view), m_view(view) {}
+  bool eventFilter(QObject*, QEvent* event) override { return m_view->rowDragEvent(event); }
+
+ private:
+  ImageListView* m_view;
+};
 
 ImageListView::ImageListView(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setDragDropMode(QAbstractItemView::NoDragDrop);
+  // The view starts drags of its rows; what is dropped on it is handled by acceptRowMoves and
+  // the window's drop targets.
+  setDragDropMode(QAbstractItemView::DragOnly);
   // Every row is one line of text: the view need not measure each row, which keeps a list of
   // ten thousand entries quick to lay out.
   setUniformItemSizes(true);
@@ -150,4 +172,97 @@ void ImageListView::mouseDoubleClickEvent(QMouseEvent* event) {
   // The Click handling may have changed the list: the row is the current one now.
   const QModelIndex current = selectionModel()->currentIndex();
   if (current.isValid()) emit rowDoubleClicked(current.row());
+}
+
+void ImageListView::acceptRowMoves() { viewport()->installEventFilter(new RowDragFilter(this)); }
+
+QMimeData* ImageListView::rowDragData() const {
+  auto* rows = new QMimeData;
+  rows->setData(kRowDragType, QStringLiteral("%1:%2")
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(quintptr(this))
+                                  .toLatin1());
+  return rows;
+}
+
+bool ImageListView::isRowDrag(const QMimeData* dropped) const {
+  if (!dropped || !dropped->hasFormat(kRowDragType)) return false;
+  std::unique_ptr<QMimeData> own(rowDragData());
+  return dropped->data(kRowDragType) == own->data(kRowDragType);
+}
+
+int ImageListView::dropPositionAt(const QPoint& pos) const {
+  if (!m_list || m_list->isEmpty()) return 0;
+  const QModelIndex at = indexAt(pos);
+  if (!at.isValid())
+    return pos.y() < visualRect(m_list->index(0)).top() ? 0 : m_list->count();
+  return pos.y() < visualRect(at).center().y() ? at.row() : at.row() + 1;
+}
+
+void ImageListView::showDropPosition(int position) {
+  if (position == m_dropPosition) return;
+  m_dropPosition = position;
+  viewport()->update();
+}
+
+bool ImageListView::rowDragEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!isRowDrag(drag->mimeData())) return false;
+      const QPoint pos = drag->position().toPoint();
+      showDropPosition(dropPositionAt(pos));
+      // Near the top or the bottom the list scrolls on while the drag stays there.
+      const int margin = autoScrollMargin();
+      if (pos.y() < margin || pos.y() > viewport()->height() - margin) startAutoScroll();
+      drag->setDropAction(Qt::MoveAction);
+      drag->accept();
+      return true;
+    }
+    case QEvent::DragLeave:
+      showDropPosition(-1);
+      return false;
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!isRowDrag(drop->mimeData())) return false;
+      stopAutoScroll();
+      showDropPosition(-1);
+      drop->setDropAction(Qt::MoveAction);
+      drop->accept();
+      emit moveRequested(dropPositionAt(drop->position().toPoint()));
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ImageListView::startDrag(Qt::DropActions) {
+  if (!m_list || m_list->selectedRows().isEmpty()) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(rowDragData());
+  // The drop moves the rows while the drag is still under way, inside this user's event: what
+  // the move changes is the program's doing, and nothing of it goes back to the model.
+  const int events = m_userEvents;
+  m_userEvents = 0;
+  drag->exec(Qt::MoveAction, Qt::MoveAction);
+  m_userEvents = events;
+  m_selectionMoved = m_currentMoved = false;
+  showDropPosition(-1);
+}
+
+void ImageListView::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (m_dropPosition < 0 || !m_list) return;
+  int y = 0;
+  if (m_list->isEmpty())
+    y = 0;
+  else if (m_dropPosition < m_list->count())
+    y = visualRect(m_list->index(m_dropPosition)).top();
+  else
+    y = visualRect(m_list->index(m_list->count() - 1)).bottom() + 1;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  painter.drawLine(0, y, viewport()->width(), y);
 }

@@ -76,6 +76,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
   resizeTwips(kDesignedWindowWidth, kDesignedWindowHeight);
 
   startUp();
+  startHistory();
 }
 
 MainWindow::~MainWindow() = default;
@@ -176,8 +177,9 @@ void MainWindow::connectControls() {
       {m_insertSpacerButton, insertSpacers},
       {m_clearDummiesButton, clearDummies}};
   for (const auto& [button, command] : edits)
-    connect(button, &QPushButton::clicked, this,
-            [this, command = command] { applyOutcome(command(m_list, m_settings)); });
+    connect(button, &QPushButton::clicked, this, [this, button = button, command = command] {
+      recordEdit(button->text(), [&] { applyOutcome(command(m_list, m_settings)); });
+    });
   connect(m_autoDummyButton, &QPushButton::clicked, this, &MainWindow::autoDummyClicked);
   connect(m_executeButton, &QPushButton::clicked, this, &MainWindow::executeClicked);
 
@@ -215,6 +217,7 @@ void MainWindow::connectControls() {
     field->lineEdit()->setAcceptDrops(false);
   }
   m_headerEdit->setAcceptDrops(false);
+  bindHistory();
 }
 
 void MainWindow::ColorSet() {

@@ -10,11 +10,13 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "imagelist/image_list.h"
 #include "imagelist/list_options.h"
 #include "widgets/window_services.h"
+#include "settings/edit_history.h"
 #include "settings/project_lock.h"
 #include "settings/settings_store.h"
 
@@ -68,6 +70,12 @@ class MainWindow : public QMainWindow {
   bool listPageRefreshing() const;
   void ThumbView();
 
+  // Undo and redo of the edits of the list and the fields (main_window_history.cpp): the list,
+  // its marks and current entry, the fields and the settings as they stood.
+  void undo();
+  void redo();
+  const album::EditHistory& history() const { return m_history; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -89,6 +97,8 @@ class MainWindow : public QMainWindow {
   // Start-up, shut-down, file commands (main_window_lifecycle.cpp).
   void startUp();
   void shutDown();
+  // readSettingsFile without its step in the history.
+  bool readSettingsFileNow(const QString& path);
   // Saves the window's state to path under the file's lock, asking before it replaces what
   // another run wrote since this window read or wrote the file; remembers what it wrote.
   album::SaveResult saveState(const QString& path, album::Overwrite overwrite);
@@ -127,6 +137,18 @@ class MainWindow : public QMainWindow {
   void openInBrowser(const QUrl& address);
   void helpClicked();
   void versionClicked();
+  // The history (main_window_history.cpp). The menu 編集; the field signals and the drag of
+  // rows bound (after the drop targets); recording started once the start-up is done.
+  void createEditMenu();
+  void bindHistory();
+  void startHistory();
+  album::AlbumState albumState() const;
+  void restoreAlbumState(album::AlbumState state);
+  // Runs `edit` as one step named `name`: what it changed is undone in one.
+  void recordEdit(const QString& name, const std::function<void()>& edit);
+  // A field's text changed; `field` keeps one typing in a field one step.
+  void fieldEdited(int field, const QString& name);
+  void updateHistoryActions();
 
   QString caption() const;
   void setCaption(const QString& text);
@@ -143,6 +165,10 @@ class MainWindow : public QMainWindow {
   QHash<QString, album::FileVersion> m_seenVersions;
   bool m_shutDown = false;
   bool m_layingOut = false;
+  album::EditHistory m_history;
+  album::FormFields m_fieldsSeen;  // the fields as the history saw them last
+  int m_editDepth = 0;             // inside an edit or an undo: field changes belong to it
+  bool m_recording = false;        // after the start-up
 
   // The controls, by role; each keeps its designed name as its objectName.
   QLabel* m_freeLabel = nullptr;                 // Label1
@@ -184,4 +210,7 @@ class MainWindow : public QMainWindow {
   QMenu* m_helpMenu = nullptr;                   // mnuHelp
   QAction* m_helpAction = nullptr;               // mnuHowTo
   QAction* m_versionAction = nullptr;            // mnuVersion
+  QMenu* m_editMenu = nullptr;                   // 編集
+  QAction* m_undoAction = nullptr;               // 元に戻す
+  QAction* m_redoAction = nullptr;               // やり直す
 };

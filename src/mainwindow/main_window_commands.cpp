@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "dialogs/comment_dialog.h"
 #include "dialogs/options_dialog.h"
@@ -51,8 +52,10 @@ void MainWindow::applyOutcome(const CommandOutcome& outcome) {
 }
 
 void MainWindow::autoDummyClicked() {
-  applyOutcome(
-      autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe, *m_services.prompt));
+  recordEdit(m_autoDummyButton->text(), [this] {
+    applyOutcome(
+        autoDummyInsert(m_list, m_settings, outputFolder(), *m_services.probe, *m_services.prompt));
+  });
 }
 
 void MainWindow::executeClicked() {
@@ -128,7 +131,8 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
   const std::atomic<bool>& cancel = dialog.cancelFlag();
   const ImportReport report = dialog.run(
       [&import, &prompt, progress, &cancel] { return import.run(prompt, progress, cancel); });
-  applyOutcome(dropFilesOnList(m_list, report.names, m_settings));
+  recordEdit(QStringLiteral("画像の追加"),
+             [&] { applyOutcome(dropFilesOnList(m_list, report.names, m_settings)); });
   QStringList lines;
   if (const QString message = report.message(); !message.isEmpty()) lines << message;
   QStringList listed;
@@ -138,10 +142,12 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
 }
 
 void MainWindow::outputFolderDropped(const QStringList& paths) {
-  const OutputFolderDrop drop = dropOnOutputFolder(paths, m_settings);
-  if (drop.text && *drop.text != m_outputFolderEdit->toPlainText())
-    m_outputFolderEdit->setPlainText(*drop.text);
-  applyOutcome(drop.outcome);
+  recordEdit(m_outputFolderLabel->text().trimmed(), [&] {
+    const OutputFolderDrop drop = dropOnOutputFolder(paths, m_settings);
+    if (drop.text && *drop.text != m_outputFolderEdit->toPlainText())
+      m_outputFolderEdit->setPlainText(*drop.text);
+    applyOutcome(drop.outcome);
+  });
 }
 
 void MainWindow::optionsClicked() {
@@ -149,7 +155,7 @@ void MainWindow::optionsClicked() {
   const QRectF place = windowTwips();
   OptionsDialog dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
                        *m_services.prompt, this);
-  dialog.exec();
+  recordEdit(m_optionsAction->text(), [&] { dialog.exec(); });
 }
 
 void MainWindow::listRowDoubleClicked() {
@@ -158,5 +164,5 @@ void MainWindow::listRowDoubleClicked() {
   if (current < 0 || current >= m_list.count() || isSpecialEntry(m_list.entry(current))) return;
   CommentDialog dialog(
       m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
-  dialog.exec();
+  recordEdit(QStringLiteral("コメント"), [&] { dialog.exec(); });
 }

@@ -128,4 +128,5 @@ void MainWindow::createMenus() {
   m_makeThumbnailsAction =
       m_toolsMenu->addAction(withAccessKey(QStringLiteral("サムネイルを作成する"), u'T'));
   m_makeThumbnailsAction->setObjectName(QStringLiteral("mnuMakeThumbnails"));
+  createEditMenu();
 }

@@ -87,6 +87,13 @@ void MainWindow::AddList(const QString& path) {
 }
 
 bool MainWindow::readSettingsFile(const QString& path) {
+  // Reading a project replaces the work on screen: that can be undone too.
+  bool read = false;
+  recordEdit(QStringLiteral("設定の読み込み"), [&] { read = readSettingsFileNow(path); });
+  return read;
+}
+
+bool MainWindow::readSettingsFileNow(const QString& path) {
   FormFields fields = collectFields();
   ReadResult read;
   const FileVersion version =

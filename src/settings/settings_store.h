@@ -41,6 +41,8 @@ struct Settings {
   PreviewRefresh refreshAfterEdit() const;
   PreviewRefresh refreshAfterMove() const;
 
+  bool operator==(const Settings&) const = default;
+
   // What the list commands follow; a caller hands its settings to them as they are.
   operator ListOptions() const {
     return {rowWidth(), refreshAfterEdit(), refreshAfterMove(), HVCheck};

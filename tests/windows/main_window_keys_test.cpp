@@ -287,8 +287,9 @@ void MainWindowKeysTest::menus_HaveAccessKeys() {
     designed << withoutAccessKey(title->text());
     keys << QKeySequence::mnemonic(title->text()).toString();
   }
-  // The designed titles stay, in their order, with the added menus after them.
-  QCOMPARE(designed.mid(0, 3), (QStringList{"ファイル", "設定", "ツール"}));
+  // The designed titles stay, in their order; 編集 stands where desktop programs have it, the
+  // other added menus after them.
+  QCOMPARE(designed.mid(0, 4), (QStringList{"ファイル", "編集", "設定", "ツール"}));
   QCOMPARE(designed.last(), QStringLiteral("ヘルプ"));
   for (const QString& k : keys) QVERIFY2(!k.isEmpty() && keys.count(k) == 1, qPrintable(keys.join(u',')));
   // Each menu's items have access keys of their own.

@@ -154,7 +154,7 @@ void MainWindowLayoutTest::menus() {
   };
   QStringList titles;
   for (QAction* a : w.menuBar()->actions()) titles << withoutAccessKey(a->text());
-  QCOMPARE(titles.mid(0, 1), (QStringList{"ファイル"}));
+  QCOMPARE(titles.mid(0, 2), (QStringList{"ファイル", "編集"}));
   QCOMPARE(titles.mid(titles.indexOf(QStringLiteral("設定")), 2), (QStringList{"設定", "ツール"}));
   QCOMPARE(control<QMenu>(w, "mnuFile")->title(), QStringLiteral("ファイル(&F)"));
   QCOMPARE(caption("mnuRead"), QStringLiteral("設定の読み込み"));
