@@ -113,6 +113,18 @@ class MainWindow : public QMainWindow {
   void importDroppedPictures(const QStringList& paths);
   void outputFolderDropped(const QStringList& paths);
 
+  // The output folder chosen by dialog (main_window_output_folder.cpp): the command at the top
+  // of 「ファイル」 and the double click on the field.
+  void createOutputFolderCommand();
+  // Opens the folder dialog; the folder chosen is set as a drop of it on the field sets it.
+  // True when a folder was chosen.
+  bool chooseOutputFolder();
+  // Pictures dropped on the list before there is an output folder would not be copied: offers
+  // the folder dialog first. True when an output folder was chosen.
+  bool offerOutputFolderForPictures();
+  // What to do when pictures came in by name only, for want of an output folder.
+  static QString noOutputFolderHint();
+
   QString caption() const;
   void setCaption(const QString& text);
   // The output folder as a full path: a relative one is taken from the application folder.
@@ -160,6 +172,7 @@ class MainWindow : public QMainWindow {
   QAction* m_saveAction = nullptr;               // mnuSave
   QAction* m_publishAction = nullptr;            // mnuPublish
   QAction* m_optionsAction = nullptr;            // mnuOptions
+  QAction* m_chooseOutputFolderAction = nullptr; // mnuOutputFolder
   QMenu* m_toolsMenu = nullptr;                  // mnuOthers
   QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove
   QAction* m_makeThumbnailsAction = nullptr;     // mnuMakeThumbnails
