@@ -19,6 +19,7 @@
 #include "settings/settings_store.h"
 
 namespace album { struct CommandOutcome; }
+namespace album { struct AlbumPaths; }
 class ColourField;
 class ImageListView;
 class LineWidget;
@@ -122,6 +123,8 @@ class MainWindow : public QMainWindow {
   // Pictures dropped on the list before there is an output folder would not be copied: offers
   // the folder dialog first. True when an output folder was chosen.
   bool offerOutputFolderForPictures();
+  // Where dropped pictures are copied to: none without an output folder.
+  album::AlbumPaths albumForPictures() const;
   // What to do when pictures came in by name only, for want of an output folder.
   static QString noOutputFolderHint();
 

@@ -111,7 +111,7 @@ void MainWindow::listFilesDropped(const QStringList& paths) {
 
 void MainWindow::importDroppedPictures(const QStringList& paths) {
   if (!paths.isEmpty()) offerOutputFolderForPictures();
-  const PictureImport import(AlbumPaths::ofOutputFolder(outputFolder()), paths);
+  const PictureImport import(albumForPictures(), paths);
   ProgressRun dialog(this, QStringLiteral("画像を追加する"),
                      QStringLiteral("画像をimagesフォルダにコピーしています…"));
   UiThreadPrompt prompt(*m_services.prompt);

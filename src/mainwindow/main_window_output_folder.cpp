@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 
 #include "imagelist/album_paths.h"
+#include "imagelist/list_commands.h"
 #include "mainwindow/main_window.h"
 #include "widgets/double_click.h"
 
@@ -39,14 +40,21 @@ bool MainWindow::chooseOutputFolder() {
   return true;
 }
 
+AlbumPaths MainWindow::albumForPictures() const {
+  // The field's own word for a drop that was no folder names no output folder: pictures copied
+  // "beside" it would land in the application folder's images.
+  const QString text = m_outputFolderEdit->toPlainText();
+  if (text == kNoSuchFolder && !QFileInfo(outputFolder()).isDir()) return {};
+  return AlbumPaths::ofOutputFolder(outputFolder());
+}
+
 bool MainWindow::offerOutputFolderForPictures() {
-  if (AlbumPaths::ofOutputFolder(outputFolder()).hasAlbumFolder()) return true;
+  if (albumForPictures().hasAlbumFolder()) return true;
   const bool wanted = m_services.prompt->askYesNo(QStringLiteral(
       "出力フォルダがまだ決まっていないため、画像をコピーする先 (出力フォルダと同じ階層の images "
       "フォルダ) がありません。\r"
       "出力フォルダをいま選びますか？（いいえ: 画像の名前だけを一覧に加え、画像はコピーしません）"));
-  return wanted && chooseOutputFolder() &&
-         AlbumPaths::ofOutputFolder(outputFolder()).hasAlbumFolder();
+  return wanted && chooseOutputFolder() && albumForPictures().hasAlbumFolder();
 }
 
 QString MainWindow::noOutputFolderHint() {

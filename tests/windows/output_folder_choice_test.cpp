@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "imagelist/list_commands.h"
 #include "main_window_support.h"
 #include "offscreen_test_main.h"
 
@@ -95,15 +96,21 @@ void OutputFolderChoiceTest::chooseOutputFolder() {
 }
 
 void OutputFolderChoiceTest::pictureDropWithoutOutputFolder_data() {
+  QTest::addColumn<QString>("field");   // the field at start-up
   QTest::addColumn<bool>("yes");        // the answer to the offer
   QTest::addColumn<QString>("answer");  // the dialog's, relative to the application folder; null: cancelled
   QTest::addColumn<bool>("copied");
-  QTest::newRow("folder chosen: copied") << true << "album/html" << true;
-  QTest::newRow("offer declined: names only") << false << QString() << false;
-  QTest::newRow("dialog cancelled: names only") << true << QString() << false;
+  // What the field says after a file was dropped on it names no folder either.
+  for (const QString& field : {QString(), kNoSuchFolder}) {
+    const QString f = field.isEmpty() ? QStringLiteral("empty") : QStringLiteral("no such folder");
+    QTest::newRow(qPrintable(f + ", folder chosen: copied")) << field << true << "album/html" << true;
+    QTest::newRow(qPrintable(f + ", offer declined: names only")) << field << false << QString() << false;
+    QTest::newRow(qPrintable(f + ", dialog cancelled: names only")) << field << true << QString() << false;
+  }
 }
 
 void OutputFolderChoiceTest::pictureDropWithoutOutputFolder() {
+  QFETCH(QString, field);
   QFETCH(bool, yes);
   QFETCH(QString, answer);
   QFETCH(bool, copied);
@@ -113,6 +120,7 @@ void OutputFolderChoiceTest::pictureDropWithoutOutputFolder() {
   app.picture("camera/b.jpg", 20, 30, Qt::blue);
   SettingsText settings;
   settings.header = QStringLiteral("t");
+  settings.filePath = field;
   app.write("frn.ini", settings.bytes());
 
   WindowHarness h;
@@ -131,6 +139,7 @@ void OutputFolderChoiceTest::pictureDropWithoutOutputFolder() {
   for (const char* name : {"a.jpg", "b.jpg"})
     QCOMPARE(app.read(QStringLiteral("album/images/") + name),
              copied ? app.read(QStringLiteral("camera/") + name) : QByteArray());
+  QVERIFY(!QFile::exists(app.file("images")));
   if (copied) {
     QCOMPARE(folderField(w)->toPlainText(), app.file("album/html"));
     QCOMPARE(h.prompt.messages, QStringList());
