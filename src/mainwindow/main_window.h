@@ -21,6 +21,7 @@
 #include "settings/settings_store.h"
 
 namespace album { struct CommandOutcome; }
+namespace album { struct AlbumPaths; }
 class ColourField;
 class ImageListView;
 class LineWidget;
@@ -149,6 +150,19 @@ class MainWindow : public QMainWindow {
   // A field's text changed; `field` keeps one typing in a field one step.
   void fieldEdited(int field, const QString& name);
   void updateHistoryActions();
+  // The output folder chosen by dialog (main_window_output_folder.cpp): the command at the top
+  // of 「ファイル」 and the double click on the field.
+  void createOutputFolderCommand();
+  // Opens the folder dialog; the folder chosen is set as a drop of it on the field sets it.
+  // True when a folder was chosen.
+  bool chooseOutputFolder();
+  // Pictures dropped on the list before there is an output folder would not be copied: offers
+  // the folder dialog first. True when an output folder was chosen.
+  bool offerOutputFolderForPictures();
+  // Where dropped pictures are copied to: none without an output folder.
+  album::AlbumPaths albumForPictures() const;
+  // What to do when pictures came in by name only, for want of an output folder.
+  static QString noOutputFolderHint();
 
   QString caption() const;
   void setCaption(const QString& text);
@@ -201,6 +215,7 @@ class MainWindow : public QMainWindow {
   QAction* m_saveAction = nullptr;               // mnuSave
   QAction* m_publishAction = nullptr;            // mnuPublish
   QAction* m_optionsAction = nullptr;            // mnuOptions
+  QAction* m_chooseOutputFolderAction = nullptr; // mnuOutputFolder
   QMenu* m_toolsMenu = nullptr;                  // mnuOthers
   QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove
   QAction* m_makeThumbnailsAction = nullptr;     // mnuMakeThumbnails

@@ -115,7 +115,8 @@ void MainWindow::listFilesDropped(const QStringList& paths) {
 }
 
 void MainWindow::importDroppedPictures(const QStringList& paths) {
-  const PictureImport import(AlbumPaths::ofOutputFolder(outputFolder()), paths);
+  if (!paths.isEmpty()) offerOutputFolderForPictures();
+  const PictureImport import(albumForPictures(), paths);
   ProgressRun dialog(this, QStringLiteral("画像を追加する"),
                      QStringLiteral("画像をimagesフォルダにコピーしています…"));
   UiThreadPrompt prompt(*m_services.prompt);
@@ -135,6 +136,7 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
              [&] { applyOutcome(dropFilesOnList(m_list, report.names, m_settings)); });
   QStringList lines;
   if (const QString message = report.message(); !message.isEmpty()) lines << message;
+  if (report.noAlbumFolder) lines << noOutputFolderHint();
   QStringList listed;
   for (const QString& entry : m_list.entries()) listed << GetFN(entry);
   lines << sharedPageWarnings(listed, report.names);

@@ -50,7 +50,12 @@ void MainWindow::createControls() {
   m_outputFolderLabel->setToolTip(QStringLiteral("htmlファイルを格納するフォルダです"));
   m_outputFolderEdit = place(new QPlainTextEdit(client), 840, 840, 3255, 495);
   m_outputFolderEdit->setObjectName(QStringLiteral("txtFilePath"));
-  // Locked against typing: a dropped folder or a read settings file sets the output folder.
+  m_outputFolderEdit->setToolTip(QStringLiteral(
+      "ここに出力フォルダ (htmlファイルを格納するフォルダ) をDrag&Dropします。\n"
+      "ダブルクリックか「ファイル」→「出力フォルダを選ぶ…」でも選べます"));
+  // Locked against typing: a dropped folder, the folder dialog or a read settings file sets the
+  // output folder, so that the field only ever holds a folder that was there when it was set
+  // (a half-typed path would have every refresh write pages into it).
   m_outputFolderEdit->setReadOnly(true);
   m_outputFolderEdit->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                               Qt::TextSelectableByKeyboard);
@@ -128,5 +133,6 @@ void MainWindow::createMenus() {
   m_makeThumbnailsAction =
       m_toolsMenu->addAction(withAccessKey(QStringLiteral("サムネイルを作成する"), u'T'));
   m_makeThumbnailsAction->setObjectName(QStringLiteral("mnuMakeThumbnails"));
+  createOutputFolderCommand();
   createEditMenu();
 }

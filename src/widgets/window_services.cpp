@@ -37,10 +37,8 @@ void showWholeDates(QFileDialog& dialog) {
   header->resizeSection(kDateColumn, view->fontMetrics().horizontalAdvance(widest + QStringLiteral("0000")));
 }
 
-std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
-                                     const QStringList& filters, int filterIndex,
-                                     const QString& startName) {
-  QFileDialog dialog(parent);
+// The toolkit's dialog, in the window's language and wide enough for its columns.
+void useToolkitDialog(QFileDialog& dialog) {
   // The desktop's own dialog speaks the desktop's language; the toolkit's speaks the window's.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   auto* texts = new FileListTexts(&dialog);
@@ -48,6 +46,13 @@ std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
   // Wide enough for the name, size, type and date columns side by side.
   dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 480));
   showWholeDates(dialog);
+}
+
+std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                     const QStringList& filters, int filterIndex,
+                                     const QString& startName) {
+  QFileDialog dialog(parent);
+  useToolkitDialog(dialog);
   dialog.setAcceptMode(mode);
   // The reader itself refuses what it cannot read; the dialog tests nothing.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -91,6 +96,16 @@ std::optional<QString> QtFileDialogs::saveFileName(QWidget* parent, const QStrin
   return runFileDialog(parent, QFileDialog::AcceptSave, filters, filterIndex, startName);
 }
 
+std::optional<QString> QtFolderChooser::chooseFolder(QWidget* parent, const QString& title,
+                                                     const QString& startFolder) {
+  QFileDialog dialog(parent, title, startFolder);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  useToolkitDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
 DefaultedServices::DefaultedServices(WindowServices given, QWidget* messageParent)
     : WindowServices(given) {
   useOrMake<Prompt, MessageBoxPrompt>(prompt, messageParent);
@@ -99,4 +114,5 @@ DefaultedServices::DefaultedServices(WindowServices given, QWidget* messageParen
   useOrMake<Clock, SystemClock>(clock);
   useOrMake<PictureProbe, HeaderPictureProbe>(probe);
   useOrMake<SystemBrowser, DesktopBrowser>(browser);
+  useOrMake<FolderChooser, QtFolderChooser>(folderChooser);
 }

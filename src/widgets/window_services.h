@@ -35,6 +35,16 @@ class FileDialogs {
                                               int filterIndex, const QString& startName) = 0;
 };
 
+// The folder dialog of the output folder's command: the folder the user chose (an existing one,
+// as a full path), or nothing when the dialog was cancelled. title names what the folder is for;
+// startFolder is where the dialog opens (the current output folder, or the application folder).
+class FolderChooser {
+ public:
+  virtual ~FolderChooser() = default;
+  virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                              const QString& startFolder) = 0;
+};
+
 // Modal QMessageBox with an OK button, or Yes and No; "\r" breaks a line.
 class MessageBoxPrompt : public album::Prompt {
  public:
@@ -62,8 +72,16 @@ class QtFileDialogs : public FileDialogs {
                                       const QString& startName) override;
 };
 
+// QFileDialog showing folders only, with its button for a new folder.
+class QtFolderChooser : public FolderChooser {
+ public:
+  std::optional<QString> chooseFolder(QWidget* parent, const QString& title,
+                                      const QString& startFolder) override;
+};
+
 // How the main window reaches the user. Each service left empty is the real one (message boxes,
-// file dialogs, the colour dialog, the system clock, the picture-header probe); tests hand in
+// file dialogs, the colour dialog, the system clock, the picture-header probe, the folder
+// dialog); tests hand in
 // fakes. The window does not own them.
 struct WindowServices {
   album::Prompt* prompt = nullptr;
@@ -72,6 +90,7 @@ struct WindowServices {
   album::Clock* clock = nullptr;         // the time of day for the run's captions
   album::PictureProbe* probe = nullptr;  // picture sizes for "A.D.I." by size
   SystemBrowser* browser = nullptr;      // the desktop's browser, for 「ブラウザで開く」
+  FolderChooser* folderChooser = nullptr;  // the output folder chosen by dialog
 };
 
 // The services given, with the real one standing in for each left empty; owns those it made.

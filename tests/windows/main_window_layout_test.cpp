@@ -91,7 +91,10 @@ void MainWindowLayoutTest::controls_data() {
   row("cmdTC", "", "", {4950, 860, 255, 255});
   row("cmbTC", "#ffffff", "", {5240, 840, 1095, 300});
   row("Label4", "File Path ", "htmlファイルを格納するフォルダです", {-30, 960, 735, 255});
-  row("txtFilePath", "", "", {840, 840, 3700, 495});
+  row("txtFilePath", "",
+      "ここに出力フォルダ (htmlファイルを格納するフォルダ) をDrag&Dropします。\n"
+      "ダブルクリックか「ファイル」→「出力フォルダを選ぶ…」でも選べます",
+      {840, 840, 3700, 495});
   row("Label3", "Images", "", {-15, 1560, 735, 255});
   row("lstImages", "", "ここに画像ファイルをDrag&Dropします", {840, 1440, 3700, 5310});
   row("cmdUp", "up", "選択したファイルをひとつ上に移動します", {5000, 1320, 975, 495});
@@ -161,7 +164,12 @@ void MainWindowLayoutTest::menus() {
   QCOMPARE(caption("mnuSave"), QStringLiteral("設定の保存"));
   QCOMPARE(caption("mnuPublish"), QStringLiteral("公開…"));
   QCOMPARE(control<QAction>(w, "mnuPublish")->text(), QStringLiteral("公開(&P)…"));
-  QCOMPARE(control<QMenu>(w, "mnuFile")->actions().mid(0, 3),
+  // The output folder's command comes first, set apart from the file commands.
+  QCOMPARE(caption("mnuOutputFolder"), QStringLiteral("出力フォルダを選ぶ…"));
+  const QList<QAction*> fileItems = control<QMenu>(w, "mnuFile")->actions();
+  QCOMPARE(fileItems.value(0), control<QAction>(w, "mnuOutputFolder"));
+  QVERIFY(fileItems.value(1) && fileItems.value(1)->isSeparator());
+  QCOMPARE(fileItems.mid(2, 3),
            (QList<QAction*>{control<QAction>(w, "mnuRead"), control<QAction>(w, "mnuSave"),
                             control<QAction>(w, "mnuPublish")}));
   // "設定" is a title without items: a click on it is the command.

@@ -69,6 +69,25 @@ class FakeFileDialogs : public FileDialogs {
   }
 };
 
+// The folder dialog: answers from a queue (a null QString() or an empty queue: the user
+// cancels), and records what each opening showed.
+class FakeFolderChooser : public FolderChooser {
+ public:
+  struct Call {
+    QString title;
+    QString startFolder;
+  };
+  std::optional<QString> chooseFolder(QWidget*, const QString& title,
+                                      const QString& startFolder) override {
+    calls.append({title, startFolder});
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+  }
+  QStringList answers;
+  QList<Call> calls;
+};
+
 class FixedClock : public album::Clock {
  public:
   QString timeOfDay() override {
@@ -132,6 +151,7 @@ struct WindowHarness {
   FakeColourPicker picker;
   FakeFileDialogs dialogs;
   FixedClock clock;
+  FakeFolderChooser folders;
   std::unique_ptr<MainWindow> window;
 
   MainWindow& open() {
@@ -140,6 +160,7 @@ struct WindowHarness {
     services.colourPicker = &picker;
     services.fileDialogs = &dialogs;
     services.clock = &clock;
+    services.folderChooser = &folders;
     window = std::make_unique<MainWindow>(services);
     return *window;
   }
