@@ -128,6 +128,7 @@ class MainWindow : public QMainWindow {
   QHash<QString, album::FileVersion> m_seenVersions;
   bool m_shutDown = false;
   bool m_layingOut = false;
+  bool m_generationUnderWay = false;  // 実行 is running: a second press waits for its end
 
   // The controls, by role; each keeps its designed name as its objectName.
   QLabel* m_freeLabel = nullptr;                 // Label1
