@@ -1,5 +1,6 @@
 #include "mainwindow/execute_progress.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
@@ -41,7 +42,7 @@ RunReport runGenerationWithProgress(QWidget* parent, const GenerationInput& inpu
   QPointer<QWidget> window(parent);
   const auto caption = [window, setCaption](const QString& text) {
     QMetaObject::invokeMethod(
-        window.data(),
+        QCoreApplication::instance(),
         [window, setCaption, text] {
           if (window) setCaption(text);
         },
