@@ -544,7 +544,9 @@ TEST(GenerationRun, CancelBetweenPagesLeavesWholePagesAndNothingAfter) {
     for (size_t i = 1; i < heard.size(); ++i)
       EXPECT_EQ(heard[i], std::make_pair(int(i), kImages + 2)) << i;
     EXPECT_EQ(heard.back().first, c.cancelAfter);
-    EXPECT_TRUE(cancelMessage(run.report).contains(QStringLiteral("%1 / %2").arg(c.cancelAfter).arg(kImages)));
+    const QString told = cancelMessage(run.report);
+    EXPECT_TRUE(told.contains(QStringLiteral("%1 / %2").arg(c.cancelAfter).arg(kImages)))
+        << told.toStdString();
   }
   // Without a cancel the same control hears of every page, the index and list pages last.
   GenerateFixture f;
