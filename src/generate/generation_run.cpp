@@ -57,6 +57,39 @@ struct ImageRow {
   QString liveClip;  // the clip kept beside a Live Photo's still (live_photos.h), or empty
 };
 
+// Steps 1 to 4: the checks, in their order. A failed check shows its message (the empty list
+// none) and ends the run before anything changes.
+RunReport::Stop check(const QString& appFolder, const Settings& settings, const FormFields& fields,
+                      const ImageList& list, Prompt& prompt) {
+  using Stop = RunReport::Stop;
+  if (list.isEmpty()) return Stop::EmptyList;
+  if (FolderCheck(appFolder, settings.TemplatePath).isEmpty()) {
+    prompt.showMessage(kFolderErrorMessage);
+    return Stop::TemplateFolder;
+  }
+  if (fields.outputFolder.isEmpty()) {
+    prompt.showMessage(kNoFilePathMessage);
+    return Stop::OutputFolder;
+  }
+  if (fields.header.isEmpty()) {
+    prompt.showMessage(kNoHeaderMessage);
+    return Stop::Header;
+  }
+  // The header names the index, list and project files: with a separator in it, or as "." or
+  // "..", those would land outside the output folder.
+  if (!isPlainFileName(fields.header)) {
+    prompt.showMessage(kHeaderNotPlainMessage);
+    return Stop::HeaderNotPlain;
+  }
+  // The index, list and project files all fail on a name the file system cannot hold, and the
+  // image pages before them would carry the header in every token: say so before writing.
+  if (QFile::encodeName(fields.header + indexPageSuffix()).size() > NAME_MAX) {
+    prompt.showMessage(kHeaderTooLongMessage);
+    return Stop::HeaderTooLong;
+  }
+  return Stop::None;
+}
+
 // The pictures' rows, each still with the clip the images folder keeps beside it.
 std::vector<ImageRow> imageTable(const ImageList& list, const QString& images) {
   std::vector<ImageRow> rows;
@@ -178,33 +211,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
 
 RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settings,
                                 const FormFields& fields, const ImageList& list, Prompt& prompt) {
-  using Stop = RunReport::Stop;
-  if (list.isEmpty()) return Stop::EmptyList;
-  if (FolderCheck(appFolder, settings.TemplatePath).isEmpty()) {
-    prompt.showMessage(kFolderErrorMessage);
-    return Stop::TemplateFolder;
-  }
-  if (fields.outputFolder.isEmpty()) {
-    prompt.showMessage(kNoFilePathMessage);
-    return Stop::OutputFolder;
-  }
-  if (fields.header.isEmpty()) {
-    prompt.showMessage(kNoHeaderMessage);
-    return Stop::Header;
-  }
-  // The header names the index, list and project files: with a separator in it, or as "." or
-  // "..", those would land outside the output folder.
-  if (!isPlainFileName(fields.header)) {
-    prompt.showMessage(kHeaderNotPlainMessage);
-    return Stop::HeaderNotPlain;
-  }
-  // The index, list and project files all fail on a name the file system cannot hold, and the
-  // image pages before them would carry the header in every token: say so before writing.
-  if (QFile::encodeName(fields.header + indexPageSuffix()).size() > NAME_MAX) {
-    prompt.showMessage(kHeaderTooLongMessage);
-    return Stop::HeaderTooLong;
-  }
-  return Stop::None;
+  return check(appFolder, settings, fields, list, prompt);
 }
 
 RunReport runGeneration(const QString& appFolder, const Settings& settings,
@@ -212,7 +219,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const std::function<void(const QString&)>& setCaption,
                         const QString& currentCaption, const RunControl& control) {
   RunReport report;
-  report.stoppedAt = checkGeneration(appFolder, settings, fields, list, prompt);
+  report.stoppedAt = check(appFolder, settings, fields, list, prompt);
   if (!report.reachedEnd()) return report;
 
   report.startTime = clock.timeOfDay();
