@@ -14,7 +14,9 @@
 //     entries: the longest stall (goal: 50 ms or less) until its list page is written.
 // The baseline is the longest gap of the same timer while the window is idle, in the same run.
 //
-// Usage: stall_bench [rounds [commands|refresh|dialog]]; rounds defaults to 5. Without a display it
+//   - 実行 of 100,000 pages (execute_stalls.h): the longest stall while the run goes (goal: 50 ms
+//     or less), against the same run on the window's own thread.
+// Usage: stall_bench [rounds [commands|refresh|dialog|execute]]; rounds defaults to 5. Without a display it
 // runs offscreen.
 #include <QApplication>
 #include <QDateTime>
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include "dialogs/comment_dialog.h"
+#include "execute_stalls.h"
 #include "list_command_stalls.h"
 #include "preview/browser_pane.h"
 #include "stall_measure.h"
@@ -324,10 +327,11 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
   std::printf("stall_bench: %d rounds, platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
-  // A second argument runs one part alone: "commands", "refresh" or "dialog".
+  // A second argument runs one part alone: "commands", "refresh", "dialog" or "execute".
   const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   if (only.isEmpty() || only == u"commands") listCommandsOnAHugeList(rounds);
   if (only.isEmpty() || only == u"refresh") refreshOnAHugeList(rounds, 50);
   if (only.isEmpty() || only == u"dialog") doubleClickOnABigPng(rounds);
+  if (only.isEmpty() || only == u"execute") executeOnAHugeList(rounds);
   return 0;
 }

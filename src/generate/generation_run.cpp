@@ -152,9 +152,10 @@ bool pagesShareNames(const std::vector<ImageRow>& rows) {
 // thread: a look-up of a missing name waits on the folder that the writes are changing, and
 // costs more on another thread than on the one that holds it.
 void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
-                     const QString& outputFolder, RunReport& report) {
+                     const QString& outputFolder, const RunControl& control, RunReport& report) {
   const int N = int(rows.size());
   if (N == 0) return;
+  const auto cancelled = [&] { return control.cancel && control.cancel->load(); };
   Status templateError;
   const CompiledTemplate* templ = context.templates.compiled(kImageTemplate, &templateError);
   if (!templ) {
@@ -174,6 +175,9 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
   makeAndCommitInOrder(
       qsizetype(order.size()), !pagesShareNames(rows),
       [&](qsizetype i) {
+        // Once cancelled, the pages still to come are passed on unmade: the writing stops.
+        if (cancelled())
+          return PreparedPage{Status::Error(StatusKind::Cancelled, {}, {}), {}, {}, false, {}};
         const int k = order[size_t(i)];
         const ImageRow& row = rows[size_t(k)];
         return prepareImage(
@@ -185,7 +189,11 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
       [&](std::span<PreparedPage> made) {
         if (!writing.load(std::memory_order_relaxed)) comparePrepared(made);
       },
-      [&](qsizetype, PreparedPage page) {
+      [&](qsizetype i, PreparedPage page) {
+        if (report.cancelled || cancelled()) {
+          report.cancelled = true;
+          return;
+        }
         // Compared here when it was made while pages were being written; once the pages are
         // found the same again, the making threads take the comparing back.
         comparePrepared(std::span(&page, 1), Batching::OneByOne);
@@ -195,15 +203,21 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
           ++report.imagePages;
         else
           report.failures << status;
+        if (control.progress) control.progress(int(i) + 1, report.pagesToWrite);
       });
 }
 
 }  // namespace
 
+RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settings,
+                                const FormFields& fields, const ImageList& list, Prompt& prompt) {
+  return check(appFolder, settings, fields, list, prompt);
+}
+
 RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
-                        const QString& currentCaption) {
+                        const QString& currentCaption, const RunControl& control) {
   RunReport report;
   report.stoppedAt = check(appFolder, settings, fields, list, prompt);
   if (!report.reachedEnd()) return report;
@@ -215,6 +229,11 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
   const QString outputFolder = outputFolderPath(appFolder, fields.outputFolder);
   const std::vector<ImageRow> rows =
       imageTable(list, AlbumPaths::ofOutputFolder(outputFolder).images());
+  report.pagesToWrite = int(rows.size()) + 2;
+  const auto progress = [&](int done) {
+    if (control.progress) control.progress(done, report.pagesToWrite);
+  };
+  progress(0);
 
   // The templates come from the folder the check just validated, each read once for the run.
   const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
@@ -240,23 +259,29 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
       entries.clipSeconds = clipLengths(outputFolder, entries.entries);
       listPage = listPageBytes(own, settings.rowWidth(), entries);
     });
-    writeImagePages(context, rows, outputFolder, report);
+    writeImagePages(context, rows, outputFolder, control, report);
     listBuilder.join();
-    if (Status s = MakeIndex(context, outputFolder, list); !s.ok) report.failures << s;
-    if (!listPage.error.ok)
-      report.failures << listPage.error;
-    else if (Status s = writePageBytes(outputFolder, context.values.header + kListPageSuffix,
-                                       std::move(listPage.bytes));
-             !s.ok)
-      report.failures << s;
-    QStringList pictures;
-    for (const ImageRow& row : rows) pictures << row.fileName;
-    report.notes =
-        originalsNotes(templateFolder, AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
-    report.notes << sharedPageNotes(rows);
-    if (settings.saveOnExecute())
-      report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.header)),
-                                    settings, fields, list, prompt);
+    // The last point at which a cancel stops the run: the index and list pages go together.
+    if (control.cancel && control.cancel->load()) report.cancelled = true;
+    if (!report.cancelled) {
+      if (Status s = MakeIndex(context, outputFolder, list); !s.ok) report.failures << s;
+      progress(report.pagesToWrite - 1);
+      if (!listPage.error.ok)
+        report.failures << listPage.error;
+      else if (Status s = writePageBytes(outputFolder, context.values.header + kListPageSuffix,
+                                         std::move(listPage.bytes));
+               !s.ok)
+        report.failures << s;
+      progress(report.pagesToWrite);
+      QStringList pictures;
+      for (const ImageRow& row : rows) pictures << row.fileName;
+      report.notes = originalsNotes(templateFolder,
+                                    AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
+      report.notes << sharedPageNotes(rows);
+      if (settings.saveOnExecute())
+        report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.header)),
+                                      settings, fields, list, prompt);
+    }
   }
 
   // In the form the user is shown, a huge path shortened in its middle.
@@ -280,6 +305,15 @@ QString displayLine(const Status& status) {
   // folder and the file, and say how much was left out.
   return text.left(kKept) + QStringLiteral("…（%1 文字省略）…").arg(text.size() - 2 * kKept) +
          text.right(kKept);
+}
+
+QString cancelMessage(const RunReport& report) {
+  if (!report.cancelled) return {};
+  return QStringLiteral(
+             "実行をキャンセルしました。画像ページ %1 / %2 件を書き込みました"
+             "（インデックスページ、リストページ、設定ファイルは書き込んでいません）。")
+      .arg(report.imagePages)
+      .arg(report.pagesToWrite - 2);
 }
 
 QString failureMessage(const RunReport& report) {

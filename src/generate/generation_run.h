@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -59,26 +60,50 @@ struct RunReport {
   // place (位置情報), the originals option not understood. Said once per run.
   QStringList notes;
 
+  // The user stopped the run between two pages (RunControl::cancel): the pages before stand
+  // whole, no later one, nor the index and list pages or the project file, was written.
+  bool cancelled = false;
+  int pagesToWrite = 0;  // the image pages, the index page and the list page
+
   bool reachedEnd() const { return stoppedAt == Stop::None; }
   // The run reached its end and wrote every file it meant to write.
   bool complete() const {
-    return reachedEnd() && failures.isEmpty() &&
+    return reachedEnd() && !cancelled && failures.isEmpty() &&
            !(projectFile && projectFile->outcome == SaveResult::Failed);
   }
   // Every failure, the project file's included, in the order they happened.
   QList<Status> allFailures() const;
 };
 
+// What a run off the window's thread reports as it goes, and how it is stopped.
+struct RunControl {
+  // The pages written (or found unchanged) of the pages to write, called from the thread that
+  // writes them after every page, and once with nothing written before the first.
+  std::function<void(int done, int total)> progress;
+  // Read before each page is written: once set, the page under way is finished and nothing more
+  // is written. Not owned; lives until the run has returned.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+// Steps 1 to 4 alone: the checks in their order, the message of the first that fails shown
+// through prompt. Changes nothing.
+RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settings,
+                                const FormFields& fields, const ImageList& list, Prompt& prompt);
+
 // Runs the generation: appFolder ends in "/", and a relative output folder is taken from it;
 // the list is completed to full rows and stays so.
 // Messages of the checks go to prompt.showMessage; the project file's overwrite question to
 // prompt.askYesNo. setCaption receives the running caption and, at the end, the finished one;
 // both are built on the first 18 characters of currentCaption. A run stopped at a check calls
-// neither setCaption nor the clock, and changes no file and no entry.
+// neither setCaption nor the clock, and changes no file and no entry. control, when given, hears
+// of every page written and may stop the run between two pages; a cancelled run still takes its
+// end time and shows the finished caption. The run reads list, settings and fields only from the
+// calling thread (and threads of its own it joins before returning): given copies, it may run
+// on any thread while the originals change.
 RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
-                        const QString& currentCaption);
+                        const QString& currentCaption, const RunControl& control = {});
 
 // One failure as a line for the user: "path: reason", a path of more than a few hundred
 // characters shortened in its middle, a NUL shown as "\0".
@@ -87,6 +112,8 @@ QString displayLine(const Status& status);
 // The failures of a finished run as one message for a message box (lines joined by "\r"), or
 // "" when there is none. Long lists are cut with a line saying how many more there are.
 QString failureMessage(const RunReport& report);
+// What a cancelled run left, for the user ("" when the run was not cancelled).
+QString cancelMessage(const RunReport& report);
 
 // The messages of the checks.
 extern const QString kNoFilePathMessage;  // "File Pathが指定されていません"

@@ -183,6 +183,7 @@ class MainWindow : public QMainWindow {
   album::FormFields m_fieldsSeen;  // the fields as the history saw them last
   int m_editDepth = 0;             // inside an edit or an undo: field changes belong to it
   bool m_recording = false;        // after the start-up
+  bool m_generationUnderWay = false;  // 実行 is running: a second press waits for its end
 
   // The controls, by role; each keeps its designed name as its objectName.
   QLabel* m_freeLabel = nullptr;                 // Label1

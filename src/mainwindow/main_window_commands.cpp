@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "dialogs/comment_dialog.h"
 #include "dialogs/options_dialog.h"
@@ -18,6 +19,7 @@
 #include "imagelist/list_procedures.h"
 #include "imagelist/picture_import.h"
 #include "imagelist/shared_pages.h"
+#include "mainwindow/execute_progress.h"
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/preview_panel.h"
@@ -59,13 +61,25 @@ void MainWindow::autoDummyClicked() {
 }
 
 void MainWindow::executeClicked() {
-  const RunReport report = runGeneration(
-      appFolder(), m_settings, collectFields(), m_list, *m_services.prompt, *m_services.clock,
-      [this](const QString& text) { setCaption(text); }, caption());
+  if (m_generationUnderWay) return;
+  // The checks and the completion of the last row on the window's own list, as the user sees
+  // them; the pages then from copies, off the window's thread. Nothing the run does reaches the
+  // list, the fields or the settings, so the window may be used while it goes.
+  const FormFields fields = collectFields();
+  if (checkGeneration(appFolder(), m_settings, fields, m_list, *m_services.prompt) !=
+      RunReport::Stop::None)
+    return;
+  DummyControl(m_list, m_settings.rowWidth());
+  const QScopedValueRollback underWay(m_generationUnderWay, true);
+  const RunReport report = runGenerationWithProgress(
+      this, {appFolder(), m_settings, fields, m_list.entries()}, *m_services.prompt,
+      *m_services.clock, [this](const QString& text) { setCaption(text); }, caption());
   // What could not be written is told once the run has ended; the preview is left as it was
   // until its next refresh.
-  const QString failures = failureMessage(report);
-  if (!failures.isEmpty()) m_services.prompt->showMessage(failures);
+  QStringList lines;
+  for (const QString& text : {cancelMessage(report), failureMessage(report)})
+    if (!text.isEmpty()) lines << text;
+  if (!lines.isEmpty()) m_services.prompt->showMessage(lines.join(u'\r'));
   if (!report.notes.isEmpty()) m_services.prompt->showMessage(report.notes.join(u'\r'));
 }
 

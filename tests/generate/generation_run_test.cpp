@@ -478,3 +478,89 @@ TEST(FailureMessage, ListsEveryFailureUpToALimit) {
 }
 
 }  // namespace
+
+// A cancel read between two pages: the pages written before it stand as an uncancelled run
+// writes them, none after it, and neither the index and list pages nor the project file.
+TEST(GenerationRun, CancelBetweenPagesLeavesWholePagesAndNothingAfter) {
+  constexpr int kImages = 1500;  // made in batches on several threads, ahead of the writing
+  QStringList entries;
+  for (int i = 0; i < kImages; ++i) entries << QStringLiteral("p%1.jpg/c%1").arg(i);
+  // The rows in the order their pages are written: 1 to N-2, then 0, then N-1.
+  QStringList written;
+  for (int k = 1; k <= kImages - 2; ++k) written << QStringLiteral("p%1.html").arg(k);
+  written << "p0.html" << QStringLiteral("p%1.html").arg(kImages - 1);
+  const auto setUp = [&](GenerateFixture& f) {
+    writeTemplates(f);
+    f.entries(entries);
+    f.settings.SaveFlag = "1";
+  };
+  GenerateFixture whole;
+  setUp(whole);
+  Generation reference;
+  reference.go(whole);
+  ASSERT_TRUE(reference.report.complete());
+  const std::map<QString, QString> expected = pages(whole);
+
+  struct {
+    const char* name;
+    int cancelAfter;  // image pages written when the user cancels
+  } cases[] = {
+      {"before the first page", 0},
+      {"after a few pages", 5},
+      {"far into the run", 1000},
+      {"after the last image page", kImages},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateFixture f;
+    setUp(f);
+    std::atomic<bool> cancel = false;
+    std::vector<std::pair<int, int>> heard;
+    RunControl control;
+    control.cancel = &cancel;
+    control.progress = [&](int done, int total) {
+      heard.emplace_back(done, total);
+      if (done >= c.cancelAfter) cancel = true;
+    };
+    Generation run;
+    run.report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, run.prompt,
+                               run.clock, [&](const QString& text) { run.captions << text; },
+                               kTitle + " tt", control);
+    EXPECT_TRUE(run.report.cancelled);
+    EXPECT_FALSE(run.report.complete());
+    EXPECT_EQ(run.report.imagePages, c.cancelAfter);
+    EXPECT_EQ(run.report.pagesToWrite, kImages + 2);
+    std::map<QString, QString> left = pages(f);
+    std::map<QString, QString> kept;
+    for (int i = 0; i < c.cancelAfter; ++i) kept[written[i]] = expected.at(written[i]);
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(run.prompt.questions, QStringList()) << "no project file, so no question";
+    // The finished caption all the same, with the run's end time.
+    ASSERT_EQ(run.captions.size(), 2);
+    EXPECT_TRUE(run.captions[1].contains("停10:00:07")) << run.captions[1].toStdString();
+    // Every page heard of in its order, of the same total, from nothing written on.
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), std::make_pair(0, kImages + 2));
+    for (size_t i = 1; i < heard.size(); ++i)
+      EXPECT_EQ(heard[i], std::make_pair(int(i), kImages + 2)) << i;
+    EXPECT_EQ(heard.back().first, c.cancelAfter);
+    const QString told = cancelMessage(run.report);
+    EXPECT_TRUE(told.contains(QStringLiteral("%1 / %2").arg(c.cancelAfter).arg(kImages)))
+        << told.toStdString();
+  }
+  // Without a cancel the same control hears of every page, the index and list pages last.
+  GenerateFixture f;
+  setUp(f);
+  std::atomic<bool> cancel = false;
+  int last = -1;
+  RunControl control{[&](int done, int) { last = done; }, &cancel};
+  Generation run;
+  run.report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, run.prompt, run.clock,
+                             nullptr, kTitle, control);
+  EXPECT_TRUE(run.report.complete());
+  EXPECT_EQ(last, kImages + 2);
+  std::map<QString, QString> all = pages(f), same = expected;
+  all.erase("hd.frn"), same.erase("hd.frn");  // it names the fixture's own folders
+  EXPECT_EQ(all, same);
+  EXPECT_EQ(cancelMessage(run.report), QString());
+}
