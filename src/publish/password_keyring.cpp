@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <optional>
 
+#include "publish/keyring_reasons.h"
+
 namespace album {
 
 namespace {
@@ -28,13 +30,8 @@ void run(QKeychain::Job* job, const Destination& destination, QObject* context, 
       case QKeychain::EntryNotFound:
         answer.available = true;
         break;
-      case QKeychain::AccessDeniedByUser:
-      case QKeychain::AccessDenied:
-        answer.reason = QStringLiteral("キーリングへのアクセスが拒否されました");
-        break;
       default:
-        answer.reason = QStringLiteral("キーリング（Secret Service）を使えません: ") +
-                        finished->errorString();
+        answer.reason = keyringReason(finished->error(), finished->errorString());
         break;
     }
     done(answer);
