@@ -51,8 +51,11 @@ QString byDBusName(const QString& text) {
 
 }  // namespace
 
-QString keyringReason(int keychainError, const QString& errorString) {
+QString keyringReason(int keychainError, const QString& errorString, bool sessionBus) {
   QString reason = byDBusName(errorString);
+  if (reason.isEmpty() && !sessionBus && keychainError != QKeychain::NoError &&
+      keychainError != QKeychain::EntryNotFound)
+    reason = QStringLiteral("セッションの D-Bus に接続できません");
   if (reason.isEmpty()) {
     switch (QKeychain::Error(keychainError)) {
       case QKeychain::NoError:

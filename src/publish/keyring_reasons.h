@@ -7,7 +7,8 @@
 
 namespace album {
 
-// keychainError: a QKeychain::Error; errorString: the job's own text.
-QString keyringReason(int keychainError, const QString& errorString);
+// keychainError: a QKeychain::Error; errorString: the job's own text; sessionBus: whether this
+// process is connected to the session's D-Bus, which the keyring is reached through.
+QString keyringReason(int keychainError, const QString& errorString, bool sessionBus = true);
 
 }  // namespace album

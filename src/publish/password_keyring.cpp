@@ -2,6 +2,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
@@ -31,7 +32,9 @@ void run(QKeychain::Job* job, const Destination& destination, QObject* context, 
         answer.available = true;
         break;
       default:
-        answer.reason = keyringReason(finished->error(), finished->errorString());
+        // The bus the job went through is this process's session bus: connected once, kept.
+        answer.reason = keyringReason(finished->error(), finished->errorString(),
+                                      QDBusConnection::sessionBus().isConnected());
         break;
     }
     done(answer);

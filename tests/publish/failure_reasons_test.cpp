@@ -29,7 +29,8 @@ bool japaneseOnly(const QString& text) {
   static const QRegularExpression kana(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
   static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
   static const QStringList names{QStringLiteral("SSH"), QStringLiteral("TLS"),
-                                 QStringLiteral("Secret"), QStringLiteral("Service")};
+                                 QStringLiteral("Secret"), QStringLiteral("Service"),
+                                 QStringLiteral("Bus")};
   for (auto m = word.globalMatch(text); m.hasNext();)
     if (!names.contains(m.next().captured())) return false;
   return text.contains(kana);
@@ -99,6 +100,10 @@ TEST(KeyringReasons, ByTheDBusNameFirst_ThenByTheKeychainsCode) {
       EXPECT_TRUE(reason.endsWith(QStringLiteral(" (") + text + u')')) << reason.toStdString();
     }
   }
+  // Without a session bus no keyring can answer, whatever the keychain made of it.
+  EXPECT_TRUE(keyringReason(QKeychain::OtherError, u"Could not connect: No such file or directory"_qs,
+                            /*sessionBus=*/false)
+                  .startsWith(u"セッションの D-Bus に接続できません (Could not connect"_qs));
 }
 
 // A port on the loopback address that takes each connection and closes it at once: the host
