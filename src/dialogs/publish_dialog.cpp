@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 
 #include "publish/other_pages.h"
 #include "publish/password_keyring.h"
+#include "publish/publish_outcome.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
 #include "widgets/progress_run.h"
@@ -25,7 +27,18 @@ using namespace album;
 
 namespace {
 
-constexpr int kShownReportLines = 15;
+// The lines of a report the message list shows at once; more scroll inside it, so that the
+// dialog keeps its size however long the report is.
+constexpr int kMessageLines = 5;
+
+// A label whose text wraps onto as many lines as it needs at the width the dialog gives it:
+// its text never decides the dialog's width, and the dialog grows to its height.
+void wrapToWidth(QLabel* label) {
+  label->setWordWrap(true);
+  QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+  policy.setHeightForWidth(true);
+  label->setSizePolicy(policy);
+}
 
 // The remote folder as the user types it: from the folder the login starts in ("public_html"),
 // or from the root with a leading "/". The destination keeps SFTP's home as "/~" and FTP's root
@@ -101,7 +114,7 @@ void PublishDialog::createControls() {
   m_password->setEchoMode(QLineEdit::Password);
   m_password->setPlaceholderText(QStringLiteral("パスワード、または鍵ファイルのパスフレーズ"));
   m_keyringNote = named(new QLabel(this), "lblKeyring");
-  m_keyringNote->setWordWrap(true);
+  wrapToWidth(m_keyringNote);
   m_removeUnused =
       named(new QCheckBox(QStringLiteral("サーバーから不要なファイルを削除する"), this),
             "chkRemoveUnused");
@@ -116,8 +129,14 @@ void PublishDialog::createControls() {
       "送ります。パソコンの写真は変わりません"));
   m_progress = named(new QProgressBar(this), "prgPublish");
   m_status = named(new QLabel(this), "lblStatus");
-  m_status->setWordWrap(true);
+  wrapToWidth(m_status);
   m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_messages = named(new QPlainTextEdit(this), "txtMessages");
+  m_messages->setReadOnly(true);
+  m_messages->setFixedHeight(m_messages->fontMetrics().lineSpacing() * kMessageLines +
+                             2 * (m_messages->frameWidth() +
+                                  int(m_messages->document()->documentMargin())));
+  m_messages->hide();  // until a report has lines to show
   m_testButton = named(new QPushButton(QStringLiteral("接続テスト"), this), "cmdTest");
   m_publishButton = named(new QPushButton(QStringLiteral("公開"), this), "cmdPublish");
   m_cancelButton = named(new QPushButton(QStringLiteral("キャンセル"), this), "cmdCancel");
@@ -126,8 +145,13 @@ void PublishDialog::createControls() {
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("プロトコル"), m_protocol);
-  form->addRow(QStringLiteral("ホスト"), m_host);
-  form->addRow(QStringLiteral("ポート"), m_port);
+  // The port beside the host, as in an address: a row less keeps the dialog within a screen
+  // at twice the size.
+  auto* hostRow = new QHBoxLayout;
+  hostRow->addWidget(m_host, 1);
+  hostRow->addWidget(new QLabel(QStringLiteral("ポート"), this));
+  hostRow->addWidget(m_port);
+  form->addRow(QStringLiteral("ホスト"), hostRow);
   form->addRow(QStringLiteral("ユーザー"), m_user);
   form->addRow(QStringLiteral("サーバーのフォルダ"), m_folder);
   auto* keyRow = new QHBoxLayout;
@@ -137,18 +161,24 @@ void PublishDialog::createControls() {
   form->addRow(QStringLiteral("パスワード"), m_password);
   form->addRow(QString(), m_keyringNote);
   form->addRow(QStringLiteral("元の写真"), m_originals);
+  // The choice that goes with 「公開」 stands in the buttons' row: a row less again.
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_testButton);
+  buttons->addSpacing(12);
+  buttons->addWidget(m_removeUnused);
   buttons->addStretch();
   buttons->addWidget(m_publishButton);
   buttons->addWidget(m_cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(m_removeUnused);
   layout->addWidget(m_progress);
   layout->addWidget(m_status);
+  layout->addWidget(m_messages);
   layout->addLayout(buttons);
-  setMinimumWidth(520);
+  // The dialog takes the size its contents need, the wrapped lines included, whenever a text
+  // changes; only the message list's text is unbounded, and it scrolls.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  m_folder->setMinimumWidth(480);  // the width the wrapped texts have; their height follows
 
   connect(browse, &QPushButton::clicked, this, [this] {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("鍵ファイル"),
@@ -189,7 +219,7 @@ void PublishDialog::loadSaved() {
 void PublishDialog::keyringUnavailable(const QString& reason) {
   m_keyringAvailable = false;
   m_keyringNote->setText(
-      QStringLiteral("パスワードは保存されません。公開のたびに入力してください（%1）").arg(reason));
+      QStringLiteral("パスワードは保存されません。公開のたびに入力してください。理由: %1").arg(reason));
 }
 
 std::optional<Destination> PublishDialog::destination() {
@@ -225,7 +255,7 @@ bool PublishDialog::confirmUnencrypted(const Destination& d) {
 void PublishDialog::testConnection() {
   const auto d = destination();
   if (!d || !confirmUnencrypted(*d)) return;
-  start(*d, [](RemoteHost&, Prompt&) { return QStringList(); });
+  start(*d, [](RemoteHost&, Prompt&) { return Outcome(); });
 }
 
 void PublishDialog::publish() {
@@ -240,7 +270,7 @@ void PublishDialog::publish() {
   options.originals = OriginalsSent(m_originals->currentIndex());
   start(*d, [=, this](RemoteHost& host, Prompt& prompt) {
     const PublishSet set = collectPublishSet(output, false, header);
-    if (!set.error.isEmpty()) return QStringList{set.error};
+    if (!set.error.isEmpty()) return Outcome{{}, set.error};
     const QStringList otherPages = offerToSetAsideOtherPages(set, prompt, false);
     PublishRecord record(address, project);
     // A progress line a tenth of a second is enough to watch and spares the window a queue.
@@ -255,7 +285,7 @@ void PublishDialog::publish() {
               this, [this, p] { showProgress(p); }, Qt::QueuedConnection);
         },
         m_cancel);
-    return report.lines(false) + otherPages;
+    return Outcome{report.lines(false) + otherPages, publishOutcome(report)};
   });
 }
 
@@ -267,6 +297,8 @@ void PublishDialog::start(const Destination& d, Work work) {
   setBusy(true);
   m_progress->setValue(0);
   m_status->setText(QStringLiteral("接続しています…"));
+  m_messages->clear();
+  m_messages->hide();
   const Credentials credentials{m_keyFile->text().trimmed(), m_password->text()};
   m_worker = QThread::create([this, work, credentials, d] {
     UiThreadPrompt prompt(m_prompt, &m_cancel);
@@ -275,14 +307,16 @@ void PublishDialog::start(const Destination& d, Work work) {
     // The login first: it tells whether the password is worth keeping, and a test needs no more.
     const RemoteHost::Listing root = host.list(QString());
     outcome.loggedIn = root.result.ok();
-    if (!root.result.ok())
-      outcome.lines = QStringList{root.result.message};
-    else
-      outcome.lines = work(host, prompt);
-    if (outcome.loggedIn && outcome.lines.isEmpty())
-      outcome.lines << (root.exists ? QStringLiteral("接続できました")
-                                    : QStringLiteral("接続できました（サーバーのフォルダはまだあり"
-                                                     "ません。公開するときに作成します）"));
+    if (!root.result.ok()) {
+      outcome.summary = root.result.message;
+    } else {
+      outcome = work(host, prompt);
+      outcome.loggedIn = true;
+    }
+    if (outcome.loggedIn && outcome.summary.isEmpty())
+      outcome.summary = root.exists ? QStringLiteral("接続できました")
+                                   : QStringLiteral("接続できました（サーバーのフォルダはまだあり"
+                                                    "ません。公開するときに作成します）");
     QMetaObject::invokeMethod(
         this, [this, d, outcome] { done(d, outcome); }, Qt::QueuedConnection);
   });
@@ -309,11 +343,12 @@ void PublishDialog::done(const Destination& d, const Outcome& outcome) {
     m_worker = nullptr;
   }
   setBusy(false);
-  m_lastReport = outcome.lines;
-  QStringList shown = outcome.lines.mid(0, kShownReportLines);
-  if (outcome.lines.size() > kShownReportLines)
-    shown << QStringLiteral("…ほか %1 行").arg(outcome.lines.size() - kShownReportLines);
-  m_status->setText(shown.join(u'\n'));
+  // The report as the user reads it: its outcome on the status line, every line of it in the
+  // list below (for a test or a failed login, the outcome is all there is).
+  m_lastReport = outcome.lines.isEmpty() ? QStringList{outcome.summary} : outcome.lines;
+  m_status->setText(outcome.summary);
+  m_messages->setPlainText(outcome.lines.join(u'\n'));
+  m_messages->setVisible(!outcome.lines.isEmpty());
   if (outcome.loggedIn) keepPassword(d);
   emit runFinished();
 }

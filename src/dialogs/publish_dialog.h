@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -54,11 +55,13 @@ class PublishDialog : public QDialog {
   void reject() override;
 
  private:
+  // What a run tells: the report's lines (none for a test) and its outcome in a sentence.
   struct Outcome {
     QStringList lines;
+    QString summary;
     bool loggedIn = false;
   };
-  using Work = std::function<QStringList(album::RemoteHost&, album::Prompt&)>;
+  using Work = std::function<Outcome(album::RemoteHost&, album::Prompt&)>;
 
   void createControls();
   void loadSaved();
@@ -97,7 +100,8 @@ class PublishDialog : public QDialog {
   QCheckBox* m_removeUnused = nullptr;
   QComboBox* m_originals = nullptr;  // how the originals go (OriginalsSent)
   QProgressBar* m_progress = nullptr;
-  QLabel* m_status = nullptr;
+  QLabel* m_status = nullptr;            // the progress, then the outcome of the run
+  QPlainTextEdit* m_messages = nullptr;  // every line of the last report, scrolling
   QPushButton* m_testButton = nullptr;
   QPushButton* m_publishButton = nullptr;
   QPushButton* m_cancelButton = nullptr;

@@ -8,6 +8,8 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+#include "publish/transfer_reasons.h"
+
 namespace album {
 
 bool certificateNamesHost(const QStringList& names, const QString& host) {
@@ -66,7 +68,7 @@ ProbedCertificate probeCertificate(const QString& host, int port) {
   curl_easy_cleanup(curl);
   const QList<QSslCertificate> certificates = QSslCertificate::fromData(pem, QSsl::Pem);
   if (certificates.isEmpty()) {
-    probed.error = QString::fromUtf8(curl_easy_strerror(code));
+    probed.error = withDetail(transferReason(code), QString::fromUtf8(curl_easy_strerror(code)));
     return probed;
   }
   const QSslCertificate& certificate = certificates.first();

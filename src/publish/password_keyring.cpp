@@ -2,9 +2,12 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
 #include <optional>
+
+#include "publish/keyring_reasons.h"
 
 namespace album {
 
@@ -28,13 +31,10 @@ void run(QKeychain::Job* job, const Destination& destination, QObject* context, 
       case QKeychain::EntryNotFound:
         answer.available = true;
         break;
-      case QKeychain::AccessDeniedByUser:
-      case QKeychain::AccessDenied:
-        answer.reason = QStringLiteral("キーリングへのアクセスが拒否されました");
-        break;
       default:
-        answer.reason = QStringLiteral("キーリング（Secret Service）を使えません: ") +
-                        finished->errorString();
+        // The bus the job went through is this process's session bus: connected once, kept.
+        answer.reason = keyringReason(finished->error(), finished->errorString(),
+                                      QDBusConnection::sessionBus().isConnected());
         break;
     }
     done(answer);

@@ -590,6 +590,13 @@ qint64 PublishProgress::remainingMs() const {
   return qint64((bytesTotal - bytesDone) / rate() * 1000.0);
 }
 
+QString PublishReport::counts() const {
+  return QStringLiteral("送信 %1 個、変更なし %2 個、削除 %3 個")
+      .arg(sent.size())
+      .arg(unchanged.size())
+      .arg(removed.size());
+}
+
 QStringList PublishReport::lines(bool dryRun) const {
   QStringList out;
   if (!stopped.isEmpty()) out << stopped;
@@ -602,10 +609,7 @@ QStringList PublishReport::lines(bool dryRun) const {
     for (const QString& f : sent) out << QStringLiteral("送信予定: ") + f;
     for (const QString& f : unused) out << QStringLiteral("削除できるファイル: ") + f;
   }
-  out << QStringLiteral("送信 %1 個、変更なし %2 個、削除 %3 個")
-             .arg(sent.size())
-             .arg(unchanged.size())
-             .arg(removed.size());
+  out << counts();
   if (!unused.isEmpty() && removed.size() < unused.size() && !dryRun)
     out << QStringLiteral("以前送ってアルバムにはもうないファイルがサーバーに %1 個あります")
                .arg(unused.size() - removed.size());

@@ -70,6 +70,8 @@ struct PublishReport {
   }
   // The lines to show the user: what went wrong first, then the counts.
   QStringList lines(bool dryRun) const;
+  // The counts of files sent, unchanged and removed, in a line.
+  QString counts() const;
 };
 
 using PublishProgressFn = std::function<void(const PublishProgress&)>;

@@ -13,6 +13,7 @@
 #include "publish/known_hosts.h"
 #include "publish/publish_log.h"
 #include "publish/silence_watch.h"
+#include "publish/transfer_reasons.h"
 #include "publish/trusted_certificates.h"
 
 namespace album {
@@ -71,6 +72,7 @@ struct RemoteHost::Impl {
   RemoteResult trustFailure;  // what the host key or certificate check found wrong
   QByteArray requestUrl;      // of the request under way, for the log
   bool reconnect = false;     // the last request lost its connection
+  bool everConnected = false; // some request reached the host (this one or the one it came from)
   CURLcode lastCode = CURLE_OK;
   QByteArray headers;         // what quote commands answered (statvfs)
   std::function<void(qint64)> progress;
@@ -287,20 +289,35 @@ struct RemoteHost::Impl {
     }
     reconnect = false;
     lastCode = code;
+    // A request reached the host when its connect completed or it went over the kept connection:
+    // a refused, unresolved or unanswered connect did not, and the user is told that the host
+    // cannot be reached, not that it went away.
+    curl_off_t connectTime = 0;
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    const bool reached =
+        code == CURLE_OK ||
+        ((connectTime > 0 || (connects == 0 && everConnected)) && code != CURLE_COULDNT_CONNECT &&
+         code != CURLE_COULDNT_RESOLVE_HOST && code != CURLE_COULDNT_RESOLVE_PROXY);
+    const bool hadConnection = everConnected;
+    everConnected = everConnected || reached;
     if (code == CURLE_OK) return RemoteResult::Ok();
+    using F = RemoteResult::Failure;
     if (watch.silenced() || code == CURLE_OPERATION_TIMEDOUT) {
       reconnect = true;
+      const int seconds = (silenceMs + 999) / 1000;
       return RemoteResult::Error(
-          RemoteResult::Failure::HostSilent,
-          QStringLiteral("サーバーが %1 秒間応答しないため、接続を切りました")
-              .arg((silenceMs + 999) / 1000));
+          F::HostSilent,
+          everConnected
+              ? QStringLiteral("サーバーが %1 秒間応答しないため、接続を切りました").arg(seconds)
+              : QStringLiteral("サーバーに接続できません: %1 秒待っても応答がありません").arg(seconds));
     }
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     const QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-    using F = RemoteResult::Failure;
     const auto error = [&](F failure, const QString& text) {
-      return RemoteResult::Error(failure, text + QStringLiteral(" (") + detail + u')');
+      return RemoteResult::Error(failure, withDetail(text, detail));
     };
     if (!trustFailure.ok()) return trustFailure;
     if (destination.protocol != Destination::Protocol::Sftp) {
@@ -311,28 +328,42 @@ struct RemoteHost::Impl {
       if (response == 451)
         return error(F::Other, QStringLiteral("サーバー側の問題で書き込めませんでした（サーバーの応答 451）"));
     }
+    // The connection's failures are retried as a lost connection is; what the user reads tells
+    // a host never reached from one that was reached and went away.
+    const auto connection = [&](const QString& reason) {
+      reconnect = true;
+      QString headline;
+      if (reached)
+        headline = QStringLiteral("サーバーとの接続が切れました");
+      else if (hadConnection)
+        headline = QStringLiteral("サーバーとの接続が切れ、接続し直せません");
+      else
+        headline = QStringLiteral("サーバーに接続できません");
+      return error(F::ConnectionLost, headline + QStringLiteral(": ") + reason);
+    };
     switch (code) {
       case CURLE_LOGIN_DENIED:
-        return error(F::LoginFailed,
-                     QStringLiteral("認証に失敗しました。ユーザー名、パスワードまたは鍵を確かめてください"));
+        return error(F::LoginFailed, transferReason(code));
       case CURLE_PEER_FAILED_VERIFICATION:
-        return error(F::HostNotTrusted, QStringLiteral("サーバーの証明書を確認できません"));
+        return error(F::HostNotTrusted, transferReason(code));
       case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
         return error(F::HostKeyChanged,
                      QStringLiteral("警告: %1 の証明書が、以前に承認したものと違います。"
                                     "相手が本物のサーバーでない（なりすまし）おそれがあるため、接続を中止しました")
                          .arg(destination.host));
       case CURLE_REMOTE_ACCESS_DENIED:
-        return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
-      case CURLE_REMOTE_DISK_FULL:
-        return error(F::DiskFull, QStringLiteral("サーバーのディスクがいっぱいです"));
-      case CURLE_REMOTE_FILE_NOT_FOUND:
-        return error(F::NotFound, QStringLiteral("サーバーにありません"));
-      case CURLE_ABORTED_BY_CALLBACK:
-        return RemoteResult::Error(F::Cancelled, QStringLiteral("キャンセルしました"));
       case CURLE_UPLOAD_FAILED:
         // FTP: 553 and 550 say that writing is not allowed.
         return error(F::PermissionDenied, QStringLiteral("サーバー上で書き込みが許可されていません"));
+      case CURLE_REMOTE_DISK_FULL:
+        return error(F::DiskFull, transferReason(code));
+      case CURLE_REMOTE_FILE_NOT_FOUND:
+        return error(F::NotFound, transferReason(code));
+      case CURLE_ABORTED_BY_CALLBACK:
+        return RemoteResult::Error(F::Cancelled, transferReason(code));
+      case CURLE_COULDNT_RESOLVE_HOST:
+        // Not worth a retry: the name will not come to mean a host within seconds.
+        return error(F::Other, QStringLiteral("サーバーに接続できません: ") + transferReason(code));
       case CURLE_COULDNT_CONNECT:
       case CURLE_SEND_ERROR:
       case CURLE_RECV_ERROR:
@@ -340,21 +371,15 @@ struct RemoteHost::Impl {
       case CURLE_PARTIAL_FILE:
       case CURLE_SSH:
       case CURLE_SSL_CONNECT_ERROR:
-        reconnect = true;
-        return error(F::ConnectionLost, QStringLiteral("サーバーとの接続が切れました"));
+        return connection(transferReason(code));
       case CURLE_FAILED_INIT:
         // An SSH host that drops the connection before its greeting (too many logins under way
         // at once: OpenSSH's MaxStartups) is worth another try, as a lost connection is.
         if (destination.protocol != Destination::Protocol::Sftp)
-          return error(F::Other, QStringLiteral("送信できません"));
-        reconnect = true;
-        return error(F::ConnectionLost, QStringLiteral("サーバーとの接続が切れました"));
-      case CURLE_COULDNT_RESOLVE_HOST:
-        return error(F::Other, QStringLiteral("サーバーが見つかりません"));
-      case CURLE_QUOTE_ERROR:
-        return error(F::Other, QStringLiteral("サーバー上で名前の変更または削除ができません"));
+          return error(F::Other, transferReason(code));
+        return connection(QStringLiteral("SSH の接続を確立できません"));
       default:
-        return error(F::Other, QStringLiteral("送信できません"));
+        return error(F::Other, transferReason(code));
     }
   }
 };
@@ -379,6 +404,7 @@ std::unique_ptr<RemoteHost> RemoteHost::sibling() const {
   auto other = std::make_unique<RemoteHost>(m->destination, m->credentials, m->trust, m->prompt,
                                             m->cancel);
   other->setSilenceLimit(m->silenceMs);
+  other->m->everConnected = m->everConnected;
   return other;
 }
 

@@ -449,6 +449,8 @@ TEST_F(SftpPublish, ServerKilledMidFileThenResumed) {
   EXPECT_FALSE(broken.complete());
   EXPECT_EQ(broken.stoppedBy, RemoteResult::Failure::ConnectionLost)
       << broken.stopped.toStdString();
+  // Reached once, the host is said to have gone away, not never to have been there.
+  EXPECT_TRUE(broken.stopped.startsWith(u"サーバーとの接続が切れ"_qs)) << broken.stopped.toStdString();
   EXPECT_FALSE(QFile::exists(m_server.remote() + u"/images/big.jpg"_qs));
   {
     PublishRecord record(destination().address(), project());

@@ -1,13 +1,16 @@
 // The publish dialog driven through its controls against a real OpenSSH server on the loopback
 // address: the host key questions coming from the worker thread, 「公開」 off the window's
-// thread, 「キャンセル」, the warning before plain FTP, and a machine without a keyring.
+// thread, 「キャンセル」, the warning before plain FTP, a machine without a keyring, a server
+// that is down, and a layout that holds at any length of its texts.
 #include "dialogs/publish_dialog.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -30,6 +33,10 @@ class PublishDialogTest : public QObject {
   void cancelStopsTheRun();
   void plainFtpOnlyAfterTheWarning();
   void newAlbumGoesWithItsReturnUrl();
+  void serverDownCannotConnect_data();
+  void serverDownCannotConnect();
+  void layoutHoldsAtAnyLength_data();
+  void layoutHoldsAtAnyLength();
 };
 
 namespace {
@@ -51,6 +58,46 @@ void fill(PublishDialog& dialog, const SshServer& server, const QString& folder)
 }
 
 QString report(const PublishDialog& dialog) { return dialog.lastReport().join(u'\n'); }
+
+// A dialog that fits a screen of 1000 pixels at twice the size, with room for its title bar.
+constexpr int kMostHeight = 480;
+
+// What is wrong with the dialog's layout as it stands: controls that overlap each other or
+// stand outside the dialog, wrapped texts cut off, a dialog taller than kMostHeight. Empty when
+// nothing is.
+QString layoutFaults(const QDialog& dialog) {
+  QStringList faults;
+  const auto nameOf = [](const QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName();
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label ? label->text() : QString::fromLatin1(w->metaObject()->className());
+  };
+  QList<QWidget*> shown;
+  for (QWidget* w : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisibleTo(&dialog)) shown << w;
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    const QWidget* w = shown[i];
+    if (!dialog.rect().contains(w->geometry())) faults << nameOf(w) + QStringLiteral(" outside");
+    for (qsizetype j = i + 1; j < shown.size(); ++j)
+      if (w->geometry().intersects(shown[j]->geometry()))
+        faults << nameOf(w) + QStringLiteral(" overlaps ") + nameOf(shown[j]);
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (label && label->wordWrap() && label->height() < label->heightForWidth(label->width()))
+      faults << nameOf(w) + QStringLiteral(" cut off");
+  }
+  if (dialog.height() > kMostHeight)
+    faults << QStringLiteral("%1 pixels high").arg(dialog.height());
+  return faults.join(QStringLiteral("; "));
+}
+
+// An album of pages that each link to a page that is not there: a publish that is refused with
+// a line for every one of them.
+QString makeBrokenAlbum(const QTemporaryDir& album, int pages) {
+  for (int i = 1; i <= pages; ++i)
+    writeFile(album.filePath(QStringLiteral("html/%1.html").arg(i)),
+              QStringLiteral("<a href=\"missing-page-with-a-long-name-%1.html\">x</a>").arg(i).toUtf8());
+  return album.filePath(QStringLiteral("html"));
+}
 
 // A small album: a page and the picture it shows, named in scripts and with blanks.
 QString makeAlbum(const QTemporaryDir& album) {
@@ -228,6 +275,90 @@ void PublishDialogTest::newAlbumGoesWithItsReturnUrl() {
   QVERIFY2(prompt.questions[0].contains(QStringLiteral("旅旅-list.html")), qPrintable(prompt.questions[0]));
   QVERIFY(QFile::exists(album.filePath(QStringLiteral("html-no_use/旅旅-list.html"))));
   QVERIFY(!QFile::exists(server.remote() + QStringLiteral("/html/旅旅-list.html")));
+}
+
+// A server that is down (nobody listens at the port) was never reached: the dialog says it
+// cannot connect, in Japanese, and does not claim a connection was lost.
+void PublishDialogTest::serverDownCannotConnect_data() {
+  QTest::addColumn<int>("protocol");
+  QTest::newRow("SFTP") << 0;
+  QTest::newRow("FTPS") << 1;
+}
+
+void PublishDialogTest::serverDownCannotConnect() {
+  QFETCH(int, protocol);
+  QTemporaryDir album;
+  FakePrompt prompt;
+  PublishDialog dialog(nullptr, album.path(), album.filePath(QStringLiteral("frn.ini")), prompt,
+                       {album.filePath(QStringLiteral("known_hosts")),
+                        album.filePath(QStringLiteral("certificates.json"))});
+  control<QComboBox>(dialog, "cmbProtocol")->setCurrentIndex(protocol);
+  control<QLineEdit>(dialog, "txtHost")->setText(QStringLiteral("127.0.0.1"));
+  control<QSpinBox>(dialog, "txtPort")->setValue(SshServer::freePort());
+  control<QLineEdit>(dialog, "txtUser")->setText(QStringLiteral("me"));
+  control<QPushButton>(dialog, "cmdTest")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 30000);
+  const QString said = control<QLabel>(dialog, "lblStatus")->text();
+  QVERIFY2(said.startsWith(QStringLiteral("サーバーに接続できません")), qPrintable(said));
+  QVERIFY2(!said.contains(QStringLiteral("切れ")), qPrintable(said));
+  // The library's English comes only after the Japanese, in brackets.
+  const QString japanese = said.section(QStringLiteral(" ("), 0, 0);
+  QVERIFY2(!japanese.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,}"))), qPrintable(said));
+  QVERIFY(prompt.questions.isEmpty());
+}
+
+void PublishDialogTest::layoutHoldsAtAnyLength_data() {
+  QTest::addColumn<bool>("keyringRefused");
+  QTest::addColumn<bool>("serverDown");
+  QTest::addColumn<int>("brokenPages");
+  QTest::newRow("as it opens") << false << false << 0;
+  QTest::newRow("no keyring, server down") << true << true << 0;
+  QTest::newRow("a line for each of 400 pages") << true << false << 400;
+}
+
+// Whatever the texts hold, nothing overlaps, the outcome and the keyring note are whole, and the
+// dialog stays the height of a screen at twice the size: a long report scrolls in its list.
+void PublishDialogTest::layoutHoldsAtAnyLength() {
+  QFETCH(bool, keyringRefused);
+  QFETCH(bool, serverDown);
+  QFETCH(int, brokenPages);
+  std::optional<KnownServer> known;
+  if (brokenPages) {
+    if (!SshServer::available()) QSKIP("sshd is not installed");
+    known.emplace();
+    QVERIFY(known->server.running());
+  }
+  QTemporaryDir album;
+  const QString project = album.filePath(QStringLiteral("frn.ini"));
+  const int port = known ? known->server.port() : SshServer::freePort();
+  if (keyringRefused)  // a destination kept before: the dialog asks the keyring, which is not there
+    QVERIFY(album::saveDestination(
+                project, {QStringLiteral("sftp://me@127.0.0.1:%1/srv").arg(port), {}, {}})
+                .ok);
+  FakePrompt prompt;
+  PublishDialog dialog(nullptr, makeBrokenAlbum(album, brokenPages), project, prompt,
+                       {known ? known->knownHosts : album.filePath(QStringLiteral("known_hosts")),
+                        album.filePath(QStringLiteral("certificates.json"))});
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QTRY_COMPARE(layoutFaults(dialog), QString());
+  if (keyringRefused) {
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.keyringAvailable().has_value(), 30000);
+    QVERIFY(control<QLabel>(dialog, "lblKeyring")->text().size() > 40);
+  }
+  if (known) fill(dialog, known->server, known->server.remote());
+  if (serverDown || known) {
+    control<QPushButton>(dialog, known ? "cmdPublish" : "cmdTest")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.running(), 60000);
+    QVERIFY(control<QLabel>(dialog, "lblStatus")->text().size() > 20);
+  }
+  QTRY_COMPARE(layoutFaults(dialog), QString());
+  if (brokenPages) {
+    auto* messages = control<QPlainTextEdit>(dialog, "txtMessages");
+    QVERIFY2(dialog.lastReport().size() > brokenPages, qPrintable(report(dialog)));
+    QCOMPARE(messages->document()->blockCount(), dialog.lastReport().size());
+    QVERIFY(messages->verticalScrollBar()->maximum() > 0);  // it scrolls, the dialog stays
+  }
 }
 
 FERN_OFFSCREEN_TEST_MAIN(PublishDialogTest)
