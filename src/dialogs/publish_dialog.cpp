@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "publish/original_copies.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
@@ -157,6 +158,11 @@ void PublishDialog::createControls() {
   connect(m_testButton, &QPushButton::clicked, this, &PublishDialog::testConnection);
   connect(m_publishButton, &QPushButton::clicked, this, &PublishDialog::publish);
   connect(m_cancelButton, &QPushButton::clicked, this, &PublishDialog::cancel);
+}
+
+void PublishDialog::followPlaceAnswer(PlaceAnswer places) {
+  if (const std::optional<OriginalsSent> how = originalsSentFor(places))
+    m_originals->setCurrentIndex(int(*how));
 }
 
 void PublishDialog::loadSaved() {

@@ -12,6 +12,7 @@
 
 #include "platform/prompt.h"
 #include "publish/destination.h"
+#include "settings/project_answers.h"
 #include "publish/publisher.h"
 #include "publish/remote_host.h"
 
@@ -33,6 +34,10 @@ class PublishDialog : public QDialog {
   PublishDialog(QWidget* parent, QString outputFolder, QString projectPath, album::Prompt& prompt,
                 album::HostTrustFiles trust = {});
   ~PublishDialog() override;
+
+  // The project's answer about originals that carry a place, once it has one, chooses how the
+  // originals go, over what was saved with the destination.
+  void followPlaceAnswer(album::PlaceAnswer places);
 
   bool running() const { return m_worker != nullptr; }
   // The last run's report lines, for the window and the tests.

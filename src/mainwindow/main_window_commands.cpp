@@ -22,6 +22,7 @@
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/thumbnail_progress.h"
 #include "settings/album_file_names.h"
+#include "settings/originals_option.h"
 #include "tools/image_tidy.h"
 #include "widgets/progress_run.h"
 
@@ -58,6 +59,7 @@ void MainWindow::executeClicked() {
   const RunReport report = runGeneration(
       appFolder(), m_settings, collectFields(), m_list, *m_services.prompt, *m_services.clock,
       [this](const QString& text) { setCaption(text); }, caption());
+  m_settings.answers = report.answers;
   // What could not be written is told once the run has ended; the preview is left as it was
   // until its next refresh.
   const QString failures = failureMessage(report);
@@ -89,7 +91,11 @@ void MainWindow::makeThumbnailsClicked() {
   // The page shown asked for thumbnails that may be there now: it shows them while the report
   // is read.
   m_preview->reloadShownPage();
-  m_services.prompt->showMessage(report.lines().join(u'\r'));
+  ThumbnailReport told = report;
+  told.withPlace.clear();  // asked about below, with its remedies
+  m_services.prompt->showMessage(told.lines().join(u'\r'));
+  if (!report.withPlace.isEmpty())
+    m_settings.answers.places = askAboutPlaces(*m_services.prompt, report.withPlace);
 }
 
 void MainWindow::publishClicked() {
@@ -99,6 +105,7 @@ void MainWindow::publishClicked() {
                               ? m_lastFileName
                               : appFolder() + settingsFileName();
   PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
+  dialog.followPlaceAnswer(m_settings.answers.places);
   dialog.exec();
 }
 

@@ -34,12 +34,14 @@ class FileDialogs {
                                               int filterIndex, const QString& startName) = 0;
 };
 
-// Modal QMessageBox with an OK button, or Yes and No; "\r" breaks a line.
+// Modal QMessageBox with an OK button, or Yes and No, or the buttons and check box of a
+// question; "\r" breaks a line.
 class MessageBoxPrompt : public album::Prompt {
  public:
   explicit MessageBoxPrompt(QWidget* parent) : m_parent(parent) {}
   void showMessage(const QString& text) override;
   bool askYesNo(const QString& text) override;
+  Answer ask(const Question& question) override;
 
  private:
   QWidget* m_parent;
