@@ -93,6 +93,13 @@ void ImageList::makeCurrent(int i) {
   if (m_enabled) emit clicked();
 }
 
+Qt::ItemFlags ImageList::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractListModel::flags(index);
+  if (index.isValid() && index.row() < count() && m_entries.at(index.row()) == kSeparator)
+    flags &= ~Qt::ItemIsSelectable;
+  return flags;
+}
+
 int ImageList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant ImageList::data(const QModelIndex& index, int role) const {

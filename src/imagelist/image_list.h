@@ -71,6 +71,9 @@ class ImageList : public QAbstractListModel {
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // A separator line only divides the rows: a view never selects it (the marks may still hold
+  // one that the program set).
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:
   // The Click event of the list: a row was made current while the list is enabled.

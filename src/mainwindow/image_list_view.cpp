@@ -93,7 +93,8 @@ void ImageListView::showCurrent(int row) {
 void ImageListView::takeMarksFromView() {
   std::vector<char> marks(m_list->count(), 0);
   for (const QItemSelectionRange& range : selectionModel()->selection())
-    for (int i = range.top(); i <= range.bottom() && i < int(marks.size()); ++i) marks[i] = 1;
+    for (int i = range.top(); i <= range.bottom() && i < int(marks.size()); ++i)
+      marks[i] = m_list->flags(m_list->index(i)).testFlag(Qt::ItemIsSelectable);
   FlagScope applying(m_applying);
   m_list->assignMarks(std::move(marks), m_list->currentIndex());
 }
@@ -131,6 +132,16 @@ void ImageListView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ImageListView::keyPressEvent(QKeyEvent* event) {
   userEvent([&] { QListView::keyPressEvent(event); }, false);
+}
+
+QModelIndex ImageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex next = QListView::moveCursor(action, modifiers);
+  if (!next.isValid() || next.flags().testFlag(Qt::ItemIsSelectable)) return next;
+  const bool back = action == MoveUp || action == MovePrevious || action == MovePageUp ||
+                    action == MoveHome;
+  const int row = next.row() + (back ? -1 : 1);
+  if (row < 0 || row >= model()->rowCount()) return currentIndex();
+  return model()->index(row, 0);
 }
 
 void ImageListView::mouseDoubleClickEvent(QMouseEvent* event) {

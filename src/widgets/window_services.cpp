@@ -95,10 +95,11 @@ album::Prompt::Answer MessageBoxPrompt::ask(const Question& question) {
   return answer;
 }
 
-std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent) {
+std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent,
+                                                         ColourNumber initial) {
   // The toolkit's dialog, in the window's language (see runFileDialog).
-  const QColor chosen =
-      QColorDialog::getColor(QColor(), parent, QString(), QColorDialog::DontUseNativeDialog);
+  const QColor chosen = QColorDialog::getColor(toQColor(initial), parent, QString(),
+                                               QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return std::nullopt;
   return toColourNumber(chosen);
 }

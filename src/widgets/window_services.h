@@ -19,8 +19,10 @@ class QWidget;
 class ColourPicker {
  public:
   virtual ~ColourPicker() = default;
-  // The colour the user chose, or nothing when the dialog was cancelled.
-  virtual std::optional<album::ColourNumber> pickColour(QWidget* parent) = 0;
+  // The colour the user chose, or nothing when the dialog was cancelled; the dialog opens at
+  // initial, the colour the field holds.
+  virtual std::optional<album::ColourNumber> pickColour(QWidget* parent,
+                                                        album::ColourNumber initial) = 0;
 };
 
 // The file dialog of the two file commands. filters are "description (pattern)" texts;
@@ -47,10 +49,11 @@ class MessageBoxPrompt : public album::Prompt {
   QWidget* m_parent;
 };
 
-// QColorDialog, opened without a starting colour.
+// QColorDialog.
 class ColourDialogPicker : public ColourPicker {
  public:
-  std::optional<album::ColourNumber> pickColour(QWidget* parent) override;
+  std::optional<album::ColourNumber> pickColour(QWidget* parent,
+                                                album::ColourNumber initial) override;
 };
 
 // QFileDialog. The save dialog asks no question of its own: the settings writer asks before it
