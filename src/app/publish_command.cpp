@@ -15,6 +15,7 @@
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
 #include "publish/other_pages.h"
+#include "publish/original_copies.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_record.h"
 #include "publish/publish_set.h"
@@ -68,11 +69,13 @@ QString progressLine(const PublishProgress& p) {
   return line + QStringLiteral("   ");
 }
 
-// --originals, else what the destination was saved with, else a new destination's choice.
+// --originals, else the project's answer about originals with a place, else what the
+// destination was saved with, else a new destination's choice.
 std::optional<OriginalsSent> originalsOf(const CommandLine::PublishOptions& options,
-                                         const SavedDestination& saved,
+                                         PlaceAnswer places, const SavedDestination& saved,
                                          const Destination& destination) {
   if (!options.originals.isEmpty()) return originalsSentOfWord(options.originals);
+  if (const std::optional<OriginalsSent> answered = originalsSentFor(places)) return answered;
   const auto savedOne = Destination::parse(saved.address, nullptr);
   return savedOne && *savedOne == destination ? saved.originals : OriginalsSent::Cleaned;
 }
@@ -103,7 +106,7 @@ int runPublishCommand(const CommandLine& command) {
   QString error;
   const std::optional<Destination> destination = Destination::parse(address, &error);
   if (!destination) return unusable(error);
-  const std::optional<OriginalsSent> originals = originalsOf(options, saved, *destination);
+  const std::optional<OriginalsSent> originals = originalsOf(options, settings.answers.places, saved, *destination);
   if (!originals)
     return unusable(QStringLiteral("--originals は clean、as-taken か none です: %1")
                         .arg(options.originals));

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "publish/other_pages.h"
+#include "publish/original_copies.h"
 #include "publish/password_keyring.h"
 #include "publish/publish_outcome.h"
 #include "publish/publish_record.h"
@@ -188,6 +189,11 @@ void PublishDialog::createControls() {
   connect(m_testButton, &QPushButton::clicked, this, &PublishDialog::testConnection);
   connect(m_publishButton, &QPushButton::clicked, this, &PublishDialog::publish);
   connect(m_cancelButton, &QPushButton::clicked, this, &PublishDialog::cancel);
+}
+
+void PublishDialog::followPlaceAnswer(PlaceAnswer places) {
+  if (const std::optional<OriginalsSent> how = originalsSentFor(places))
+    m_originals->setCurrentIndex(int(*how));
 }
 
 void PublishDialog::loadSaved() {

@@ -12,6 +12,7 @@
 
 #include "platform/prompt.h"
 #include "publish/destination.h"
+#include "settings/project_answers.h"
 #include "publish/publisher.h"
 #include "publish/remote_host.h"
 
@@ -38,6 +39,9 @@ class PublishDialog : public QDialog {
   // The header of the album on screen: only its pages are published (publish_set.h). Unset,
   // every page of the output folder is.
   void setAlbumHeader(const QString& header) { m_header = header; }
+  // The project's answer about originals that carry a place, once it has one, chooses how the
+  // originals go, over what was saved with the destination.
+  void followPlaceAnswer(album::PlaceAnswer places);
 
   bool running() const { return m_worker != nullptr; }
   // The last run's report lines, for the window and the tests.

@@ -21,12 +21,14 @@
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/live_photos.h"
+#include "imagelist/picture_facts.h"
 #include "imagelist/shared_pages.h"
 #include "platform/file_system.h"
 #include "platform/ordered_parallel.h"
 #include "platform/path_names.h"
 #include "settings/album_file_names.h"
 #include "settings/originals_option.h"
+#include "settings/run_project_save.h"
 #include "settings/template_folder.h"
 
 namespace album {
@@ -207,6 +209,21 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
       });
 }
 
+// What the run does with originals that carry a place: the project's answer, or, while it has
+// none and the pages would link such originals, the answer to the question (then remembered in
+// answers). Shown the question and choosing nothing, the user is not warned again at the end.
+PlaceAnswer placesOfRun(const Settings& settings, const QString& templateFolder,
+                        const QString& images, const QStringList& pictures, Prompt& prompt,
+                        ProjectAnswers& answers) {
+  if (settings.answers.places != PlaceAnswer::Ask ||
+      !pagesLinkOriginals(templateFolder, PlaceAnswer::Ask))
+    return settings.answers.places;
+  const QStringList withPlace = picturesWithPlace(images, pictures);
+  if (withPlace.isEmpty()) return PlaceAnswer::AsTaken;
+  answers.places = askAboutPlaces(prompt, withPlace);
+  return answers.places == PlaceAnswer::Ask ? PlaceAnswer::AsTaken : answers.places;
+}
+
 }  // namespace
 
 RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settings,
@@ -219,6 +236,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const std::function<void(const QString&)>& setCaption,
                         const QString& currentCaption, const RunControl& control) {
   RunReport report;
+  report.answers = settings.answers;
   report.stoppedAt = check(appFolder, settings, fields, list, prompt);
   if (!report.reachedEnd()) return report;
 
@@ -238,7 +256,6 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
   // The templates come from the folder the check just validated, each read once for the run.
   const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
   PageContext context{TemplateSet(templateFolder), PageValues::from(settings, fields)};
-  context.values.linkOriginals = readOriginalsOption(templateFolder).linked;
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
   if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {
@@ -248,6 +265,14 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
         StatusKind::NotFound, outputFolder,
         QStringLiteral("出力先のフォルダがありません。ページも設定ファイルも書き込んでいません"));
   } else {
+    QStringList pictures;
+    for (const ImageRow& row : rows) pictures << row.fileName;
+    const QString images = AlbumPaths::ofOutputFolder(outputFolder).images();
+    // Asked before the pages are written, so that an answer that keeps the originals back
+    // already holds for this run's pages.
+    const PlaceAnswer places = placesOfRun(settings, templateFolder, images, pictures, prompt,
+                                           report.answers);
+    context.values.linkOriginals = pagesLinkOriginals(templateFolder, places);
     // The list page depends on the list and the values alone, not on what is on the disk: it is
     // built beside the image pages, from templates of its own, and compared and written in its
     // turn after the index page, as before.
@@ -273,14 +298,16 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                !s.ok)
         report.failures << s;
       progress(report.pagesToWrite);
-      QStringList pictures;
-      for (const ImageRow& row : rows) pictures << row.fileName;
-      report.notes = originalsNotes(templateFolder,
-                                    AlbumPaths::ofOutputFolder(outputFolder).images(), pictures);
+      report.notes = originalsNotes(templateFolder, images, pictures, places);
       report.notes << sharedPageNotes(rows);
-      if (settings.saveOnExecute())
-        report.projectFile = SaveFile(outputFilePath(outputFolder, projectFileName(fields.header)),
-                                      settings, fields, list, prompt);
+      if (settings.saveOnExecute()) {
+        Settings saved = settings;
+        saved.answers = report.answers;
+        report.projectFile =
+            saveRunProject(outputFilePath(outputFolder, projectFileName(fields.header)), saved,
+                           fields, list, prompt);
+        report.answers = saved.answers;
+      }
     }
   }
 

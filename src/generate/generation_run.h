@@ -59,6 +59,10 @@ struct RunReport {
   // What the user should know that is no failure: the originals the pages link that carry a
   // place (位置情報), the originals option not understood. Said once per run.
   QStringList notes;
+  // The project's remembered answers after the run: those it had, with what the user chose at
+  // the run's questions (the places of the originals, the overwrite question's check box). The
+  // project file the run saved keeps them; the window takes them over.
+  ProjectAnswers answers;
 
   // The user stopped the run between two pages (RunControl::cancel): the pages before stand
   // whole, no later one, nor the index and list pages or the project file, was written.
@@ -92,8 +96,9 @@ RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settin
 
 // Runs the generation: appFolder ends in "/", and a relative output folder is taken from it;
 // the list is completed to full rows and stays so.
-// Messages of the checks go to prompt.showMessage; the project file's overwrite question to
-// prompt.askYesNo. setCaption receives the running caption and, at the end, the finished one;
+// Messages of the checks go to prompt.showMessage; the question about originals that carry a
+// place (while the project has no answer) and the project file's overwrite question
+// (run_project_save.h) to prompt.ask. setCaption receives the running caption and, at the end, the finished one;
 // both are built on the first 18 characters of currentCaption. A run stopped at a check calls
 // neither setCaption nor the clock, and changes no file and no entry. control, when given, hears
 // of every page written and may stop the run between two pages; a cancelled run still takes its

@@ -85,7 +85,8 @@ class ImageList : public QAbstractListModel {
   // QAbstractListModel
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  // Every row may be dragged (to move it in the list); none is edited in place.
+  // Every row may be dragged (to move it in the list); none is edited in place. A separator
+  // line may be selected like any row: the editing commands take its mark off first.
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:

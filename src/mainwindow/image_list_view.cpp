@@ -155,6 +155,16 @@ void ImageListView::keyPressEvent(QKeyEvent* event) {
   userEvent([&] { QListView::keyPressEvent(event); }, false);
 }
 
+QModelIndex ImageListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex next = QListView::moveCursor(action, modifiers);
+  if (!next.isValid() || m_list->entry(next.row()) != album::ImageList::kSeparator) return next;
+  const bool back = action == MoveUp || action == MovePrevious || action == MovePageUp ||
+                    action == MoveHome;
+  const int row = next.row() + (back ? -1 : 1);
+  if (row < 0 || row >= model()->rowCount()) return currentIndex();
+  return model()->index(row, 0);
+}
+
 void ImageListView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (!at.isValid() || event->button() != Qt::LeftButton) {

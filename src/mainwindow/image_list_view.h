@@ -55,6 +55,8 @@ class ImageListView : public QListView {
   void keyPressEvent(QKeyEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
   void paintEvent(QPaintEvent* event) override;
+  // The keys pass over a separator line: it holds no picture to show.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   // Model to view.

@@ -245,7 +245,9 @@ void MainWindow::colourTextChanged(ColourField* field) {
 }
 
 void MainWindow::colourButtonClicked(ColourField* field) {
-  const std::optional<ColourNumber> chosen = m_services.colourPicker->pickColour(this);
+  // The text as typed, where it is a colour; otherwise the colour the button shows.
+  const std::optional<ColourNumber> chosen = m_services.colourPicker->pickColour(
+      this, ColorChange(field->text()).value_or(field->buttonColour()));
   if (chosen) {
     field->showOnButton(*chosen);
     RevColorSet();

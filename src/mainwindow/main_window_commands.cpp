@@ -25,6 +25,7 @@
 #include "mainwindow/preview_panel.h"
 #include "mainwindow/thumbnail_progress.h"
 #include "settings/album_file_names.h"
+#include "settings/originals_option.h"
 #include "tools/image_tidy.h"
 #include "widgets/access_keys.h"
 #include "widgets/progress_run.h"
@@ -74,6 +75,7 @@ void MainWindow::executeClicked() {
   const RunReport report = runGenerationWithProgress(
       this, {appFolder(), m_settings, fields, m_list.entries()}, *m_services.prompt,
       *m_services.clock, [this](const QString& text) { setCaption(text); }, caption());
+  m_settings.answers = report.answers;
   // What could not be written is told once the run has ended; the preview is left as it was
   // until its next refresh.
   QStringList lines;
@@ -107,7 +109,11 @@ void MainWindow::makeThumbnailsClicked() {
   // The page shown asked for thumbnails that may be there now: it shows them while the report
   // is read.
   m_preview->reloadShownPage();
-  m_services.prompt->showMessage(report.lines().join(u'\r'));
+  ThumbnailReport told = report;
+  told.withPlace.clear();  // asked about below, with its remedies
+  m_services.prompt->showMessage(told.lines().join(u'\r'));
+  if (!report.withPlace.isEmpty())
+    m_settings.answers.places = askAboutPlaces(*m_services.prompt, report.withPlace);
 }
 
 void MainWindow::publishClicked() {
@@ -118,6 +124,7 @@ void MainWindow::publishClicked() {
                               : appFolder() + settingsFileName();
   PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
   dialog.setAlbumHeader(header());
+  dialog.followPlaceAnswer(m_settings.answers.places);
   dialog.exec();
 }
 

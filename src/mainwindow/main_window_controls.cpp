@@ -33,6 +33,11 @@ void MainWindow::createControls() {
   m_freeSearchCombo = combo(client, "cmbFree1", 840, 120, 1335, 300);
   m_freeArrowLabel = label(client, "Label5", QStringLiteral("->"), right, 2280, 180, 255, 255);
   m_freeReplaceCombo = combo(client, "cmbFree2", 2640, 120, 1455, 300);
+  const QString freeTip =
+      QStringLiteral("ページの中で、左の欄の文字列を右の欄の文字列に置き換えます");
+  for (QWidget* part : std::initializer_list<QWidget*>{m_freeLabel, m_freeSearchCombo,
+                                                        m_freeArrowLabel, m_freeReplaceCombo})
+    part->setToolTip(freeTip);
   m_backgroundColour = new ColourField({"lblBGC", QStringLiteral("  BG Color"), 855, "cmdBGC",
                                         "cmbBGC", QStringLiteral("#0f00bf"), 4270, 50},
                                        client);

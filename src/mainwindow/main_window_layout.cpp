@@ -32,14 +32,32 @@ void setTop(QWidget* w, double top) { w->move(w->x(), px(top)); }
 void setWidth(QWidget* w, double width) { w->resize(px(width), w->height()); }
 void setHeight(QWidget* w, double height) { w->resize(w->width(), px(height)); }
 
+// The free area of the screen the window is on, in pixels.
+QRect screenArea(const QWidget* window) {
+  QScreen* screen = QGuiApplication::screenAt(window->pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// Rule 2's size (outer, twips), where the screen holds it: on a smaller screen (a laptop's at
+// twice the scale has 800 x 500 pixels) the window would otherwise stand off its bottom edge
+// with the buttons that follow it, so the smallest size is the screen's there.
+QSizeF minimumTwips(const QWidget* window) {
+  const QRect area = screenArea(window);
+  if (area.isEmpty()) return {kMinimumWidth, kMinimumHeight};
+  return {std::min(kMinimumWidth, twips(area.width())),
+          std::min(kMinimumHeight, twips(area.height()))};
+}
+
 }  // namespace
 
 void MainWindow::setMinimumClientSize() {
   // Rule 2 (a window smaller than 6500 x 8145 twips grows to it) as the window's minimum size,
   // so that the window system never shows it smaller.
+  const QSizeF minimum = minimumTwips(this);
   centralWidget()->setMinimumSize(
-      int(std::ceil((kMinimumWidth - kFrameWidthTwips) / kTwipsPerPixel)),
-      int(std::ceil((kMinimumHeight - kFrameHeightTwips) / kTwipsPerPixel)));
+      int(std::ceil((minimum.width() - kFrameWidthTwips) / kTwipsPerPixel)),
+      int(std::ceil((minimum.height() - kFrameHeightTwips) / kTwipsPerPixel)));
 }
 
 void MainWindow::resizeRules() {
@@ -49,8 +67,9 @@ void MainWindow::resizeRules() {
   auto W = [this] { return windowTwips().width(); };
   auto H = [this] { return windowTwips().height(); };
 
-  if (H() < kMinimumHeight || W() < kMinimumWidth)
-    resizeTwips(std::max(W(), kMinimumWidth), std::max(H(), kMinimumHeight));
+  const QSizeF minimum = minimumTwips(this);
+  if (H() < minimum.height() || W() < minimum.width())
+    resizeTwips(std::max(W(), minimum.width()), std::max(H(), minimum.height()));
 
   setWidth(m_freeSearchCombo, (E - 2941) / 2);
   setWidth(m_freeReplaceCombo, (E - 2941) / 2);
@@ -77,10 +96,9 @@ void MainWindow::fitOntoScreen() {
   // The stored place came from another screen (a larger monitor, another scaling): what lies
   // outside the screen's free area is brought onto it, the size first, then the place. A place
   // that fits is left exactly as stored.
-  QScreen* screen = QGuiApplication::screenAt(pos());
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
+  const QRect area = screenArea(this);
+  if (area.isEmpty()) return;
+  setMinimumClientSize();
   const QRectF stored = windowTwips();
   const QRect outer(pos(), QSize(px(stored.width()), px(stored.height())));
   if (area.contains(outer)) return;

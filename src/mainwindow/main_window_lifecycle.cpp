@@ -59,6 +59,8 @@ void MainWindow::startUp() {
     if (created.saved.outcome == SaveResult::Failed) failures << created.saved.error.message();
     if (created.saved.outcome == SaveResult::Written)
       m_seenVersions.insert(versionKey(settingsFile), created.version);
+    // The designed size may be more than a small screen holds.
+    fitOntoScreen();
   }
   // A folder the program cannot write into works until the first save; better to know now.
   if (!failures.isEmpty())

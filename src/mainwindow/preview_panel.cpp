@@ -71,7 +71,8 @@ void PreviewPanel::createThumbnailBox(QWidget* client) {
   m_pageEdit->setAlignment(Qt::AlignRight);
   m_pageEdit->setVisible(false);
   m_pageEdit->setAcceptDrops(false);
-  m_pageCountLabel = label(client, "lblTotalPages", QString(), Qt::AlignLeft, 5480, 6948, 615, 255);
+  m_pageCountLabel =
+      label(client, "lblTotalPages", QString(), Qt::AlignLeft, 5480, 6948, kPageCountWidth, 255);
   // The page cursor reads as one: the page box and "/N" in one face and size, the designed
   // face where the system has it and the window's Japanese face otherwise.
   QFont pageFont;
@@ -226,7 +227,16 @@ void PreviewPanel::showPageCursor(bool visible) {
 
 void PreviewPanel::setPageCursor(const QString& page, const QString& total) {
   m_pageEdit->setText(page);
-  m_pageCountLabel->setText(total);
+  setPageCount(total);
+}
+
+void PreviewPanel::setPageCount(const QString& text) {
+  // The designed width holds "/9999"; a longer count widens the label rather than lose its
+  // last digits.
+  m_pageCountLabel->setText(text);
+  const int needed = m_pageCountLabel->fontMetrics().horizontalAdvance(text) +
+                     2 * m_pageCountLabel->margin() + 2;
+  m_pageCountLabel->resize(std::max(px(kPageCountWidth), needed), m_pageCountLabel->height());
 }
 
 void PreviewPanel::ThumbView() {
@@ -257,7 +267,7 @@ void PreviewPanel::ThumbView() {
   placeThumbnail();
   requestThumbnail(*path);
   m_thumbnailBox->setVisible(true);
-  m_pageCountLabel->setText(u'/' + QString::number(m_list.pageCount()));
+  setPageCount(u'/' + QString::number(m_list.pageCount()));
   m_pageEdit->setText(QString::number(SearchFN(m_list, current) + 1));
 }
 

@@ -60,6 +60,7 @@ class PreviewPanel : public QObject {
   void showListPageProblem(const album::Status& error);
   void placeThumbnail();
   void showPageCursor(bool visible);
+  void setPageCount(const QString& text);  // "/N", the label as wide as its text
   void listClicked();
   void refreshClicked();
   void showListClicked();
@@ -80,6 +81,7 @@ class PreviewPanel : public QObject {
   QLabel* m_thumbnailBox = nullptr;         // imgThumb
   QLineEdit* m_pageEdit = nullptr;          // txtPage
   QLabel* m_pageCountLabel = nullptr;       // lblTotalPages
+  static constexpr int kPageCountWidth = 615;  // lblTotalPages' designed width, in twips
   QPushButton* m_showListButton = nullptr;  // cmdView, hidden
   QPushButton* m_refreshButton = nullptr;   // cmdRefresh
   QLabel* m_addressLabel = nullptr;         // lblURL

@@ -137,6 +137,16 @@ QString cleanCopiesFolder(const PublishRecord& record) {
          QStringLiteral("/fernlightpage/clean-originals/") + QFileInfo(record.path()).baseName();
 }
 
+std::optional<OriginalsSent> originalsSentFor(PlaceAnswer places) {
+  switch (places) {
+    case PlaceAnswer::Cleaned: return OriginalsSent::Cleaned;
+    case PlaceAnswer::Hidden: return OriginalsSent::None;
+    case PlaceAnswer::AsTaken: return OriginalsSent::AsTaken;
+    case PlaceAnswer::Ask: break;
+  }
+  return std::nullopt;
+}
+
 PublishSet withOriginalsSent(const PublishSet& set, OriginalsSent how, const QString& cacheFolder) {
   if (how == OriginalsSent::AsTaken) return set;
   PublishSet out = set;

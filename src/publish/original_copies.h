@@ -5,13 +5,19 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "publish/destination.h"
 #include "publish/publish_set.h"
+#include "settings/project_answers.h"
 
 namespace album {
 
 class PublishRecord;
+
+// How the originals go for a project's answer about originals that carry a place; nothing while
+// it has none.
+std::optional<OriginalsSent> originalsSentFor(PlaceAnswer places);
 
 // An original: a file of the images folder (what the program made itself carries no metadata).
 bool isOriginal(const PublishFile& file);

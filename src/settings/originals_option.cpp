@@ -1,6 +1,7 @@
 #include "settings/originals_option.h"
 
 #include <QFile>
+#include <iterator>
 
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
@@ -82,25 +83,81 @@ QString unshownWarning(const QString& images, const QStringList& names) {
 
 }  // namespace
 
-QString placeWarning(const QStringList& withPlace) {
-  if (withPlace.isEmpty()) return {};
-  const QString names = namedFew(withPlace);
+namespace {
+
+// How many originals carry a place, which, and what publishing them as they are tells.
+QString placeFacts(const QStringList& withPlace) {
   return QStringLiteral(
              "位置情報 (撮影場所) を含む元の写真が %1 枚あります: %2。ページは元の写真にリンク"
              "しているため、公開すると撮影場所が分かります。サムネイルと画面用の写真には位置情報"
-             "は含まれません。元の写真を公開しないには、テンプレートフォルダの %3 に「%4」と書いて"
-             "ください (ページは画面用の写真だけにリンクし、元の写真はimagesフォルダに残ります)")
+             "は含まれません。")
       .arg(withPlace.size())
-      .arg(names, kOriginalsFile, kOriginalsHidden);
+      .arg(namedFew(withPlace));
+}
+
+struct PlaceButton {
+  const char* caption;
+  PlaceAnswer answer;
+};
+const PlaceButton kPlaceButtons[] = {
+    {"位置情報を除いて公開する", PlaceAnswer::Cleaned},
+    {"元の写真を公開しない", PlaceAnswer::Hidden},
+    {"そのまま公開する", PlaceAnswer::AsTaken},
+    {"あとで決める", PlaceAnswer::Ask},
+};
+
+}  // namespace
+
+QString placeWarning(const QStringList& withPlace) {
+  if (withPlace.isEmpty()) return {};
+  return placeFacts(withPlace) +
+         QStringLiteral("元の写真を公開しないには、テンプレートフォルダの %1 に「%2」と書いて"
+                        "ください (ページは画面用の写真だけにリンクし、元の写真はimagesフォルダに"
+                        "残ります)")
+             .arg(kOriginalsFile, kOriginalsHidden);
+}
+
+Prompt::Question placeQuestion(const QStringList& withPlace) {
+  Prompt::Question question;
+  question.text =
+      placeFacts(withPlace) +
+      QStringLiteral(
+          "\rこのプロジェクトでは元の写真をどうしますか？\r"
+          "・位置情報を除いて公開する: ページは元の写真にリンクし、公開では位置情報・シリアル番号"
+          "などを除いたコピーを送ります\r"
+          "・元の写真を公開しない: ページは画面用の写真だけにリンクし、元の写真は送りません\r"
+          "・そのまま公開する: 撮影したままの元の写真を送ります\r"
+          "選んだものはプロジェクトに保存され、次からは尋ねません。");
+  for (const PlaceButton& button : kPlaceButtons)
+    question.buttons << QString::fromUtf8(button.caption);
+  return question;
+}
+
+PlaceAnswer placeAnswerOfButton(int button) {
+  return button >= 0 && button < int(std::size(kPlaceButtons)) ? kPlaceButtons[button].answer
+                                                               : PlaceAnswer::Ask;
+}
+
+PlaceAnswer askAboutPlaces(Prompt& prompt, const QStringList& withPlace) {
+  if (withPlace.isEmpty()) return PlaceAnswer::Ask;
+  return placeAnswerOfButton(prompt.ask(placeQuestion(withPlace)).button);
+}
+
+bool pagesLinkOriginals(const QString& templateFolder, PlaceAnswer places) {
+  return places != PlaceAnswer::Hidden && readOriginalsOption(templateFolder).linked;
 }
 
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
-                           const QStringList& names) {
+                           const QStringList& names, PlaceAnswer places) {
   const OriginalsOption option = readOriginalsOption(templateFolder);
   QStringList notes;
   if (!option.note.isEmpty()) notes << option.note;
-  const QString warning = option.linked ? placeWarning(picturesWithPlace(images, names))
-                                         : uncopiedWarning(names);
+  const bool linked = option.linked && places != PlaceAnswer::Hidden;
+  QString warning;
+  if (!linked)
+    warning = uncopiedWarning(names);
+  else if (places == PlaceAnswer::Ask)
+    warning = placeWarning(picturesWithPlace(images, names));
   if (!warning.isEmpty()) notes << warning;
   const QString unshown = unshownWarning(images, names);
   if (!unshown.isEmpty()) notes << unshown;

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/prompt.h"
+#include "settings/project_answers.h"
+
 namespace album {
 
 extern const QString kOriginalsFile;  // "originals.txt"
@@ -26,13 +29,26 @@ OriginalsOption readOriginalsOption(const QString& templateFolder);
 // and how to keep the originals unpublished. Empty when withPlace is.
 QString placeWarning(const QStringList& withPlace);
 
+// The same warning as a question, with a button for each remedy, in the order of
+// placeAnswerOfButton; the last, 「あとで決める」, chooses none.
+Prompt::Question placeQuestion(const QStringList& withPlace);
+PlaceAnswer placeAnswerOfButton(int button);  // Ask for the last button and any other
+// Asks placeQuestion; Ask when withPlace is empty or the user chose nothing.
+PlaceAnswer askAboutPlaces(Prompt& prompt, const QStringList& withPlace);
+
+// Whether the pages link the originals: as the template folder's option says, unless the
+// project chose to keep them unpublished.
+bool pagesLinkOriginals(const QString& templateFolder, PlaceAnswer places);
+
 // The notes an album's run gives about the originals: the option's own note; when the pages
-// link the originals and some of `names` (file parts in the images folder `images`) carry a
-// place, the warning about it; when they do not, a warning about the pictures whose format no
-// screen-size copy can be written in, which then show on no page; and in either case a warning
-// naming the pictures browsers do not show as they are (HEIC, TIFF) that have no screen-size copy
-// yet, whose pages therefore show no picture.
+// link the originals (pagesLinkOriginals), `places` is still Ask and some of `names` (file
+// parts in the images folder `images`) carry a place, the warning about it; when they do not
+// link them, a warning about the pictures whose format no screen-size copy can be written in,
+// which then show on no page; and in either case a warning naming the pictures browsers do not
+// show as they are (HEIC, TIFF) that have no screen-size copy yet, whose pages therefore show no
+// picture. A caller that asked about the places itself passes the answer it got (AsTaken when
+// none was chosen), so that the warning is not given twice.
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
-                           const QStringList& names);
+                           const QStringList& names, PlaceAnswer places = PlaceAnswer::Ask);
 
 }  // namespace album

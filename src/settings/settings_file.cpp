@@ -223,6 +223,10 @@ ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields,
     if (valueOf(in, kHVCheckKey, &hvCheck)) settings.HVCheck = HVCheckFromText(hvCheck);
     valueOf(in, kRefreshKey, &settings.RefreshFlag);
     if (settings.RefreshFlag.isEmpty()) settings.RefreshFlag = QStringLiteral("1");
+    // The answers belong to the file read: one that keeps none has all of them open.
+    QStringList rest;
+    while (in.next(&line)) rest << line;
+    settings.answers = answersOfLines(rest);
     ReForm(list, settings.rowWidth());
     result.recognised = in.keyed();
   }
@@ -281,6 +285,7 @@ SaveResult SaveFile(const QString& path, const Settings& settings, const FormFie
   addLine(kListEnd, {});
   addLine(kHVCheckKey, HVCheckText(settings.HVCheck));
   addLine(kRefreshKey, settings.RefreshFlag);
+  for (const QString& answer : answerLines(settings.answers)) addLine("", answer);
 
   QByteArray out;
   out.reserve(64 * lines.size());

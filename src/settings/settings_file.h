@@ -3,7 +3,8 @@
 //
 // Line layout: freeB=, freeA=, FileHeader=, FilePath=, Top=, Left=, Width=, Height=, BGC=,
 // TxtC=, TemplatePath=, ThumbnailCount=, PartsLocation=, ReturnURL=, SaveFlag=, "--filelist",
-// one line per entry (separator lines left out), "--filelistend", HVCheck=, Refresh=. Code page
+// one line per entry (separator lines left out), "--filelistend", HVCheck=, Refresh=, then the
+// project's remembered answers that are not the default (project_answers.h). Code page
 // 932, CR LF after every line. A line break inside an entry (a comment of several lines) or a
 // value is written as the byte 0x0B, so it stays one line and comes back whole, with LF for
 // each break. A file some text of which would not come back from code page 932 unchanged (an
@@ -41,7 +42,9 @@ struct ReadResult {
 // caller recolours the colour buttons and clears the thumbnail box and page cursor.
 // A row width that is not a whole number from 1 to 100 is not taken (2 where there was none).
 // The reader stops at the end of the file wherever it stands: a file cut short fills what it
-// holds and leaves the rest as it was (Refresh still falls back to "1").
+// holds and leaves the rest as it was (Refresh still falls back to "1"). The remembered answers
+// are the exception: they are the file's own, and an opened file without them leaves every
+// question open again.
 ReadResult ReadFile(const QString& path, Settings& settings, FormFields& fields, ImageList& list);
 
 struct SaveResult {

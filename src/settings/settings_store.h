@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "imagelist/list_options.h"
+#include "settings/project_answers.h"
 
 namespace album {
 
@@ -25,6 +26,8 @@ struct Settings {
   QString SaveFlag;                               // "1" on; kept as the text found in the file
   LandscapeTest HVCheck = LandscapeTest::ByName;  // the file's "name" or "size"
   QString RefreshFlag;                            // "1" on
+  // The questions the user asked the project not to repeat (project_answers.h).
+  ProjectAnswers answers;
 
   // The values of a first start, when there is no settings file yet.
   static Settings defaults();

@@ -116,8 +116,10 @@ ThumbnailJob ThumbnailJob::forAlbum(const QString& appFolder, const Settings& se
     }
   }
   // The same folders the pages are written from and into.
-  return ThumbnailJob(outputFolderPath(appFolder, fields.outputFolder),
-                      templateFolderPath(appFolder, settings.TemplatePath), std::move(names));
+  ThumbnailJob job(outputFolderPath(appFolder, fields.outputFolder),
+                   templateFolderPath(appFolder, settings.TemplatePath), std::move(names));
+  job.m_places = settings.answers.places;
+  return job;
 }
 
 ThumbnailJob::ThumbnailJob(QString outputFolder, QString templateFolder, QStringList pictureNames)
@@ -363,7 +365,11 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
     report.notStarted = total - done;
   }
 
-  report.notes << originalsNotes(m_templateFolder, images, m_pictureNames);
+  // The place warning travels apart, for the window to ask what to do about it.
+  if (m_places == PlaceAnswer::Ask && pagesLinkOriginals(m_templateFolder, m_places))
+    report.withPlace = picturesWithPlace(images, m_pictureNames);
+  report.notes << originalsNotes(m_templateFolder, images, m_pictureNames,
+                                 m_places == PlaceAnswer::Ask ? PlaceAnswer::AsTaken : m_places);
   std::stable_sort(
       failures.begin(), failures.end(),
       [](const OrderedFailure& a, const OrderedFailure& b) { return a.order < b.order; });
@@ -376,7 +382,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
 }
 
 QStringList ThumbnailReport::lines() const {
-  QStringList out = notes;
+  QStringList out;
+  if (!withPlace.isEmpty()) out << placeWarning(withPlace);
+  out << notes;
   if (!stopped.isEmpty()) {
     out << stopped;
     return out;

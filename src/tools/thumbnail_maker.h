@@ -32,6 +32,9 @@ struct ThumbnailFailure {
 struct ThumbnailReport {
   QString stopped;    // the message of the check that stopped the run; empty when it ran
   QStringList notes;  // what the user should know that stopped nothing (the size file ignored)
+  // The originals the pages link that carry a place, while the project has not said what to do
+  // about them (placeWarning tells the user of them).
+  QStringList withPlace;
   int side = 0;       // the longer side the thumbnails were made with
   int made = 0;
   int skipped = 0;                   // up to date, left alone
@@ -45,7 +48,8 @@ struct ThumbnailReport {
   bool cancelled() const { return notStarted > 0; }
   // Everything the list needs was made or already up to date.
   bool complete() const { return stopped.isEmpty() && failed.isEmpty() && notStarted == 0; }
-  // The report for the user, one line each: the counts, then the reason of every failure.
+  // The report for the user, one line each: the place warning and the notes, the counts, then
+  // the reason of every failure.
   QStringList lines() const;
 };
 
@@ -89,6 +93,7 @@ class ThumbnailJob {
   QString m_outputFolder;
   QString m_templateFolder;
   QStringList m_pictureNames;
+  PlaceAnswer m_places = PlaceAnswer::Ask;  // the project's answer about originals with a place
 };
 
 // The messages of the checks that stop a run.

@@ -76,3 +76,9 @@ bool UiThreadPrompt::askYesNo(const QString& text) {
   if (cancelled()) return false;
   return onUiThread([&] { return m_window.askYesNo(text); });
 }
+
+album::Prompt::Answer UiThreadPrompt::ask(const Question& question) {
+  // Cancelled, the box is not shown and its last button (the one Esc chooses) answers.
+  if (cancelled()) return {int(question.buttons.size()) - 1, false};
+  return onUiThread([&] { return m_window.ask(question); });
+}

@@ -59,6 +59,7 @@ class UiThreadPrompt : public album::Prompt {
       : m_window(window), m_cancel(cancel) {}
   void showMessage(const QString& text) override;
   bool askYesNo(const QString& text) override;
+  Answer ask(const Question& question) override;
 
  private:
   bool cancelled() const { return m_cancel && m_cancel->load(); }

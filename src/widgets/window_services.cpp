@@ -1,6 +1,8 @@
 #include "widgets/window_services.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QPushButton>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -78,10 +80,31 @@ bool MessageBoxPrompt::askYesNo(const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent) {
+album::Prompt::Answer MessageBoxPrompt::ask(const Question& question) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), boxText(question.text), QMessageBox::NoButton,
+                  m_parent);
+  QList<QAbstractButton*> buttons;
+  for (const QString& caption : question.buttons)
+    buttons << box.addButton(caption, buttons.size() + 1 == question.buttons.size()
+                                          ? QMessageBox::RejectRole
+                                          : QMessageBox::AcceptRole);
+  if (buttons.isEmpty()) return {};
+  box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+  box.setEscapeButton(buttons.last());
+  if (!question.checkText.isEmpty()) box.setCheckBox(new QCheckBox(question.checkText, &box));
+  box.exec();
+  Answer answer;
+  answer.button = int(buttons.indexOf(box.clickedButton()));
+  if (answer.button < 0) answer.button = int(buttons.size()) - 1;
+  answer.checked = box.checkBox() && box.checkBox()->isChecked();
+  return answer;
+}
+
+std::optional<ColourNumber> ColourDialogPicker::pickColour(QWidget* parent,
+                                                         ColourNumber initial) {
   // The toolkit's dialog, in the window's language (see runFileDialog).
-  const QColor chosen =
-      QColorDialog::getColor(QColor(), parent, QString(), QColorDialog::DontUseNativeDialog);
+  const QColor chosen = QColorDialog::getColor(toQColor(initial), parent, QString(),
+                                               QColorDialog::DontUseNativeDialog);
   if (!chosen.isValid()) return std::nullopt;
   return toColourNumber(chosen);
 }

@@ -20,8 +20,10 @@ class QWidget;
 class ColourPicker {
  public:
   virtual ~ColourPicker() = default;
-  // The colour the user chose, or nothing when the dialog was cancelled.
-  virtual std::optional<album::ColourNumber> pickColour(QWidget* parent) = 0;
+  // The colour the user chose, or nothing when the dialog was cancelled; the dialog opens at
+  // initial, the colour the field holds.
+  virtual std::optional<album::ColourNumber> pickColour(QWidget* parent,
+                                                        album::ColourNumber initial) = 0;
 };
 
 // The file dialog of the two file commands. filters are "description (pattern)" texts;
@@ -45,21 +47,24 @@ class FolderChooser {
                                               const QString& startFolder) = 0;
 };
 
-// Modal QMessageBox with an OK button, or Yes and No; "\r" breaks a line.
+// Modal QMessageBox with an OK button, or Yes and No, or the buttons and check box of a
+// question; "\r" breaks a line.
 class MessageBoxPrompt : public album::Prompt {
  public:
   explicit MessageBoxPrompt(QWidget* parent) : m_parent(parent) {}
   void showMessage(const QString& text) override;
   bool askYesNo(const QString& text) override;
+  Answer ask(const Question& question) override;
 
  private:
   QWidget* m_parent;
 };
 
-// QColorDialog, opened without a starting colour.
+// QColorDialog.
 class ColourDialogPicker : public ColourPicker {
  public:
-  std::optional<album::ColourNumber> pickColour(QWidget* parent) override;
+  std::optional<album::ColourNumber> pickColour(QWidget* parent,
+                                                album::ColourNumber initial) override;
 };
 
 // QFileDialog. The save dialog asks no question of its own: the settings writer asks before it

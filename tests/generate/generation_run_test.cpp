@@ -339,6 +339,56 @@ TEST(GenerationRun, ProjectFileFollowsSaveFlagAndTheOverwriteQuestion) {
   }
 }
 
+// From the second run on the project file is there: the question carries a check box, and a Yes
+// with it ticked stops the question for the project, the file written keeping that. A No never
+// stops it, ticked or not.
+TEST(GenerationRun, OverwriteQuestionsCheckBoxStopsItForTheProject) {
+  const struct {
+    const char* name;
+    int button;  // 0 はい, 1 いいえ
+    bool checked;
+    bool replaced;
+    bool askedAgain;
+  } cases[] = {
+      {"Yes, ticked: not asked again", 0, true, true, false},
+      {"Yes, not ticked: asked again", 0, false, true, true},
+      {"No, ticked: kept, asked again", 1, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenerateFixture f;
+    writeTemplates(f);
+    f.settings.SaveFlag = "1";
+    f.entries({"a.jpg"});
+    f.temp.write("html/hd.frn", "older project");
+    Generation first;
+    first.prompt.choose(c.button, c.checked);
+    first.go(f);
+    ASSERT_EQ(first.prompt.asked.size(), 1);
+    EXPECT_EQ(first.prompt.asked[0].text, kOverwriteQuestion);
+    EXPECT_EQ(first.prompt.asked[0].checkText, "今後このプロジェクトでは確認しない");
+    EXPECT_EQ(first.report.projectFile->outcome,
+              c.replaced ? SaveResult::Written : SaveResult::Declined);
+    EXPECT_EQ(first.report.answers.askBeforeReplacing, c.askedAgain);
+
+    // The window takes the answers over; the file written keeps them.
+    f.settings.answers = first.report.answers;
+    if (c.replaced) {
+      Settings read;
+      FormFields fields;
+      ImageList list;
+      ASSERT_TRUE(ReadFile(f.temp.file("html/hd.frn"), read, fields, list).opened);
+      EXPECT_EQ(read.answers, first.report.answers);
+    }
+    f.entries({"a.jpg", "b.jpg"});
+    Generation second;
+    second.go(f);  // an unexpected question is answered No
+    EXPECT_EQ(second.prompt.questions.size(), c.askedAgain ? 1 : 0);
+    EXPECT_EQ(second.report.projectFile->outcome,
+              c.askedAgain ? SaveResult::Declined : SaveResult::Written);
+  }
+}
+
 TEST(GenerationRun, MissingOutputFolderIsReportedOnceAndNotCreated) {
   GenerateFixture f;
   writeTemplates(f);

@@ -141,27 +141,62 @@ TEST(PictureTokens, ImagePageValues) {
 
 // The run says once that originals the pages link carry a place; with the originals hidden by
 // the template folder it says nothing, and the pages leave the link out.
-TEST(PictureTokens, RunWarnsOfPlacesUnlessTheOriginalsAreHidden) {
-  for (const bool hidden : {false, true}) {
-    SCOPED_TRACE(hidden);
+// Pages that would link an original carrying a place make the run ask, before it writes them,
+// what to do: the answer holds for the run's own pages, and once chosen it is the project's and
+// nobody asks again. A template folder that hides the originals leaves nothing to ask.
+TEST(PictureTokens, RunAsksAboutPlacesUnlessTheOriginalsAreHidden) {
+  constexpr int kNone = -1;  // no answer queued: the box is closed, nothing chosen
+  const struct {
+    const char* label;
+    bool folderHides;        // originals.txt "none"
+    PlaceAnswer remembered;  // the project's answer before the run
+    int button;              // chosen at the question (kNone: closed)
+    bool asked;
+    bool linked;             // the page links the original
+    PlaceAnswer after;       // the project's answer after the run
+  } cases[] = {
+      {"the folder hides them", true, PlaceAnswer::Ask, kNone, false, false, PlaceAnswer::Ask},
+      {"closed: linked, asked again next time", false, PlaceAnswer::Ask, kNone, true, true,
+       PlaceAnswer::Ask},
+      {"send clean copies", false, PlaceAnswer::Ask, 0, true, true, PlaceAnswer::Cleaned},
+      {"send none: this run's pages already", false, PlaceAnswer::Ask, 1, true, false,
+       PlaceAnswer::Hidden},
+      {"as they are", false, PlaceAnswer::Ask, 2, true, true, PlaceAnswer::AsTaken},
+      {"later", false, PlaceAnswer::Ask, 3, true, true, PlaceAnswer::Ask},
+      {"remembered none", false, PlaceAnswer::Hidden, kNone, false, false, PlaceAnswer::Hidden},
+      {"remembered as they are", false, PlaceAnswer::AsTaken, kNone, false, true,
+       PlaceAnswer::AsTaken},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
     GenerateFixture f;
     f.templ("temp-image.html", "ORIGINALLINK");
     f.templ("temp-index.html", "");
     f.listPieces("", "", "", "", "", "");
-    if (hidden) f.templ("originals.txt", "none\r\n");
+    if (c.folderHides) f.templ("originals.txt", "none\r\n");
     const QString picture = f.temp.write("images/gps.jpg", jpegOf({64, 48}));
     QProcess tool;
     tool.start("exiftool", {"-q", "-overwrite_original", "-GPSLatitude=35.6", "-GPSLatitudeRef=N",
                             picture});
     ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0);
     f.entries({"gps.jpg", ImageList::kDummy});
+    f.settings.answers.places = c.remembered;
     FakePrompt prompt{true};
+    if (c.button != kNone) prompt.choose(c.button);
     ScriptedClock clock({"10:00:00", "10:00:01"});
     const RunReport report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt,
                                            clock, nullptr, "t");
     ASSERT_TRUE(report.complete()) << failureMessage(report).toStdString();
-    EXPECT_EQ(report.notes.size(), hidden ? 0 : 1) << report.notes.join('\n').toStdString();
-    EXPECT_EQ(f.page("gps.html").isEmpty(), hidden);
+    ASSERT_EQ(prompt.asked.size(), c.asked ? 1 : 0);
+    if (c.asked) {
+      EXPECT_TRUE(prompt.asked[0].text.startsWith("位置情報 (撮影場所) を含む元の写真が 1 枚あります: gps.jpg。"))
+          << prompt.asked[0].text.toStdString();
+      EXPECT_EQ(prompt.asked[0].buttons.size(), 4);
+    }
+    // Said once: a question shown is not repeated among the notes.
+    EXPECT_TRUE(report.notes.isEmpty()) << report.notes.join('\n').toStdString();
+    EXPECT_EQ(!f.page("gps.html").isEmpty(), c.linked);
+    EXPECT_EQ(report.answers.places, c.after);
   }
 }
 

@@ -272,6 +272,48 @@ TEST(SaveThenRead, RoundTripKeepsTheStore) {
   }
 }
 
+// The project's remembered answers stand after the last setting, only those that are not the
+// default, and come back as they went; a file without them (every file written before there
+// were any) opens every question again.
+TEST(SaveThenRead, RememberedAnswersFollowTheLastSetting) {
+  const struct {
+    const char* name;
+    ProjectAnswers answers;
+    QByteArray tail;
+  } cases[] = {
+      {"none remembered", {}, "Refresh=1\r\n"},
+      {"replace without asking", {false, PlaceAnswer::Ask}, "Refresh=1\r\nReplaceCheck=0\r\n"},
+      {"clean originals", {true, PlaceAnswer::Cleaned}, "Refresh=1\r\nOriginals=clean\r\n"},
+      {"both", {false, PlaceAnswer::Hidden},
+       "Refresh=1\r\nReplaceCheck=0\r\nOriginals=none\r\n"},
+      {"as taken", {true, PlaceAnswer::AsTaken}, "Refresh=1\r\nOriginals=as-taken\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder t;
+    Store written;
+    fillSample(written);
+    written.settings.answers = c.answers;
+    FakePrompt prompt;
+    SaveFile(t.file("p.frn"), written.settings, written.fields, written.list, prompt);
+    const QByteArray bytes = t.read("p.frn");
+    EXPECT_TRUE(bytes.endsWith(c.tail)) << bytes.right(60).toStdString();
+
+    Store read;
+    read.settings.answers = {false, PlaceAnswer::AsTaken};  // another project's
+    read.read(t.file("p.frn"));
+    EXPECT_EQ(read.settings.answers, c.answers);
+  }
+  Store other;
+  other.settings.answers = {false, PlaceAnswer::Hidden};
+  TempFolder t;
+  other.read(t.write("old.frn", fixture("sample.frn")));
+  EXPECT_EQ(other.settings.answers, ProjectAnswers{});
+  // A value not understood is no answer; other lines after the settings are passed over.
+  const ProjectAnswers odd = answersOfLines({"Originals=hide", "Later=1", "ReplaceCheck= 0 "});
+  EXPECT_EQ(odd, (ProjectAnswers{false, PlaceAnswer::Ask}));
+}
+
 // A width written as 3 relays the list in rows of three, whatever the rows were before.
 TEST(SaveThenRead, RowWidthRelaysTheList) {
   TempFolder t;

@@ -77,10 +77,12 @@ void MainWindowLayoutTest::controls_data() {
     QTest::newRow(name) << QString::fromLatin1(name) << text << tip << place << visible;
   };
   // The designed window (12180 x 8145 twips): W - 8900 = 3280, W - 6700 = 5480, H - 2835 = 5310.
-  row("Label1", "Free", "", {75, 180, 615, 255});
-  row("cmbFree1", "", "", {840, 120, 1779.5, 300});
-  row("Label5", "->", "", {840 + 1785 + 90, 180, 255, 255});
-  row("cmbFree2", "", "", {840 + 1785 + 470, 120, 1779.5, 300});
+  // The free replacement's four parts say what it does.
+  const char* freeTip = "ページの中で、左の欄の文字列を右の欄の文字列に置き換えます";
+  row("Label1", "Free", freeTip, {75, 180, 615, 255});
+  row("cmbFree1", "", freeTip, {840, 120, 1779.5, 300});
+  row("Label5", "->", freeTip, {840 + 1785 + 90, 180, 255, 255});
+  row("cmbFree2", "", freeTip, {840 + 1785 + 470, 120, 1779.5, 300});
   row("lblBGC", "  BG Color", "", {5000, 50, 855, 255});
   row("cmdBGC", "", "", {4950, 260, 255, 255});
   row("cmbBGC", "#0f00bf", "", {5240, 240, 1095, 300});

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "generate/generation_run.h"
 #include "widgets/colour_button.h"
@@ -29,8 +30,9 @@
 
 class FakeColourPicker : public ColourPicker {
  public:
-  std::optional<album::ColourNumber> pickColour(QWidget*) override {
+  std::optional<album::ColourNumber> pickColour(QWidget*, album::ColourNumber initial) override {
     ++calls;
+    initials.push_back(initial);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.pop_front();
@@ -38,6 +40,7 @@ class FakeColourPicker : public ColourPicker {
   }
   std::deque<std::optional<album::ColourNumber>> answers;  // nullopt: the user cancels
   int calls = 0;
+  std::vector<album::ColourNumber> initials;  // the colour each dialog opened at
 };
 
 class FakeFileDialogs : public FileDialogs {
