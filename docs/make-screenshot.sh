@@ -2,7 +2,7 @@
 # Takes the screenshots of docs/: the main window with the sample album loaded
 # (main-window.png), and the file dialog of 「設定の読み込み」 (file-dialog.png) and the colour
 # dialog of the background colour's button (colour-dialog.png) opened from it, the menu 「編集」
-# after 「clear」 (undo-menu.png), under a virtual
+# after 「clear」 (undo-menu.png) and the publish dialog (publish-dialog.png), under a virtual
 # display (xvfb-run), from a copy of examples/sample-album so that the example stays untouched.
 # The program is started under the C locale: the dialogs speak Japanese all the same.
 # Needs xvfb, xauth, imagemagick (import) and xdotool.
@@ -25,9 +25,6 @@ cd "$work/album"
 # background colour's button stands at 330, 17 pixels in the client area.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -e
-  LC_ALL=C LANG=C "$0" & pid=$!
-  sleep 12
-  import -window root -crop 804x517+100+80 +repage "$1/main-window.png"
   # A dialog is grabbed by its title, once it is shown and has drawn itself.
   grab() {
     local id="" tries=0
@@ -41,18 +38,31 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     [ -n "$id" ] || { echo "no window \"$1\" shown" >&2; return 1; }
     sleep 2
     import -window "$id" "$2"
-    xdotool key --window "$id" Escape || true
-    sleep 1
   }
-  xdotool mousemove 125 90 click 1 && sleep 1 && xdotool mousemove 170 112 click 1
-  grab "開く" "$1/file-dialog.png"
+  # Each picture from a window of its own: after a dialog closed under a display without a
+  # window manager, the window did not always take the next click.
+  start() { LC_ALL=C LANG=C "$binary" & pid=$!; sleep 12; }
+  stop() { kill $pid; wait $pid || true; }
+  binary=$0
+  start
+  import -window root -crop 804x517+100+80 +repage "$1/main-window.png"
   xdotool mousemove 438 127 click 1
   grab "色を選択" "$1/colour-dialog.png"
+  stop
+  # In the open menu 「ファイル」, O is 「設定の読み込み」 and P 「公開…」.
+  start
+  xdotool mousemove 125 90 click 1 && sleep 1 && xdotool key o
+  grab "開く" "$1/file-dialog.png"
+  stop
+  start
+  xdotool mousemove 125 90 click 1 && sleep 1 && xdotool key p
+  grab "公開" "$1/publish-dialog.png"
+  stop
   # 「clear」 (at 232, 468 in the client area) empties the list; 「編集」 (Alt+E) then offers
   # to take that back.
+  start
   xdotool mousemove 332 568 click 1 && sleep 2
   xdotool key alt+e && sleep 2
   import -window root -crop 804x517+100+80 +repage "$1/undo-menu.png"
-  xdotool key Escape
-  kill $pid; wait $pid || true' "$binary" "$docs"
+  stop' "$binary" "$docs"
 ls -l "$docs"/*.png
