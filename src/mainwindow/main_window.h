@@ -30,6 +30,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class TypingRefresh;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -163,4 +164,5 @@ class MainWindow : public QMainWindow {
   QMenu* m_toolsMenu = nullptr;                  // mnuOthers
   QAction* m_moveUnusedImagesAction = nullptr;   // mnuImageMove
   QAction* m_makeThumbnailsAction = nullptr;     // mnuMakeThumbnails
+  TypingRefresh* m_typingRefresh = nullptr;      // the header's and free texts' refresh
 };

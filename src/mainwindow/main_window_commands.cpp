@@ -126,7 +126,10 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
   const std::atomic<bool>& cancel = dialog.cancelFlag();
   const ImportReport report = dialog.run(
       [&import, &prompt, progress, &cancel] { return import.run(prompt, progress, cancel); });
-  applyOutcome(dropFilesOnList(m_list, report.names, m_settings));
+  CommandOutcome dropped = dropFilesOnList(m_list, report.names, m_settings);
+  // The pictures are on the list page now: the preview follows as after the other changes.
+  dropped.refresh = m_settings.refreshAfterEdit();
+  applyOutcome(dropped);
   QStringList lines;
   if (const QString message = report.message(); !message.isEmpty()) lines << message;
   QStringList listed;
@@ -148,6 +151,8 @@ void MainWindow::optionsClicked() {
   OptionsDialog dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
                        *m_services.prompt, this);
   dialog.exec();
+  // The row width, the template folder and the page's values lay the list page out anew.
+  RefreshThumb(m_settings.refreshAfterEdit());
 }
 
 void MainWindow::listRowDoubleClicked() {
@@ -157,4 +162,6 @@ void MainWindow::listRowDoubleClicked() {
   CommentDialog dialog(
       m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
   dialog.exec();
+  // The comments stand on the list page.
+  RefreshThumb(m_settings.refreshAfterEdit());
 }

@@ -132,6 +132,8 @@ void MainWindow::readClicked() {
   if (!chosen) return;
   m_lastFileName = *chosen;
   readSettingsFile(*chosen);
+  // As after a project file dropped: the preview shows the album read.
+  RefreshThumb(m_settings.refreshAfterEdit());
 }
 
 void MainWindow::saveClicked() {
