@@ -95,7 +95,7 @@ class MainWindowCommandsTest : public QObject {
   void editingButtons_data();
   void editingButtons();
   void moveUp_OptionOff_LeavesPreviewAndPage();
-  void dropOnList_AppendsInRowsWithoutRefresh();
+  void dropOnList_AppendsInRowsAndRefreshes();
   void dropOnOutputFolder_data();
   void dropOnOutputFolder();
   void adi_data();
@@ -208,7 +208,7 @@ void MainWindowCommandsTest::moveUp_OptionOff_LeavesPreviewAndPage() {
   QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
 }
 
-void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
+void MainWindowCommandsTest::dropOnList_AppendsInRowsAndRefreshes() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
   MainWindow& w = *a.w;
   a.app.mkdir("photos/folder");
@@ -216,17 +216,19 @@ void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   a.app.write("photos/y.JPG", tagged_picture::picture("y"));
   dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("photos/x.jpg"), a.app.file("photos/y.JPG"),
                                             a.app.file("photos/folder")}));
-  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder"));
+  // The preview's refresh completes the last row, writes the list page and opens it.
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder D"));
   QCOMPARE(a.app.read("images/y.JPG"), tagged_picture::picture("y"));
   QCOMPARE(w.imageList().pageCount(), 6);
   QCOMPARE(selectedOf(w), QString());
-  QVERIFY(!QFile::exists(a.listPage()));
-  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
+  QVERIFY(listPageSettled(w));
+  QVERIFY(QFile::exists(a.listPage()));
+  QVERIFY(control<QLineEdit>(w, "txtURL")->text().startsWith(a.listPage()));
   // Text without a file list appends nothing.
   auto* text = new QMimeData;
   text->setText(QStringLiteral("z.jpg"));
   dropOn(control<ImageListView>(w, "lstImages")->viewport(), text);
-  QCOMPARE(w.imageList().count(), 10);
+  QCOMPARE(w.imageList().count(), 11);
 }
 
 void MainWindowCommandsTest::dropOnOutputFolder_data() {

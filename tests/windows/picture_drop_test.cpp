@@ -1,6 +1,7 @@
 // Pictures dropped on 「Images」 from a camera's folder: copied into the album's images folder off
 // the window's thread, and a namesake with other bytes is added under a free name or left out as
-// the user answers; the picture already there is never written over.
+// the user answers; the picture already there is never written over. The preview's refresh that
+// follows the drop completes the last row with a dummy ("D").
 #include <QtTest>
 
 #include "imagelist/picture_import.h"
@@ -18,7 +19,7 @@ class PictureDropTest : public QObject {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("entries");
     QTest::newRow("Yes: under a free name") << true << "old.jpg DSC0001.JPG | DSC0001 (2).JPG 旅 😀 #%.jpg";
-    QTest::newRow("No: left out") << false << "old.jpg DSC0001.JPG | 旅 😀 #%.jpg";
+    QTest::newRow("No: left out") << false << "old.jpg DSC0001.JPG | 旅 😀 #%.jpg D";
   }
 
   void namesakeAnsweredBothWays() {
@@ -70,7 +71,7 @@ class PictureDropTest : public QObject {
     MainWindow& w = h.open();
     dropOn(control<ImageListView>(w, "lstImages")->viewport(),
            fileDrop({app.file(QStringLiteral("camera/gone.jpg")), app.file(QStringLiteral("camera/a.jpg"))}));
-    QCOMPARE(entriesOf(w), QStringLiteral("a.jpg"));
+    QCOMPARE(entriesOf(w), QStringLiteral("a.jpg D"));
     QCOMPARE(h.prompt.messages.size(), 1);
     QVERIFY(h.prompt.messages[0].contains(app.file(QStringLiteral("camera/gone.jpg")) + QStringLiteral(": ")));
     QVERIFY(QFile::exists(app.file(QStringLiteral("album/images/a.jpg"))));
@@ -101,7 +102,7 @@ class PictureDropTest : public QObject {
                    fileDrop({app.file(QStringLiteral("camera/IMG_0300.mov")),
                              app.file(QStringLiteral("camera/IMG_0300.JPG")),
                              app.file(QStringLiteral("camera/IMG_0400.png"))})));
-    QCOMPARE(entriesOf(w), QStringLiteral("IMG_0400.jpg IMG_0300.JPG | IMG_0400.png"));
+    QCOMPARE(entriesOf(w), QStringLiteral("IMG_0400.jpg IMG_0300.JPG | IMG_0400.png D"));
     QCOMPARE(app.read(QStringLiteral("album/images/IMG_0300.mov")),
              app.read(QStringLiteral("camera/IMG_0300.mov")));
     QCOMPARE(h.prompt.messages.size(), 1);
