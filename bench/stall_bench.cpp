@@ -7,6 +7,8 @@
 //     unchanged, and the time until the preview shows the entry's cell (goal: 1 s or less); then
 //     the renderer's peak memory over 50 more clicks (goal: under 1 GB); at the end these three
 //     figures over every click on the whole page;
+//   - the web engine's memory (its processes' PSS and RSS summed) over 500 clicks on that list,
+//     at the start and after 1, 100 and 500 clicks (goal: under 1 GB);
 //   - a double click on an entry whose picture is a 48-megapixel PNG (the comment dialog opens
 //     and shows it): the longest stall (goal: 50 ms or less) and the time until the picture is
 //     in the dialog;
@@ -16,8 +18,8 @@
 //
 //   - 実行 of 100,000 pages (execute_stalls.h): the longest stall while the run goes (goal: 50 ms
 //     or less), against the same run on the window's own thread.
-// Usage: stall_bench [rounds [commands|refresh|dialog|execute]]; rounds defaults to 5. Without a display it
-// runs offscreen.
+// Usage: stall_bench [rounds [commands|refresh|memory|dialog|execute [clicks]]]; rounds defaults
+// to 5. Without a display it runs offscreen.
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
@@ -28,6 +30,7 @@
 
 #include "dialogs/comment_dialog.h"
 #include "execute_stalls.h"
+#include "engine_memory.h"
 #include "list_command_stalls.h"
 #include "preview/browser_pane.h"
 #include "stall_measure.h"
@@ -127,17 +130,14 @@ QString pageState(QWebEngineView* view) {
   return answered ? state : QStringLiteral("the page did not answer");
 }
 
-// Clicks on entries of a list of 100,000: the window's stall, and the time until the preview
-// shows the entry's cell; then the renderer's memory over many clicks.
-void refreshOnAHugeList(int rounds, int memoryClicks) {
-  std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
-  QTemporaryDir folder;
+// The sample album with a list of 100,000 entries, 3 per row, the preview refresh on. Every entry
+// has a picture (one small picture under all the names): a click on it shows its page number,
+// which is the anchor the preview goes to.
+void writeHugeAlbum(const QTemporaryDir& folder) {
   copySampleAlbum(QStringLiteral(FERN_EXAMPLES_DIR "/sample-album"), folder.path());
   QStringList entries;
   for (int i = 0; i < 100000; ++i)
     entries << QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QChar(u'0'));
-  // Every entry has a picture (one small picture under all the names): a click on it shows its
-  // page number, which is the anchor the preview goes to.
   const QString images = folder.filePath(QStringLiteral("images"));
   QDir().mkpath(images);
   const QString picture = images + QStringLiteral("/picture.jpg");
@@ -146,6 +146,23 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   writeFile(folder.filePath(QStringLiteral("frn.ini")),
             settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,
                          QStringLiteral("1"), entries));
+}
+
+// The row of a page number's entry, scrolled into the list's view (the list also holds the
+// rows' separators, and the dummies that complete the last row).
+int showRowOfPage(MainWindow& w, int page) {
+  const int row = w.imageList().pageIndex()[size_t(page - 1)];
+  listView(w)->scrollTo(w.imageList().index(row));
+  settleList(w);
+  return row;
+}
+
+// Clicks on entries of a list of 100,000: the window's stall, and the time until the preview
+// shows the entry's cell; then the renderer's memory over many clicks.
+void refreshOnAHugeList(int rounds, int memoryClicks) {
+  std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
+  QTemporaryDir folder;
+  writeHugeAlbum(folder);
   QDir::setCurrent(folder.path());
   MainWindow w;
   bool loaded = false;
@@ -163,9 +180,7 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   // A click on the entry of a page number (the list also holds the rows' separators, and the
   // dummies that complete the last row).
   const auto click = [&](int page) {
-    const int row = w.imageList().pageIndex()[size_t(page - 1)];
-    listView(w)->scrollTo(w.imageList().index(row));
-    settleList(w);
+    const int row = showRowOfPage(w, page);
     const Stall stall = measureStall(
         [&] {
           cell.arm();
@@ -262,6 +277,50 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
   QDir::setCurrent(QDir::tempPath());
 }
 
+// The web engine's memory over many clicks at 100,000 entries, each click far from the one
+// before and waited for until the preview shows its cell: with the start page, once the first
+// click's list page is whole in the preview, and after 100 and 500 clicks (goal: under 1 GB).
+void engineMemoryOverClicks(int clicks) {
+  std::printf("\nthe web engine's memory, list of 100,000 entries, %d clicks\n", clicks);
+  QTemporaryDir folder;
+  writeHugeAlbum(folder);
+  QDir::setCurrent(folder.path());
+  MainWindow w;
+  bool loaded = false;
+  QWebEngineView* view = control<BrowserPane>(w, "wbThumbWin")->view();
+  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
+                   [&] { loaded = true; });
+  w.show();
+  waitFor([&] { return w.isVisible() && loaded; });
+  const auto print = [&](const QString& when) {
+    const EngineMemory all = engineMemory();
+    const EngineMemory renderer = processMemory(view->page()->renderProcessPid());
+    std::printf("  %-44s PSS %7.1f MB  RSS %7.1f MB (%d processes)  renderer PSS %7.1f MB\n",
+                qPrintable(when), all.pssMb, all.rssMb, all.processes, renderer.pssMb);
+  };
+  print(QStringLiteral("start page"));
+  CellWatch cell(view, control<QLineEdit>(w, "txtURL"));
+  int missed = 0;
+  const auto click = [&](int page) {
+    const int row = showRowOfPage(w, page);
+    cell.arm();
+    clickRow(w, row);
+    if (!waitFor([&] { return cell.inView() && !w.listPageRefreshing(); }, 30000)) ++missed;
+  };
+  loaded = false;
+  click(2);
+  waitFor([&] { return loaded; }, 15 * 60 * 1000);
+  print(QStringLiteral("after 1 click, the whole list page shown"));
+  for (int c = 2; c <= clicks; ++c) {
+    click(c * 7919 % 100000 + 1);
+    if (c == 100 || c == clicks)
+      print(QStringLiteral("after %1 clicks%2").arg(c).arg(c == clicks ? " (goal: under 1024)" : ""));
+  }
+  if (missed) std::printf("  (%d clicks' cells not shown within 30 s)\n", missed);
+  w.close();
+  QDir::setCurrent(QDir::tempPath());
+}
+
 void doubleClickOnABigPng(int rounds) {
   std::printf("\ndouble click on an entry whose picture is an 8000 x 6000 PNG\n");
   QTemporaryDir album;
@@ -327,10 +386,13 @@ int main(int argc, char** argv) {
   const int rounds = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
   std::printf("stall_bench: %d rounds, platform %s\n", rounds,
               qPrintable(QGuiApplication::platformName()));
-  // A second argument runs one part alone: "commands", "refresh", "dialog" or "execute".
+  // A second argument runs one part alone: "commands", "refresh", "memory", "dialog" or
+  // "execute"; a third gives the clicks of "memory" (500 unless told).
   const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
   if (only.isEmpty() || only == u"commands") listCommandsOnAHugeList(rounds);
   if (only.isEmpty() || only == u"refresh") refreshOnAHugeList(rounds, 50);
+  if (only.isEmpty() || only == u"memory")
+    engineMemoryOverClicks(std::max(2, argc > 3 ? std::atoi(argv[3]) : 500));
   if (only.isEmpty() || only == u"dialog") doubleClickOnABigPng(rounds);
   if (only.isEmpty() || only == u"execute") executeOnAHugeList(rounds);
   return 0;

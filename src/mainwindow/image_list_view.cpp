@@ -37,7 +37,19 @@ const QString kRowDragType = QStringLiteral("application/x-fernlightpage-list-ro
 class RowDragFilter : public QObject {
  public:
   explicit RowDragFilter(ImageListView* view) : QObject(view), m_view(view) {}
-  bool eventFilter(QObject*, QEvent* event) override { return m_view->rowDragEvent(event); }
+  // Only the drag events reach the view: the viewport's others come also while the view is
+  // being destroyed, when it is no ImageListView any more.
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop:
+        return m_view->rowDragEvent(event);
+      default:
+        return false;
+    }
+  }
 
  private:
   ImageListView* m_view;

@@ -10,6 +10,7 @@
 #include "generate/template_set.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
+#include "settings/album_file_names.h"
 #include "platform/path_names.h"
 #include "settings/template_folder.h"
 
@@ -26,6 +27,7 @@ struct Written {
   album::Status error;
   ListPageRefresh::FileIdentity page;
   ListPageRefresh::Inputs inputs;
+  std::optional<ListPageRefresh::OwnPage> ownPage;
 };
 
 ListPageRefresh::Inputs inputsOf(const ListPageRefresh::Request& request, const QString& page) {
@@ -40,6 +42,20 @@ ListPageRefresh::Inputs inputsOf(const ListPageRefresh::Request& request, const 
   for (size_t i = 0; i < inputs.pieces.size(); ++i)
     inputs.pieces[i] = identity(templates.pathOf(*album::listPagePieces()[i]));
   return inputs;
+}
+
+// After a page was written whole: the page made before under another name goes, if it is still
+// the one this refresh left and no generation run made an album of its header; the page just
+// written is this refresh's own when it made it where there was none.
+std::optional<ListPageRefresh::OwnPage> takeOver(
+    const std::optional<ListPageRefresh::OwnPage>& own, const QString& page,
+    const QString& indexPage, bool pageStoodThere) {
+  const ListPageRefresh::FileIdentity now = identity(page);
+  if (own && own->page == page) return ListPageRefresh::OwnPage{page, indexPage, now};
+  if (own && identity(own->page) == own->left && !QFile::exists(own->indexPage))
+    QFile::remove(own->page);
+  if (pageStoodThere) return std::nullopt;
+  return ListPageRefresh::OwnPage{page, indexPage, now};
 }
 
 }  // namespace
@@ -65,6 +81,8 @@ void ListPageRefresh::start(Request request) {
           [this, watcher, address = request.address, reloadOnly = request.reloadOnly] {
             watcher->deleteLater();
             m_running = false;
+            // Taken whatever follows: the page on disk is this one now.
+            m_ownPage = watcher->result().ownPage;
             if (m_pending) {
               // A newer click came while this page was written: its page is the one to show.
               Request next = std::move(*m_pending);
@@ -82,21 +100,28 @@ void ListPageRefresh::start(Request request) {
             emit ready(address, reloadOnly, written.error, unchanged);
           });
   watcher->setFuture(QtConcurrent::run(&m_pool, [request = std::move(request),
-                                                 lastInputs = m_lastInputs, lastPage = m_lastPage] {
-    const QString page = joinPath(outputFolderPath(request.appFolder, request.fields.outputFolder),
-                                  request.fields.header + kListPageSuffix);
+                                                 lastInputs = m_lastInputs, lastPage = m_lastPage,
+                                                 ownPage = m_ownPage] {
+    const QString folder = outputFolderPath(request.appFolder, request.fields.outputFolder);
+    const QString page = joinPath(folder, request.fields.header + kListPageSuffix);
     Written written;
+    written.ownPage = ownPage;
     written.inputs = inputsOf(request, page);
     // Nothing it is made from changed since the last refresh made the page, and the file is the
     // one that refresh left: it holds these bytes already. Building them to find that out costs
     // as much as writing them, more than a second for 100,000 entries.
-    if (lastInputs == written.inputs && lastPage.exists() && identity(page) == lastPage) {
+    const FileIdentity before = identity(page);
+    if (lastInputs == written.inputs && lastPage.exists() && before == lastPage) {
       written.page = lastPage;
       return written;
     }
     written.error = MakeList(request.appFolder, request.settings, request.fields,
                              {request.entries, request.pageCount});
     written.page = identity(page);
+    if (written.error.ok && written.page.exists())
+      written.ownPage = takeOver(ownPage, page,
+                                 joinPath(folder, request.fields.header + indexPageSuffix()),
+                                 before.exists());
     return written;
   }));
 }

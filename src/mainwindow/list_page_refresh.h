@@ -4,6 +4,12 @@
 //
 // One page is written at a time. A request made while one is written waits; a later request
 // replaces a waiting one, so after a run of clicks only the newest is written and shown.
+//
+// The page's name is the header's: a page this refresh brought into being is taken away again
+// when the next page it writes has another name (the header or the output folder changed), so
+// that editing the header leaves no page of an earlier header behind. Only a page it made
+// itself and nobody replaced since, of a header with no index page beside it (no generation run
+// made an album of it), goes.
 #pragma once
 
 #include <QObject>
@@ -52,6 +58,14 @@ class ListPageRefresh : public QObject {
     bool operator==(const Inputs&) const = default;
   };
 
+  // The page this refresh made where there was none, as it left it; nothing when the page last
+  // written stood there before.
+  struct OwnPage {
+    QString page;
+    QString indexPage;  // of the same header, beside it
+    FileIdentity left;
+  };
+
   explicit ListPageRefresh(QObject* parent = nullptr);
   // Lets the page being written be finished whole: the file is replaced atomically.
   ~ListPageRefresh() override;
@@ -76,4 +90,5 @@ class ListPageRefresh : public QObject {
   std::optional<Request> m_pending;
   FileIdentity m_lastPage;  // the list page as the last refresh left it
   std::optional<Inputs> m_lastInputs;  // what it was made from, when it was made whole
+  std::optional<OwnPage> m_ownPage;
 };

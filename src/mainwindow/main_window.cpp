@@ -25,6 +25,7 @@
 #include "mainwindow/image_list_view.h"
 #include "widgets/line_widget.h"
 #include "mainwindow/preview_panel.h"
+#include "mainwindow/typing_refresh.h"
 #include "mainwindow/window_frame.h"
 
 using namespace album;
@@ -218,6 +219,14 @@ void MainWindow::connectControls() {
   }
   m_headerEdit->setAcceptDrops(false);
   bindHistory();
+
+  // The header and the free texts go into the list page: typing in them refreshes the preview
+  // as the other changes of the page do, once the typing pauses.
+  m_typingRefresh =
+      new TypingRefresh([this] { m_preview->refreshLeavingList(m_settings.refreshAfterEdit()); },
+                        this);
+  m_typingRefresh->watch(m_headerEdit);
+  for (QComboBox* field : {m_freeSearchCombo, m_freeReplaceCombo}) m_typingRefresh->watch(field);
 }
 
 void MainWindow::ColorSet() {

@@ -34,6 +34,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class TypingRefresh;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -229,4 +230,5 @@ class MainWindow : public QMainWindow {
   QMenu* m_editMenu = nullptr;                   // 編集
   QAction* m_undoAction = nullptr;               // 元に戻す
   QAction* m_redoAction = nullptr;               // やり直す
+  TypingRefresh* m_typingRefresh = nullptr;      // the header's and free texts' refresh
 };

@@ -153,8 +153,12 @@ void MainWindow::importDroppedPictures(const QStringList& paths) {
   const std::atomic<bool>& cancel = dialog.cancelFlag();
   const ImportReport report = dialog.run(
       [&import, &prompt, progress, &cancel] { return import.run(prompt, progress, cancel); });
-  recordEdit(QStringLiteral("画像の追加"),
-             [&] { applyOutcome(dropFilesOnList(m_list, report.names, m_settings)); });
+  recordEdit(QStringLiteral("画像の追加"), [&] {
+    applyOutcome(dropFilesOnList(m_list, report.names, m_settings));
+  });
+  // The pictures are on the list page now: the preview follows as after the other changes, the
+  // list left as the drop made it.
+  m_preview->refreshLeavingList(m_settings.refreshAfterEdit());
   QStringList lines;
   if (const QString message = report.message(); !message.isEmpty()) lines << message;
   if (report.noAlbumFolder) lines << noOutputFolderHint();
@@ -179,6 +183,8 @@ void MainWindow::optionsClicked() {
   OptionsDialog dialog(m_settings, m_list, appFolder(), place.topLeft().toPoint(),
                        *m_services.prompt, this);
   recordEdit(m_optionsAction->text(), [&] { dialog.exec(); });
+  // The row width, the template folder and the page's values lay the list page out anew.
+  m_preview->refreshLeavingList(m_settings.refreshAfterEdit());
 }
 
 void MainWindow::listRowDoubleClicked() {
@@ -188,4 +194,6 @@ void MainWindow::listRowDoubleClicked() {
   CommentDialog dialog(
       m_list, m_settings, outputFolder(), [this] { ThumbView(); }, this);
   recordEdit(QStringLiteral("コメント"), [&] { dialog.exec(); });
+  // The comments stand on the list page.
+  m_preview->refreshLeavingList(m_settings.refreshAfterEdit());
 }

@@ -145,7 +145,10 @@ void MainWindow::readClicked() {
 
 bool MainWindow::readProject(const QString& path) {
   m_lastFileName = path;
-  if (!readSettingsFile(path)) return false;
+  const bool read = readSettingsFile(path);
+  // The preview shows the album read.
+  m_preview->refreshLeavingList(m_settings.refreshAfterEdit());
+  if (!read) return false;
   rememberProject(path);
   return true;
 }

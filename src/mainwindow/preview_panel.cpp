@@ -160,6 +160,21 @@ void PreviewPanel::RefreshThumb(PreviewRefresh refresh) {
   if (refresh == PreviewRefresh::None) return;
   if (outputFolder().isEmpty()) return;
   DummyControl(m_list, m_settings.rowWidth());
+  requestListPage(refresh, m_list.entries(), m_list.pageCount());
+}
+
+void PreviewPanel::refreshLeavingList(PreviewRefresh refresh) {
+  if (refresh == PreviewRefresh::None) return;
+  if (outputFolder().isEmpty()) return;
+  ImageList completed;
+  completed.assign(m_list.entries());
+  DummyControl(completed, m_settings.rowWidth());
+  // Dummies are no pages: the count stands as the list's.
+  requestListPage(refresh, completed.entries(), m_list.pageCount());
+}
+
+void PreviewPanel::requestListPage(PreviewRefresh refresh, const QStringList& entries,
+                                   int pageCount) {
   if (refresh == PreviewRefresh::ShowCurrentPage) {
     m_addressEdit->setText(listPageAddress() + u'#' + m_pageEdit->text());
     if (m_addressEdit->text().startsWith(QStringLiteral("./")))
@@ -183,7 +198,7 @@ void PreviewPanel::RefreshThumb(PreviewRefresh refresh) {
               }
             });
   }
-  m_listRefresh->request({m_appFolder(), m_settings, m_fields(), m_list.entries(), m_list.pageCount(),
+  m_listRefresh->request({m_appFolder(), m_settings, m_fields(), entries, pageCount,
                           m_addressEdit->text(), refresh == PreviewRefresh::ReloadShownPage});
 }
 

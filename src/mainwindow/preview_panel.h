@@ -41,6 +41,10 @@ class PreviewPanel : public QObject {
   // The first page at start-up: the list page of the output folder, or the start page.
   void openFirstPage();
   void RefreshThumb(album::PreviewRefresh refresh);
+  // The same refresh for a change the list's own refresh never followed (a drop, a typed
+  // header, a comment): the page shows the last row completed, the list itself stays as it is,
+  // so that pictures dropped in two goes stand in one row as they always did.
+  void refreshLeavingList(album::PreviewRefresh refresh);
   // A list page is being written or waits to be.
   bool listPageRefreshing() const;
   void ThumbView();
@@ -56,6 +60,8 @@ class PreviewPanel : public QObject {
   PageContextMenu* contextMenu() const;
 
  private:
+  // Writes the list page of entries off this thread and shows it as refresh says.
+  void requestListPage(album::PreviewRefresh refresh, const QStringList& entries, int pageCount);
   void navigate(const QString& address, bool noCache);
   void showListPageProblem(const album::Status& error);
   void placeThumbnail();

@@ -24,9 +24,40 @@ QByteArray read(const QString& path) {
 
 using Change = std::function<void(const QString& app, ListPageRefresh::Request&)>;
 
+// The template pieces of a list page in app/tt, and a request for the page of header "trip" in
+// app/html.
+ListPageRefresh::Request tripAlbum(const QString& app) {
+  QDir().mkpath(app + QStringLiteral("html"));
+  const std::pair<const char*, QByteArray> pieces[] = {
+      {"temp-listheader.html", "<html>BGCBGC "}, {"temp-listparts1.html", "<p>"},
+      {"temp-listparts2.html", "<i>PGPGPG THTHTH1</i>"}, {"temp-listparts3.html", "</p>"},
+      {"temp-listspacer.html", "<s></s>"}, {"temp-listfooter.html", "</html>"}};
+  for (const auto& [name, text] : pieces) write(app + QStringLiteral("tt/") + name, text);
+
+  ListPageRefresh::Request request;
+  request.appFolder = app;
+  request.settings.TemplatePath = QStringLiteral("tt");
+  request.settings.ThumbnailCount = 2;
+  request.fields.header = QStringLiteral("trip");
+  request.fields.outputFolder = app + QStringLiteral("html");
+  request.fields.backgroundColour = QStringLiteral("#123456");
+  request.entries = QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+  request.pageCount = 2;
+  return request;
+}
+
+// The list pages in app/html.
+QStringList listPages(const QString& app) {
+  return QDir(app + QStringLiteral("html"))
+      .entryList({QStringLiteral("*-list.html")}, QDir::Files, QDir::Name);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
+
+using Setup = std::function<void(const QString& app)>;
+Q_DECLARE_METATYPE(Setup)
 
 class ListPageRefreshTest : public QObject {
   Q_OBJECT
@@ -34,6 +65,8 @@ class ListPageRefreshTest : public QObject {
  private slots:
   void unchangedOnlyWhileNothingItIsMadeOfChanged_data();
   void unchangedOnlyWhileNothingItIsMadeOfChanged();
+  void pageOfAnEarlierHeader_GoesOnlyWhenTheRefreshAloneMadeIt_data();
+  void pageOfAnEarlierHeader_GoesOnlyWhenTheRefreshAloneMadeIt();
 };
 
 void ListPageRefreshTest::unchangedOnlyWhileNothingItIsMadeOfChanged_data() {
@@ -63,22 +96,7 @@ void ListPageRefreshTest::unchangedOnlyWhileNothingItIsMadeOfChanged() {
   QTemporaryDir folder;
   const QString app = folder.path() + u'/';
   const QString page = app + QStringLiteral("html/trip-list.html");
-  QDir().mkpath(app + QStringLiteral("html"));
-  const std::pair<const char*, QByteArray> pieces[] = {
-      {"temp-listheader.html", "<html>BGCBGC "}, {"temp-listparts1.html", "<p>"},
-      {"temp-listparts2.html", "<i>PGPGPG THTHTH1</i>"}, {"temp-listparts3.html", "</p>"},
-      {"temp-listspacer.html", "<s></s>"}, {"temp-listfooter.html", "</html>"}};
-  for (const auto& [name, text] : pieces) write(app + QStringLiteral("tt/") + name, text);
-
-  ListPageRefresh::Request request;
-  request.appFolder = app;
-  request.settings.TemplatePath = QStringLiteral("tt");
-  request.settings.ThumbnailCount = 2;
-  request.fields.header = QStringLiteral("trip");
-  request.fields.outputFolder = app + QStringLiteral("html");
-  request.fields.backgroundColour = QStringLiteral("#123456");
-  request.entries = QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
-  request.pageCount = 2;
+  ListPageRefresh::Request request = tripAlbum(app);
   ListPageRefresh refresh;
   QSignalSpy ready(&refresh, &ListPageRefresh::ready);
   refresh.request(request);
@@ -93,6 +111,57 @@ void ListPageRefreshTest::unchangedOnlyWhileNothingItIsMadeOfChanged() {
   QVERIFY(ready.wait(10000));
   QCOMPARE(ready.at(1).at(3).toBool(), unchanged);
   QVERIFY2(read(page).contains(shows), read(page).constData());
+}
+
+void ListPageRefreshTest::pageOfAnEarlierHeader_GoesOnlyWhenTheRefreshAloneMadeIt_data() {
+  // What stands or happens beside the page of "trip" before and after the refresh writes it;
+  // then the header becomes "trips", and these pages are left.
+  QTest::addColumn<Setup>("before");
+  QTest::addColumn<Setup>("after");
+  QTest::addColumn<QStringList>("left");
+  const Setup nothing = [](const QString&) {};
+  QTest::newRow("made by the refresh") << nothing << nothing << QStringList{"trips-list.html"};
+  QTest::newRow("there before") << Setup([](const QString& app) {
+    write(app + QStringLiteral("html/trip-list.html"), "a run's");
+  }) << nothing << QStringList{"trip-list.html", "trips-list.html"};
+  QTest::newRow("a run made its album since") << nothing << Setup([](const QString& app) {
+    write(app + QStringLiteral("html/trip-index.html"), "a run's");
+  }) << QStringList{"trip-list.html", "trips-list.html"};
+  QTest::newRow("written since by another") << nothing << Setup([](const QString& app) {
+    write(app + QStringLiteral("html/trip-list.html"), "edited");
+    // Told apart by its time even on a file system whose clock is coarse.
+    QFile page(app + QStringLiteral("html/trip-list.html"));
+    QVERIFY(page.open(QIODevice::ReadWrite));
+    QVERIFY(page.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)),
+                             QFileDevice::FileModificationTime));
+  }) << QStringList{"trip-list.html", "trips-list.html"};
+  QTest::newRow("taken away since") << nothing << Setup([](const QString& app) {
+    QFile::remove(app + QStringLiteral("html/trip-list.html"));
+  }) << QStringList{"trips-list.html"};
+}
+
+void ListPageRefreshTest::pageOfAnEarlierHeader_GoesOnlyWhenTheRefreshAloneMadeIt() {
+  QFETCH(Setup, before);
+  QFETCH(Setup, after);
+  QFETCH(QStringList, left);
+  QTemporaryDir folder;
+  const QString app = folder.path() + u'/';
+  ListPageRefresh::Request request = tripAlbum(app);
+  before(app);
+  ListPageRefresh refresh;
+  QSignalSpy ready(&refresh, &ListPageRefresh::ready);
+  refresh.request(request);
+  QVERIFY(ready.wait(10000));
+  after(app);
+  request.fields.header = QStringLiteral("trips");
+  refresh.request(request);
+  QVERIFY(ready.wait(10000));
+  QCOMPARE(listPages(app), left);
+  // Rewritten under its own name, the refresh's own page stays.
+  request.entries[1] = QStringLiteral("c.jpg");
+  refresh.request(request);
+  QVERIFY(ready.wait(10000));
+  QCOMPARE(listPages(app), left);
 }
 
 QTEST_GUILESS_MAIN(ListPageRefreshTest)

@@ -95,7 +95,7 @@ class MainWindowCommandsTest : public QObject {
   void editingButtons_data();
   void editingButtons();
   void moveUp_OptionOff_LeavesPreviewAndPage();
-  void dropOnList_AppendsInRowsWithoutRefresh();
+  void dropOnList_AppendsInRowsAndShowsThem();
   void dropOnOutputFolder_data();
   void dropOnOutputFolder();
   void adi_data();
@@ -208,7 +208,7 @@ void MainWindowCommandsTest::moveUp_OptionOff_LeavesPreviewAndPage() {
   QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
 }
 
-void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
+void MainWindowCommandsTest::dropOnList_AppendsInRowsAndShowsThem() {
   Album a({"a.jpg", "b.jpg", "c.jpg", "dummy---dummy"});
   MainWindow& w = *a.w;
   a.app.mkdir("photos/folder");
@@ -220,13 +220,17 @@ void MainWindowCommandsTest::dropOnList_AppendsInRowsWithoutRefresh() {
   QCOMPARE(a.app.read("images/y.JPG"), tagged_picture::picture("y"));
   QCOMPARE(w.imageList().pageCount(), 6);
   QCOMPARE(selectedOf(w), QString());
-  QVERIFY(!QFile::exists(a.listPage()));
-  QCOMPARE(control<QLineEdit>(w, "txtURL")->text(), QString());
+  // The preview shows them, the list left as the drop made it: the next drop goes on in the same
+  // row, as drops always did.
+  QTRY_VERIFY(QFile::exists(a.listPage()));
+  a.app.write("photos/z.jpg", tagged_picture::picture("z"));
+  dropOn(control<ImageListView>(w, "lstImages")->viewport(), fileDrop({a.app.file("photos/z.jpg")}));
+  QCOMPARE(entriesOf(w), QStringLiteral("a.jpg b.jpg | c.jpg D | x.jpg y.JPG | folder z.jpg"));
   // Text without a file list appends nothing.
   auto* text = new QMimeData;
-  text->setText(QStringLiteral("z.jpg"));
+  text->setText(QStringLiteral("w.jpg"));
   dropOn(control<ImageListView>(w, "lstImages")->viewport(), text);
-  QCOMPARE(w.imageList().count(), 10);
+  QCOMPARE(w.imageList().count(), 11);
 }
 
 void MainWindowCommandsTest::dropOnOutputFolder_data() {

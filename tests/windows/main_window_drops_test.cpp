@@ -85,16 +85,17 @@ void MainWindowDropsTest::dropKinds_data() {
                                             << "" << true;
   }
 
-  // The list appends local pictures and folders by name and refreshes nothing; a project file is
-  // no picture and is refused with its reason (the one message of the table).
+  // The list appends local pictures and folders by name and refreshes the preview, the list left
+  // as the drop made it; a project file is no picture and is refused with its reason (the one
+  // message of the table).
   QTest::newRow("lstImages: project file") << "lstImages" << Drag::ProjectFile << true << "hd"
                                            << "a.jpg b.jpg | x.jpg"
                                            << "html"
-                                           << "" << false;
+                                           << "" << true;
   QTest::newRow("lstImages: picture") << "lstImages" << Drag::Picture << true << "hd"
                                       << "a.jpg b.jpg | x.jpg"
                                       << "html"
-                                      << "" << false;
+                                      << "" << true;
   QTest::newRow("lstImages: web addresses")
       << "lstImages" << Drag::WebAddress << false << "hd" << entries << "html"
       << "" << false;
