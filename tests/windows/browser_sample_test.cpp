@@ -18,6 +18,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "generate/captions.h"
 #include "generate/generation_run.h"
@@ -45,6 +46,35 @@ class YesPrompt : public Prompt {
   bool askYesNo(const QString&) override { return true; }
   QStringList messages;
 };
+
+// An album folder beside the sample: its folders, and the template folder copied from the
+// sample's. False when one could not be made.
+bool makeAlbumFolder(const QString& album, const QString& templates, const QStringList& folders) {
+  for (const QString& folder : folders + QStringList{QStringLiteral("html"),
+                                                     QStringLiteral("tt1-デフォルト")})
+    if (!QDir().mkpath(album + u'/' + folder)) return false;
+  const QDir shipped(templates + QStringLiteral("/tt1-デフォルト"));
+  for (const QString& name : shipped.entryList(QDir::Files))
+    if (!QFile::copy(shipped.filePath(name), album + QStringLiteral("/tt1-デフォルト/") + name))
+      return false;
+  return true;
+}
+
+// Writes the project into the album's html folder and writes its pages from it, as 「実行」
+// does; nothing when the project could not be written or read.
+std::optional<RunReport> generateAlbum(const QString& album, const SettingsText& project) {
+  const QString projectPath = album + QStringLiteral("/html/") + project.header + ".frn";
+  QFile file(projectPath);
+  if (!file.open(QIODevice::WriteOnly) || file.write(project.bytes()) <= 0) return std::nullopt;
+  file.close();
+  Settings settings;
+  FormFields fields;
+  ImageList list;
+  if (!ReadFile(projectPath, settings, fields, list).opened) return std::nullopt;
+  YesPrompt prompt;
+  SystemClock clock;
+  return runGeneration(album + u'/', settings, fields, list, prompt, clock, nullptr, kTitle);
+}
 
 }  // namespace
 
@@ -266,13 +296,9 @@ void BrowserSampleTest::prepareServedAlbums() {
   if (m_server) return;
   // The large album: landscape and portrait pictures of several sizes, four to a row.
   const QString large = m_temp.filePath(QStringLiteral("large-album"));
-  for (const QString& folder :
-       {QStringLiteral("/html"), QStringLiteral("/images"), QStringLiteral("/thumbnails"),
-        QStringLiteral("/thumbnails-small"), QStringLiteral("/tt1-デフォルト")})
-    QVERIFY(QDir().mkpath(large + folder));
-  const QDir shipped(m_app + QStringLiteral("/tt1-デフォルト"));
-  for (const QString& name : shipped.entryList(QDir::Files))
-    QVERIFY(QFile::copy(shipped.filePath(name), large + QStringLiteral("/tt1-デフォルト/") + name));
+  QVERIFY(makeAlbumFolder(large, m_app,
+                          {QStringLiteral("images"), QStringLiteral("thumbnails"),
+                           QStringLiteral("thumbnails-small")}));
   SettingsText project;
   project.header = QStringLiteral("large");
   project.filePath = QStringLiteral("./html");
@@ -298,20 +324,10 @@ void BrowserSampleTest::prepareServedAlbums() {
                       "JPEG", 60));
     project.entries << name;
   }
-  const QString projectPath = large + QStringLiteral("/html/large.frn");
-  QFile file(projectPath);
-  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(project.bytes()) > 0);
-  file.close();
-  Settings settings;
-  FormFields fields;
-  ImageList list;
-  QVERIFY(ReadFile(projectPath, settings, fields, list).opened);
-  YesPrompt prompt;
-  SystemClock clock;
-  const RunReport report =
-      runGeneration(large + u'/', settings, fields, list, prompt, clock, nullptr, kTitle);
-  QVERIFY2(report.complete(), qPrintable(failureMessage(report)));
-  QCOMPARE(report.imagePages, kLargeAlbumPictures);
+  const std::optional<RunReport> report = generateAlbum(large, project);
+  QVERIFY(report);
+  QVERIFY2(report->complete(), qPrintable(failureMessage(*report)));
+  QCOMPARE(report->imagePages, kLargeAlbumPictures);
 
   m_server = new SlowAlbumServer;
   m_server->serve(QStringLiteral("sample"), m_app);
@@ -779,12 +795,7 @@ void BrowserSampleTest::pictureTakesTheCopyItsBoxNeeds() {
   prepareServedAlbums();
   QVERIFY(m_served);
   const QString album = m_temp.filePath(QStringLiteral("sizes-album"));
-  for (const QString& folder : {QStringLiteral("/html"), QStringLiteral("/images"),
-                                QStringLiteral("/tt1-デフォルト")})
-    QVERIFY(QDir().mkpath(album + folder));
-  const QDir shipped(m_app + QStringLiteral("/tt1-デフォルト"));
-  for (const QString& name : shipped.entryList(QDir::Files))
-    QVERIFY(QFile::copy(shipped.filePath(name), album + QStringLiteral("/tt1-デフォルト/") + name));
+  QVERIFY(makeAlbumFolder(album, m_app, {QStringLiteral("images")}));
   SettingsText project;
   project.header = QStringLiteral("sizes");
   project.filePath = QStringLiteral("./html");
@@ -802,19 +813,9 @@ void BrowserSampleTest::pictureTakesTheCopyItsBoxNeeds() {
     }
     project.entries << name;
   }
-  const QString projectPath = album + QStringLiteral("/html/sizes.frn");
-  QFile file(projectPath);
-  QVERIFY(file.open(QIODevice::WriteOnly) && file.write(project.bytes()) > 0);
-  file.close();
-  Settings settings;
-  FormFields fields;
-  ImageList list;
-  QVERIFY(ReadFile(projectPath, settings, fields, list).opened);
-  YesPrompt prompt;
-  SystemClock clock;
-  const RunReport report =
-      runGeneration(album + u'/', settings, fields, list, prompt, clock, nullptr, kTitle);
-  QVERIFY2(report.complete(), qPrintable(failureMessage(report)));
+  const std::optional<RunReport> report = generateAlbum(album, project);
+  QVERIFY(report);
+  QVERIFY2(report->complete(), qPrintable(failureMessage(*report)));
 
   // The device pixels of the picture in its box (shown whole, at its shape), and the width of
   // the copy the browser took, from its srcset.
