@@ -20,6 +20,8 @@
 //     or less), against the same run on the window's own thread.
 // Usage: stall_bench [rounds [commands|refresh|memory|dialog|execute [clicks]]]; rounds defaults
 // to 5. Without a display it runs offscreen.
+#include <memory>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QImage>
@@ -148,6 +150,25 @@ void writeHugeAlbum(const QTemporaryDir& folder) {
                          QStringLiteral("1"), entries));
 }
 
+// A window started in a folder of the huge album, shown once its first page has loaded; loaded
+// is set again by every later load of the preview.
+struct HugeAlbumWindow {
+  QTemporaryDir folder;
+  std::unique_ptr<MainWindow> window;
+  bool loaded = false;
+  QWebEngineView* view = nullptr;
+  HugeAlbumWindow() {
+    writeHugeAlbum(folder);
+    QDir::setCurrent(folder.path());
+    window = std::make_unique<MainWindow>();
+    view = control<BrowserPane>(*window, "wbThumbWin")->view();
+    QObject::connect(control<BrowserPane>(*window, "wbThumbWin"), &BrowserPane::loadFinished,
+                     [this] { loaded = true; });
+    window->show();
+    waitFor([this] { return window->isVisible() && loaded; });
+  }
+};
+
 // The row of a page number's entry, scrolled into the list's view (the list also holds the
 // rows' separators, and the dummies that complete the last row).
 int showRowOfPage(MainWindow& w, int page) {
@@ -161,16 +182,10 @@ int showRowOfPage(MainWindow& w, int page) {
 // shows the entry's cell; then the renderer's memory over many clicks.
 void refreshOnAHugeList(int rounds, int memoryClicks) {
   std::printf("\nlist of 100,000 entries, 3 per row, preview refresh on\n");
-  QTemporaryDir folder;
-  writeHugeAlbum(folder);
-  QDir::setCurrent(folder.path());
-  MainWindow w;
-  bool loaded = false;
-  QWebEngineView* view = control<BrowserPane>(w, "wbThumbWin")->view();
-  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
-                   [&] { loaded = true; });
-  w.show();
-  waitFor([&] { return w.isVisible() && loaded; });
+  HugeAlbumWindow huge;
+  MainWindow& w = *huge.window;
+  bool& loaded = huge.loaded;
+  QWebEngineView* view = huge.view;
   // The window's part: the page written (or found unchanged) and the preview pointed at it.
   // The engine's: the entry's cell in view.
   CellWatch cell(view, control<QLineEdit>(w, "txtURL"));
@@ -282,16 +297,10 @@ void refreshOnAHugeList(int rounds, int memoryClicks) {
 // click's list page is whole in the preview, and after 100 and 500 clicks (goal: under 1 GB).
 void engineMemoryOverClicks(int clicks) {
   std::printf("\nthe web engine's memory, list of 100,000 entries, %d clicks\n", clicks);
-  QTemporaryDir folder;
-  writeHugeAlbum(folder);
-  QDir::setCurrent(folder.path());
-  MainWindow w;
-  bool loaded = false;
-  QWebEngineView* view = control<BrowserPane>(w, "wbThumbWin")->view();
-  QObject::connect(control<BrowserPane>(w, "wbThumbWin"), &BrowserPane::loadFinished,
-                   [&] { loaded = true; });
-  w.show();
-  waitFor([&] { return w.isVisible() && loaded; });
+  HugeAlbumWindow huge;
+  MainWindow& w = *huge.window;
+  bool& loaded = huge.loaded;
+  QWebEngineView* view = huge.view;
   const auto print = [&](const QString& when) {
     const EngineMemory all = engineMemory();
     const EngineMemory renderer = processMemory(view->page()->renderProcessPid());
