@@ -22,12 +22,7 @@ inline void executeOnAHugeList(int rounds) {
   for (int i = 0; i < 100000; ++i)
     entries << QStringLiteral("IMG_%1.jpg/写真 %1").arg(i, 6, 10, QChar(u'0'));
   // One small picture under every name, so that the pages' picture tokens read a real file.
-  const QString images = folder.filePath(QStringLiteral("images"));
-  QDir().mkpath(images);
-  const QString picture = images + QStringLiteral("/picture.jpg");
-  gradientPicture(QSize(64, 48), Qt::darkCyan, Qt::white).save(picture, "JPEG");
-  for (const QString& entry : entries)
-    QFile::link(picture, images + u'/' + entry.section(u'/', 0, 0));
+  linkOnePictureUnderEvery(folder.path(), entries);
   const QString html = folder.filePath(QStringLiteral("html"));
   writeFile(folder.filePath(QStringLiteral("frn.ini")),
             settingsFile(html, QStringLiteral("big"), 3, QStringLiteral("0"), entries));

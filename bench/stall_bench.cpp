@@ -140,11 +140,7 @@ void writeHugeAlbum(const QTemporaryDir& folder) {
   QStringList entries;
   for (int i = 0; i < 100000; ++i)
     entries << QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QChar(u'0'));
-  const QString images = folder.filePath(QStringLiteral("images"));
-  QDir().mkpath(images);
-  const QString picture = images + QStringLiteral("/picture.jpg");
-  gradientPicture(QSize(64, 48), Qt::darkCyan, Qt::white).save(picture, "JPEG");
-  for (const QString& entry : entries) QFile::link(picture, images + u'/' + entry);
+  linkOnePictureUnderEvery(folder.path(), entries);
   writeFile(folder.filePath(QStringLiteral("frn.ini")),
             settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 3,
                          QStringLiteral("1"), entries));

@@ -75,6 +75,17 @@ inline QImage gradientPicture(QSize size, QColor from, QColor to) {
   return picture;
 }
 
+// One small picture in album/images under the file name of every entry: each look-up of a
+// page's picture finds a real file, at the cost of one.
+inline void linkOnePictureUnderEvery(const QString& album, const QStringList& entries) {
+  const QString images = album + QStringLiteral("/images");
+  QDir().mkpath(images);
+  const QString picture = images + QStringLiteral("/picture.jpg");
+  gradientPicture(QSize(64, 48), Qt::darkCyan, Qt::white).save(picture, "JPEG");
+  for (const QString& entry : entries)
+    QFile::link(picture, images + u'/' + entry.section(u'/', 0, 0));
+}
+
 inline double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Runs the event loop until done() holds or the time is up; false on time-out.
