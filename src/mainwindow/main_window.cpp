@@ -80,7 +80,12 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
   startHistory();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // The fields lose their focus while the window's widgets are destroyed, which would run a
+  // waiting refresh on a window that is no MainWindow any more.
+  delete m_typingRefresh;
+  m_typingRefresh = nullptr;
+}
 
 QString MainWindow::appFolder() const { return m_appFolderEdit->text(); }
 QString MainWindow::caption() const { return windowTitle(); }
