@@ -160,9 +160,15 @@ void PublishDialog::createControls() {
   hostRow->addWidget(new QLabel(QStringLiteral("ポート"), this));
   hostRow->addWidget(m_port);
   form->addRow(QStringLiteral("ホスト"), hostRow);
-  form->addRow(QStringLiteral("ユーザー"), m_user);
+  // The public address beside the user, whose name is short: a row less once more.
+  auto* userRow = new QHBoxLayout;
+  userRow->addWidget(m_user, 2);
+  auto* publicLabel = new QLabel(QStringLiteral("公開アドレス"), this);
+  publicLabel->setBuddy(m_publicAddress);
+  userRow->addWidget(publicLabel);
+  userRow->addWidget(m_publicAddress, 3);
+  form->addRow(QStringLiteral("ユーザー"), userRow);
   form->addRow(QStringLiteral("サーバーのフォルダ"), m_folder);
-  form->addRow(QStringLiteral("公開アドレス"), m_publicAddress);
   auto* keyRow = new QHBoxLayout;
   keyRow->addWidget(m_keyFile);
   keyRow->addWidget(browse);
