@@ -6,7 +6,8 @@
 namespace {
 
 const char kUsage[] =
-    "使い方: fernlightpage [--generate PROJECT [--yes]] [--thumbnails PROJECT]\n"
+    "使い方: fernlightpage [--generate PROJECT [--yes] [--public-address URL]]\n"
+    "                     [--thumbnails PROJECT]\n"
     "                     [--add PROJECT FILE... [--yes]] [--help] [--version]\n"
     "       fernlightpage --publish PROJECT [--to URL] [--identity KEYFILE] [--password-stdin]\n"
     "                     [--dry-run] [--delete] [--originals clean|as-taken|none]\n"
@@ -14,6 +15,9 @@ const char kUsage[] =
     "  --generate PROJECT   プロジェクトファイル PROJECT（*.frn か frn.ini）のページを書き出します。\n"
     "                       今いるフォルダがアプリケーションフォルダです\n"
     "  --yes                --generate と --add の問いに「はい」と答えます\n"
+    "  --public-address URL アルバムのフォルダの Web でのアドレス（https://example.jp/album/）。\n"
+    "                       ページに共有プレビュー（OGP）を書き込みます。なければ、このプロ\n"
+    "                       ジェクトにウィンドウで保存した公開アドレス。空なら書き込みません\n"
     "  --thumbnails PROJECT プロジェクトの画像のうち、ないか古いサムネイルを作ります\n"
     "  --add PROJECT FILE...  画像ファイルをアルバムの images フォルダにコピーし、プロジェクトの\n"
     "                       リストに加えます。同じ名前で中身の違う画像は上書きしません: --yes\n"
@@ -97,8 +101,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption dryRun(QStringLiteral("dry-run"));
   const QCommandLineOption removeUnused(QStringLiteral("delete"));
   const QCommandLineOption originals(QStringLiteral("originals"), {}, QStringLiteral("HOW"));
+  const QCommandLineOption publicAddress(QStringLiteral("public-address"), {},
+                                         QStringLiteral("URL"));
   parser.addOptions({generate, thumbnails, add, yes, help, version, publish, to, identity,
-                     passwordStdin, dryRun, removeUnused, originals});
+                     passwordStdin, dryRun, removeUnused, originals, publicAddress});
   for (const char* name : kToolkitValueOptions)
     parser.addOption(QCommandLineOption(QLatin1String(name), {}, QStringLiteral("VALUE")));
   for (const char* name : kToolkitFlags) parser.addOption(QCommandLineOption(QLatin1String(name)));
@@ -135,7 +141,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const qsizetype publishExtras = count(to) + count(identity) + count(passwordStdin) +
                                   count(dryRun) + count(removeUnused) + count(originals);
   const qsizetype own = count(generate) + count(thumbnails) + count(add) + count(yes) +
-                        count(help) + count(version) + count(publish) + publishExtras;
+                        count(help) + count(version) + count(publish) + publishExtras +
+                        count(publicAddress);
   const auto alone = [&](const QCommandLineOption& o) {
     return count(o) == 1 && given.size() == 1;
   };
@@ -151,10 +158,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   } else if (alone(thumbnails)) {
     result.action = CommandLine::Action::Thumbnails;
     result.project = parser.value(thumbnails);
-  } else if (count(generate) == 1 && count(yes) <= 1 && given.size() == 1 + count(yes)) {
+  } else if (count(generate) == 1 && count(yes) <= 1 && count(publicAddress) <= 1 &&
+             given.size() == 1 + count(yes) + count(publicAddress)) {
     result.action = CommandLine::Action::Generate;
     result.project = parser.value(generate);
     result.yes = count(yes) == 1;
+    if (count(publicAddress) == 1) result.publicAddress = parser.value(publicAddress);
   } else if (count(add) == 1 && count(yes) <= 1 && given.size() == 1 + count(yes)) {
     result.action = CommandLine::Action::Add;
     result.project = parser.value(add);

@@ -2,13 +2,15 @@
 // --add PROJECT FILE… [--yes], or the window with the toolkit's own options (-platform NAME, -style NAME …). Scripts of our users
 // rely on its arguments, its exit statuses and what it prints, so those are fixed here.
 //
-//   fernlightpage --generate PROJECT [--yes]
+//   fernlightpage --generate PROJECT [--yes] [--public-address URL]
 //     The current directory is the application folder. The state starts as the window's does
 //     before it reads a settings file, then PROJECT is read (ReadFile) and the generation run
 //     goes as "実行" does it. What the window would show in message boxes goes to standard
 //     error, one message a line, in UTF-8; the final caption goes to standard output. The
 //     overwrite question of the project file is answered No unless --yes is given. The window
 //     position and size read from PROJECT pass unchanged into the project file the run saves.
+//     --public-address gives the album's web address the pages' share previews are written
+//     with (empty: none); without it, the one saved with PROJECT's publish destination.
 //   fernlightpage --add PROJECT FILE… [--yes]
 //     Copies the files into the images folder of PROJECT's album and appends the names that
 //     arrived to its list as a drop on the list does, then saves PROJECT (add_command.h).
@@ -26,6 +28,7 @@
 
 #include <QStringList>
 #include <cstdio>
+#include <optional>
 
 // What the arguments (the program's name first) ask for.
 struct CommandLine {
@@ -34,6 +37,9 @@ struct CommandLine {
   QString project;    // of --generate, --thumbnails, --add and --publish
   QStringList files;  // the pictures of --add, as given
   bool yes = false;   // --yes of --generate and --add
+  // --public-address of --generate as given ("" for none), checked by the run's command;
+  // nothing when not given.
+  std::optional<QString> publicAddress;
   struct PublishOptions {
     QString to;        // the destination's address; empty: the one saved for the project
     QString identity;  // an SSH key file

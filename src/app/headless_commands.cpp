@@ -9,8 +9,10 @@
 #include "app/thumbnails_command.h"
 #include "generate/captions.h"
 #include "generate/generation_run.h"
+#include "generate/share_previews.h"
 #include "imagelist/image_list.h"
 #include "platform/file_system.h"
+#include "publish/publish_record.h"
 #include "settings/project_lock.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -72,9 +74,21 @@ int generate(const CommandLine& options) {
   StderrPrompt prompt(options.yes);
   SystemClock clock;
   QString caption = kTitle;
+  // As the window does it: the address saved with the project's publish destination, unless
+  // the command line gives one.
+  QString error;
+  const std::optional<QString> publicAddress =
+      options.publicAddress
+          ? publicAlbumAddress(*options.publicAddress, &error)
+          : publicAlbumAddress(savedDestination(options.project).publicAddress);
+  if (!publicAddress && options.publicAddress) {
+    printLine(stderr, QStringLiteral("fernlightpage: ") + error);
+    return 2;
+  }
   const RunReport report = runGeneration(
       appFolder, settings, fields, list, prompt, clock,
-      [&caption](const QString& text) { caption = text; }, kTitle);
+      [&caption](const QString& text) { caption = text; }, kTitle, {},
+      publicAddress.value_or(QString()));
 
   if (report.stoppedAt == RunReport::Stop::EmptyList) {
     // The window says nothing here (the button simply does nothing); a script needs a reason.

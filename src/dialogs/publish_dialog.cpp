@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "generate/share_previews.h"
 #include "publish/other_pages.h"
 #include "publish/original_copies.h"
 #include "publish/password_keyring.h"
@@ -128,6 +129,12 @@ void PublishDialog::createControls() {
       "除いて送ると、画素と色のプロファイルはそのままで、撮影場所、カメラやレンズのシリアル番号、"
       "所有者と作者の名前、メーカーノート、埋め込みのプレビュー、IPTC と XMP を除いたコピーを"
       "送ります。パソコンの写真は変わりません"));
+  m_publicAddress = named(new QLineEdit(this), "txtPublicAddress");
+  m_publicAddress->setPlaceholderText(QStringLiteral("https://example.jp/album/"));
+  m_publicAddress->setToolTip(QStringLiteral(
+      "画像・サムネイルとページのフォルダを置いたフォルダの、Web でのアドレスです。入れておくと、"
+      "次の「実行」からページに共有プレビュー (OGP) を書き込み、チャットや SNS に貼ったリンクに"
+      "写真とコメントが出ます"));
   m_progress = named(new QProgressBar(this), "prgPublish");
   m_status = named(new QLabel(this), "lblStatus");
   wrapToWidth(m_status);
@@ -153,7 +160,14 @@ void PublishDialog::createControls() {
   hostRow->addWidget(new QLabel(QStringLiteral("ポート"), this));
   hostRow->addWidget(m_port);
   form->addRow(QStringLiteral("ホスト"), hostRow);
-  form->addRow(QStringLiteral("ユーザー"), m_user);
+  // The public address beside the user, whose name is short: a row less once more.
+  auto* userRow = new QHBoxLayout;
+  userRow->addWidget(m_user, 2);
+  auto* publicLabel = new QLabel(QStringLiteral("公開アドレス"), this);
+  publicLabel->setBuddy(m_publicAddress);
+  userRow->addWidget(publicLabel);
+  userRow->addWidget(m_publicAddress, 3);
+  form->addRow(QStringLiteral("ユーザー"), userRow);
   form->addRow(QStringLiteral("サーバーのフォルダ"), m_folder);
   auto* keyRow = new QHBoxLayout;
   keyRow->addWidget(m_keyFile);
@@ -186,6 +200,7 @@ void PublishDialog::createControls() {
                                                       QDir::homePath() + QStringLiteral("/.ssh"));
     if (!file.isEmpty()) m_keyFile->setText(file);
   });
+  connect(m_publicAddress, &QLineEdit::editingFinished, this, &PublishDialog::keepPublicAddress);
   connect(m_testButton, &QPushButton::clicked, this, &PublishDialog::testConnection);
   connect(m_publishButton, &QPushButton::clicked, this, &PublishDialog::publish);
   connect(m_cancelButton, &QPushButton::clicked, this, &PublishDialog::cancel);
@@ -200,6 +215,7 @@ void PublishDialog::loadSaved() {
   const SavedDestination saved = savedDestination(m_projectPath);
   m_keyFile->setText(saved.identityFile);
   m_originals->setCurrentIndex(int(saved.originals));
+  m_publicAddress->setText(saved.publicAddress);
   const auto d = Destination::parse(saved.address, nullptr);
   if (!d) return;
   m_protocol->setCurrentIndex(int(d->protocol));
@@ -220,6 +236,23 @@ void PublishDialog::loadSaved() {
     }
     emit keyringAnswered();
   });
+}
+
+QString PublishDialog::publicAddressOf(const QString& projectPath) {
+  return publicAlbumAddress(savedDestination(projectPath).publicAddress).value_or(QString());
+}
+
+void PublishDialog::keepPublicAddress() {
+  const QString typed = m_publicAddress->text().trimmed();
+  SavedDestination saved = savedDestination(m_projectPath);
+  if (typed == saved.publicAddress) return;
+  QString error;
+  if (!publicAlbumAddress(typed, &error)) {
+    m_prompt.showMessage(error);
+    return;
+  }
+  saved.publicAddress = typed;
+  saveDestination(m_projectPath, saved);
 }
 
 void PublishDialog::keyringUnavailable(const QString& reason) {
@@ -297,8 +330,12 @@ void PublishDialog::publish() {
 
 void PublishDialog::start(const Destination& d, Work work) {
   if (m_worker) return;
-  saveDestination(m_projectPath, {d.address(), m_keyFile->text().trimmed(),
-                                  OriginalsSent(m_originals->currentIndex())});
+  saveDestination(m_projectPath,
+                  {d.address(), m_keyFile->text().trimmed(),
+                   OriginalsSent(m_originals->currentIndex()),
+                   publicAlbumAddress(m_publicAddress->text())
+                       ? m_publicAddress->text().trimmed()
+                       : savedDestination(m_projectPath).publicAddress});
   m_cancel = false;
   setBusy(true);
   m_progress->setValue(0);

@@ -1,5 +1,5 @@
 // 「公開…」: the destination of this album (protocol, host, port, user, remote folder, a key file
-// or a password, how the originals go), 「接続テスト」 and 「公開」 with progress and 「キャンセル」. The work runs on a
+// or a password, how the originals go, the album's public address), 「接続テスト」 and 「公開」 with progress and 「キャンセル」. The work runs on a
 // thread of its own; the questions it asks (an unknown host key or certificate, removing unused
 // files) come to the dialog's thread and go to the prompt the window gave. The destination is
 // saved per project where `--publish` finds it; the password only ever goes to the keyring.
@@ -43,6 +43,10 @@ class PublishDialog : public QDialog {
   // originals go, over what was saved with the destination.
   void followPlaceAnswer(album::PlaceAnswer places);
 
+  // The public address saved for a project's album, in the form the pages take it
+  // (generate/share_previews.h); "" when none was saved or what was saved is no address.
+  static QString publicAddressOf(const QString& projectPath);
+
   bool running() const { return m_worker != nullptr; }
   // The last run's report lines, for the window and the tests.
   QStringList lastReport() const { return m_lastReport; }
@@ -69,6 +73,9 @@ class PublishDialog : public QDialog {
 
   void createControls();
   void loadSaved();
+  // Keeps a changed public address with the saved destination at once: it is what the next
+  // 「実行」 writes the share previews with, published or not.
+  void keepPublicAddress();
   void testConnection();
   void publish();
   void cancel();
@@ -103,6 +110,7 @@ class PublishDialog : public QDialog {
   QLabel* m_keyringNote = nullptr;
   QCheckBox* m_removeUnused = nullptr;
   QComboBox* m_originals = nullptr;  // how the originals go (OriginalsSent)
+  QLineEdit* m_publicAddress = nullptr;  // 「公開アドレス」: the album folder's web address
   QProgressBar* m_progress = nullptr;
   QLabel* m_status = nullptr;            // the progress, then the outcome of the run
   QPlainTextEdit* m_messages = nullptr;  // every line of the last report, scrolling

@@ -234,7 +234,8 @@ RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settin
 RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
-                        const QString& currentCaption, const RunControl& control) {
+                        const QString& currentCaption, const RunControl& control,
+                        const QString& publicAddress) {
   RunReport report;
   report.answers = settings.answers;
   report.stoppedAt = check(appFolder, settings, fields, list, prompt);
@@ -256,6 +257,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
   // The templates come from the folder the check just validated, each read once for the run.
   const QString templateFolder = templateFolderPath(appFolder, settings.TemplatePath);
   PageContext context{TemplateSet(templateFolder), PageValues::from(settings, fields)};
+  context.values.publicAddress = publicAddress;
   // A NUL cuts a path short at the system's edge: "html\0/../elsewhere" would be taken for
   // "html" by the check and fail at every write, so such a folder counts as missing.
   if (outputFolder.contains(QChar(0)) || !FolderExists(outputFolder)) {

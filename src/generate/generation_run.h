@@ -104,11 +104,14 @@ RunReport::Stop checkGeneration(const QString& appFolder, const Settings& settin
 // of every page written and may stop the run between two pages; a cancelled run still takes its
 // end time and shows the finished caption. The run reads list, settings and fields only from the
 // calling thread (and threads of its own it joins before returning): given copies, it may run
-// on any thread while the originals change.
+// on any thread while the originals change. publicAddress is the album's address on the web
+// (share_previews.h: publicAlbumAddress), "" when unknown: the pages carry share previews only
+// with one.
 RunReport runGeneration(const QString& appFolder, const Settings& settings,
                         const FormFields& fields, ImageList& list, Prompt& prompt, Clock& clock,
                         const std::function<void(const QString&)>& setCaption,
-                        const QString& currentCaption, const RunControl& control = {});
+                        const QString& currentCaption, const RunControl& control = {},
+                        const QString& publicAddress = {});
 
 // One failure as a line for the user: "path: reason", a path of more than a few hundred
 // characters shortened in its middle, a NUL shown as "\0".

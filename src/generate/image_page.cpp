@@ -4,6 +4,7 @@
 #include "generate/page_file.h"
 #include "generate/page_names.h"
 #include "generate/picture_tokens.h"
+#include "generate/share_previews.h"
 #include "platform/cp932.h"
 #include "platform/path_names.h"
 
@@ -24,6 +25,8 @@ std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageVal
   static const QString kPage = QStringLiteral("PGPGPG");
   std::vector<Replacement> steps;
   steps.reserve(20);
+  if (templ.text().contains(shareToken()))
+    steps.push_back({shareToken(), imageShareTags(values, page)});
   if (usesPictureTokens(templ.text()))
     appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals,
                        page.liveClip);

@@ -3,6 +3,7 @@
 #include "generate/page_context.h"
 #include "generate/page_file.h"
 #include "generate/page_names.h"
+#include "generate/share_previews.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "platform/path_names.h"
@@ -26,6 +27,10 @@ Status MakeIndex(PageContext& context, const QString& outputFolder, const ImageL
     if (const QString name = GetFN(list.entry(row)); !isSpecialEntry(name)) pageNames << name;
   QString text = *templ;
   // Before every other token, so that a template without them gives the page it always gave.
+  replaceToken(text, shareToken(),
+               indexShareTags(context.values, outputFolder,
+                              pageNames.isEmpty() ? QString() : pageNames[0],
+                              int(pageNames.size())));
   replaceToken(text, kPictureCount, QString::number(pageNames.size()));
   replaceToken(text, kCover,
                pageNames.isEmpty() ? QString() : nameValue(thumbnailFileName(pageNames[0])));

@@ -6,6 +6,7 @@
 
 #include "clips/clip_facts.h"
 #include "clips/clip_web_copy.h"
+#include "generate/camera_tokens.h"
 #include "generate/page_names.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/picture_facts.h"
@@ -135,6 +136,7 @@ void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
                                       QStringLiteral("\">動画を再生</a>")});
   steps.push_back({kTaken, QString()});
   steps.push_back({kCamera, QString()});
+  appendCameraSteps(steps, nullptr);
   steps.push_back({kClipStart,
                    QStringLiteral("<video id=\"clip\" controls playsinline preload=\"metadata\" "
                                   "poster=\"%1\" width=\"%2\" height=\"%3\" src=\"%4\">")
@@ -171,7 +173,7 @@ void appendLiveSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
 bool usesPictureTokens(const QString& templateText) {
   for (const QString* token : kTokens)
     if (templateText.contains(*token)) return true;
-  return false;
+  return usesCameraTokens(templateText);
 }
 
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
@@ -204,6 +206,7 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
                                                 : QString()});
   steps.push_back({kTaken, facts.metadata.dateTaken});
   steps.push_back({kCamera, nameValue(facts.metadata.cameraModel)});
+  appendCameraSteps(steps, &facts.metadata);
   steps.push_back({kClipStart, QString()});
   steps.push_back({kClipEnd, QString()});
   appendLiveSteps(steps, paths, liveClip, shown, width, height);

@@ -35,6 +35,9 @@ struct PageValues {
   // Whether image pages link the camera's original (originals_option.h); the run sets it from
   // the template folder.
   bool linkOriginals = true;
+  // The album folder's address on the web, as publicAlbumAddress (share_previews.h) gives it;
+  // "" when unknown, and then no page carries share previews. The run is given it.
+  QString publicAddress;
 
   static PageValues from(const Settings& settings, const FormFields& fields);
   bool operator==(const PageValues&) const = default;

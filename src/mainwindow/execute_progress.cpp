@@ -52,6 +52,6 @@ RunReport runGenerationWithProgress(QWidget* parent, const GenerationInput& inpu
     ImageList list;
     list.assign(input.entries);
     return runGeneration(input.appFolder, input.settings, input.fields, list, prompt, clock,
-                         caption, currentCaption, control);
+                         caption, currentCaption, control, input.publicAddress);
   });
 }

@@ -16,6 +16,7 @@ struct GenerationInput {
   album::Settings settings;
   album::FormFields fields;
   QStringList entries;
+  QString publicAddress;  // the album's address on the web, for share previews ("" unknown)
 };
 
 // Runs the generation off the user-interface thread with a modal progress dialog over parent

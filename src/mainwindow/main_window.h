@@ -124,6 +124,8 @@ class MainWindow : public QMainWindow {
   void moveUnusedImagesClicked();
   void makeThumbnailsClicked();
   void publishClicked();
+  // The file the album's publish destination (and its public address) is saved for.
+  QString destinationProject() const;
   void optionsClicked();
   void listRowDoubleClicked();
   void listFilesDropped(const QStringList& paths);

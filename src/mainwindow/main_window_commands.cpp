@@ -73,7 +73,10 @@ void MainWindow::executeClicked() {
   DummyControl(m_list, m_settings.rowWidth());
   const QScopedValueRollback underWay(m_generationUnderWay, true);
   const RunReport report = runGenerationWithProgress(
-      this, {appFolder(), m_settings, fields, m_list.entries()}, *m_services.prompt,
+      this,
+      {appFolder(), m_settings, fields, m_list.entries(),
+       PublishDialog::publicAddressOf(destinationProject())},
+      *m_services.prompt,
       *m_services.clock, [this](const QString& text) { setCaption(text); }, caption());
   m_settings.answers = report.answers;
   // What could not be written is told once the run has ended; the preview is left as it was
@@ -116,13 +119,16 @@ void MainWindow::makeThumbnailsClicked() {
     m_settings.answers.places = askAboutPlaces(*m_services.prompt, report.withPlace);
 }
 
-void MainWindow::publishClicked() {
+QString MainWindow::destinationProject() const {
   // The destination belongs to the project file read or saved last, as `--publish` of that file
   // finds it; otherwise to the window's own settings file.
-  const QString project = hasProjectFileExtension(m_lastFileName, Qt::CaseInsensitive)
-                              ? m_lastFileName
-                              : appFolder() + settingsFileName();
-  PublishDialog dialog(this, outputFolder(), project, *m_services.prompt);
+  return hasProjectFileExtension(m_lastFileName, Qt::CaseInsensitive)
+             ? m_lastFileName
+             : appFolder() + settingsFileName();
+}
+
+void MainWindow::publishClicked() {
+  PublishDialog dialog(this, outputFolder(), destinationProject(), *m_services.prompt);
   dialog.setAlbumHeader(header());
   dialog.followPlaceAnswer(m_settings.answers.places);
   dialog.exec();

@@ -1,7 +1,9 @@
 #include "platform/picture_metadata.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <exception>
+#include <optional>
 #include <exiv2/exiv2.hpp>
 
 #include "platform/exiv2_setup.h"
@@ -65,6 +67,65 @@ void collectPlaces(const Data& data, QStringList* keys) {
   }
 }
 
+// The first value of an EXIF tag that holds a rational (FNumber, ExposureTime …), or nothing
+// when it is missing or of another type: a damaged file may put any type under any tag.
+std::optional<Exiv2::Rational> rationalOf(const Exiv2::ExifData& exif, const char* key) {
+  const auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end() || it->count() == 0) return std::nullopt;
+  if (it->typeId() != Exiv2::unsignedRational && it->typeId() != Exiv2::signedRational)
+    return std::nullopt;
+  return it->toRational(0);
+}
+
+std::optional<long> integerOf(const Exiv2::ExifData& exif, const char* key) {
+  const auto it = exif.findKey(Exiv2::ExifKey(key));
+  if (it == exif.end() || it->count() == 0) return std::nullopt;
+  if (it->typeId() != Exiv2::unsignedShort && it->typeId() != Exiv2::unsignedLong)
+    return std::nullopt;
+  return it->toLong(0);
+}
+
+QString textOf(const Exiv2::ExifData& exif, const char* key) {
+  const auto it = exif.findKey(Exiv2::ExifKey(key));
+  return it == exif.end() ? QString() : plainText(it->toString());
+}
+
+// A text the header may make as long as it likes, kept to what a line of a page can show.
+QString shortened(QString text) {
+  constexpr qsizetype kLongest = 100;
+  if (text.size() > kLongest) text = text.left(kLongest).trimmed();
+  return text;
+}
+
+// An APEX value (ApertureValue, ShutterSpeedValue) as the rational its tag would say it in.
+std::optional<Exiv2::Rational> fromApex(std::optional<Exiv2::Rational> apex, bool aperture) {
+  if (!apex || apex->second == 0) return std::nullopt;
+  const double v = double(apex->first) / apex->second;
+  if (!(v > -32 && v < 32)) return std::nullopt;
+  // Aperture: f = 2^(Av/2); exposure time: t = 2^(-Tv). In thousandths, as exact as a page needs.
+  const double value = aperture ? std::pow(2.0, v / 2) : std::pow(2.0, -v);
+  if (!(value < 2e6)) return std::nullopt;
+  return Exiv2::Rational(int32_t(std::lround(value * 1000)), 1000);
+}
+
+ShotFacts shotOf(const Exiv2::ExifData& exif) {
+  ShotFacts shot;
+  shot.make = shortened(textOf(exif, "Exif.Image.Make"));
+  shot.lens = shortened(textOf(exif, "Exif.Photo.LensModel"));
+  const auto text = [](std::optional<Exiv2::Rational> r, QString (*format)(qint64, qint64)) {
+    return r ? format(r->first, r->second) : QString();
+  };
+  shot.focalLength = text(rationalOf(exif, "Exif.Photo.FocalLength"), focalLengthText);
+  auto aperture = rationalOf(exif, "Exif.Photo.FNumber");
+  if (!aperture) aperture = fromApex(rationalOf(exif, "Exif.Photo.ApertureValue"), true);
+  shot.aperture = text(aperture, apertureText);
+  auto exposure = rationalOf(exif, "Exif.Photo.ExposureTime");
+  if (!exposure) exposure = fromApex(rationalOf(exif, "Exif.Photo.ShutterSpeedValue"), false);
+  shot.exposure = text(exposure, exposureText);
+  if (const auto iso = integerOf(exif, "Exif.Photo.ISOSpeedRatings")) shot.iso = isoText(*iso);
+  return shot;
+}
+
 PictureMetadata factsOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
                         const Exiv2::IptcData& iptc) {
   PictureMetadata facts;
@@ -72,6 +133,7 @@ PictureMetadata factsOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp,
   if (date != exif.end()) facts.dateTaken = dateText(date->toString());
   const auto model = exif.findKey(Exiv2::ExifKey("Exif.Image.Model"));
   if (model != exif.end()) facts.cameraModel = plainText(model->toString());
+  facts.shot = shotOf(exif);
   collectPlaces(exif, &facts.place.keys);
   collectPlaces(xmp, &facts.place.keys);
   collectPlaces(iptc, &facts.place.keys);

@@ -1,5 +1,6 @@
-// What a picture's metadata tells about where, when and with what it was taken: the date and the
-// camera for the pages, the place for the warning and the question before anything is published.
+// What a picture's metadata tells about where, when and with what it was taken: the date, the
+// camera and its settings for the pages, the place for the warning and the question before
+// anything is published.
 // EXIF, XMP and IPTC in JPEG, PNG (eXIf and text chunks), WebP and TIFF, read through exiv2;
 // only the metadata is read, never the pixels. The blocks of containers exiv2 does not read (a
 // HEIF's EXIF and XMP items) are parsed here too once their reader has taken them out; which
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/shot_facts.h"
 #include "platform/status.h"
 
 namespace album {
@@ -27,6 +29,7 @@ struct PictureMetadata {
   // DateTimeOriginal as "2024/05/03 14:22", or empty when the file has none or a malformed one.
   QString dateTaken;
   QString cameraModel;  // Model, as the camera wrote it (printable ASCII); empty when none
+  ShotFacts shot;       // the maker, the lens and the exposure, each empty when not told
   PlaceFacts place;
   bool hasPlace() const { return place.any(); }
   // Ok, or why nothing could be read: NotFound for a missing file (or no plain file), BadData

@@ -93,10 +93,13 @@ const SentFile* PublishRecord::find(const QString& relative) const {
 
 SavedDestination savedDestination(const QString& projectPath) {
   const QJsonObject entry = readJson(destinationsPath()).value(projectKey(projectPath)).toObject();
-  SavedDestination saved{entry.value(u"address").toString(), entry.value(u"identity").toString()};
+  SavedDestination saved;
+  saved.address = entry.value(u"address").toString();
+  saved.identityFile = entry.value(u"identity").toString();
   if (!entry.isEmpty())
     saved.originals = originalsSentOfWord(entry.value(u"originals").toString())
                           .value_or(OriginalsSent::AsTaken);
+  saved.publicAddress = entry.value(u"publicAddress").toString();
   return saved;
 }
 
@@ -105,7 +108,8 @@ Status saveDestination(const QString& projectPath, const SavedDestination& desti
   all.insert(projectKey(projectPath),
              QJsonObject{{u"address"_qs, destination.address},
                          {u"identity"_qs, destination.identityFile},
-                         {u"originals"_qs, originalsSentWord(destination.originals)}});
+                         {u"originals"_qs, originalsSentWord(destination.originals)},
+                         {u"publicAddress"_qs, destination.publicAddress}});
   return writeJson(destinationsPath(), all);
 }
 

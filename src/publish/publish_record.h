@@ -55,6 +55,9 @@ struct SavedDestination {
   // A new destination sends clean copies; one saved before there was a choice keeps sending the
   // originals as they are.
   OriginalsSent originals = OriginalsSent::Cleaned;
+  // The album's address on the web (「公開アドレス」), as the user typed it; empty when not given.
+  // The pages' share previews are written with it (generate/share_previews.h).
+  QString publicAddress = {};
 };
 SavedDestination savedDestination(const QString& projectPath);
 Status saveDestination(const QString& projectPath, const SavedDestination& destination);

@@ -68,6 +68,11 @@ TEST_F(CommandLine, BadCommandLinesExitTwoWithTheUsage) {
       {"--add", "a.frn", "x.jpg", "--thumbnails", "a.frn"},
       {"--generate", "a.frn", "x.jpg"},
       {"a.frn"},
+      // The public address is --generate's alone, and once.
+      {"--public-address", "https://example.jp/"},
+      {"--thumbnails", "a.frn", "--public-address", "https://example.jp/"},
+      {"--generate", "a.frn", "--public-address", "https://a.jp/", "--public-address",
+       "https://b.jp/"},
       // The toolkit's options are the window's: no headless command takes them, and they need
       // their values.
       {"--generate", "a.frn", "-platform", "offscreen"},
@@ -138,6 +143,27 @@ TEST_F(CommandLine, ACompleteRunPrintsTheFinalCaptionAndKeepsTheProjectByteForBy
             (QStringList{"a.html", "b.html", "c.html", "hd-index.html", "hd-list.html", "hd.frn"}));
   EXPECT_EQ(f.page("b.html"), "b.jpg<a|c>2/3");
   EXPECT_EQ(f.pageBytes("hd.frn"), original);
+}
+
+// --public-address gives the share previews their absolute addresses; one that is none stops
+// the run before anything is written, and an empty one writes none.
+TEST_F(CommandLine, PublicAddressWritesSharePreviews) {
+  f.templ("temp-image.html", "SHARESHARE");
+  const QByteArray album = project("hd", "./html", {"a b#.jpg", "dummy---dummy"}, "0");
+  const Outcome bad = generate(album, {"--public-address", "ftp://example.jp/"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_TRUE(bad.err.contains(QStringLiteral("公開アドレス"))) << bad.err.toStdString();
+  EXPECT_FALSE(f.exists("a b#.html"));
+
+  const Outcome o = generate(album, {"--public-address", "https://example.jp/旅"});
+  EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_TRUE(f.page("a b#.html")
+                  .contains("<meta property=\"og:url\" "
+                            "content=\"https://example.jp/%E6%97%85/html/a%20b%23.html\">"))
+      << f.page("a b#.html").toStdString();
+
+  EXPECT_EQ(generate(album, {"--public-address", ""}).exitCode, 0);
+  EXPECT_EQ(f.page("a b#.html"), QString());
 }
 
 TEST_F(CommandLine, WithoutYesTheProjectFileIsNotOverwritten) {

@@ -80,6 +80,8 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
       {"NEXTSCREEN", "../screen-1280/IMG_0201.JPG"},
       {"ORIGINALLINK", "<a class=\"original\" href=\"../images/IMG_0200.HEIC\">元の写真</a>"},
       {"TAKENTAKEN", ""},
+      {"FACTSFACTS", ""},
+      {"SHARESHARE", ""},  // no public address
       {"PPPPPP", "IMG_0201"},
       {"NNNNNN", "IMG_0201"},
       {"PGPGPG", "1/2"},

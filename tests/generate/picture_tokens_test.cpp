@@ -139,6 +139,60 @@ TEST(PictureTokens, ImagePageValues) {
   }
 }
 
+// How the camera was set, from the header alone: each fact where the camera wrote it, nothing
+// where it did not, a header's text escaped wherever the template puts it, and never the place,
+// a serial number or the owner, which the same header holds.
+TEST(PictureTokens, CameraFacts) {
+  const QString templ =
+      "<img alt=\"FACTSFACTS\" title=\"LENSLENS\">|M=MAKEMAKE|C=CAMERACAMERA|F=FOCALFOCAL|"
+      "A=APERTUREAPERTURE|E=EXPOSUREEXPOSURE|I=ISOISO|<p>FACTSFACTS</p>";
+  const struct {
+    const char* label;
+    QStringList exiftool;
+    QString expected;
+  } cases[] = {
+      {"a camera that says everything, and who owns it and where it was",
+       {"-Make=SONY", "-Model=ILCE-7M3", "-LensModel=FE 24-70mm F2.8 GM", "-FocalLength=50",
+        "-FNumber=2.8", "-ExposureTime=1/250", "-ISO=200", "-SerialNumber=4711042",
+        "-LensSerialNumber=8150815", "-OwnerName=Taro Owner", "-Artist=Hanako Artist",
+        "-GPSLatitude=35.6", "-GPSLatitudeRef=N"},
+       "<img alt=\"SONY ILCE-7M3・FE 24-70mm F2.8 GM・50 mm・f/2.8・1/250 s・ISO 200\" "
+       "title=\"FE 24-70mm F2.8 GM\">|M=SONY|C=ILCE-7M3|F=50 mm|A=f/2.8|E=1/250 s|I=ISO 200|"
+       "<p>SONY ILCE-7M3・FE 24-70mm F2.8 GM・50 mm・f/2.8・1/250 s・ISO 200</p>"},
+      {"a phone", {"-Make=Apple", "-Model=iPhone 15 Pro", "-FocalLength=6.765", "-FNumber=1.78",
+                   "-ExposureTime=1/60", "-ISO=50"},
+       "<img alt=\"Apple iPhone 15 Pro・6.8 mm・f/1.8・1/60 s・ISO 50\" title=\"\">|M=Apple|"
+       "C=iPhone 15 Pro|F=6.8 mm|A=f/1.8|E=1/60 s|I=ISO 50|"
+       "<p>Apple iPhone 15 Pro・6.8 mm・f/1.8・1/60 s・ISO 50</p>"},
+      {"only the APEX values", {"-ApertureValue=4", "-ShutterSpeedValue=1/125"},
+       "<img alt=\"f/4・1/125 s\" title=\"\">|M=|C=|F=|A=f/4|E=1/125 s|I=|<p>f/4・1/125 s</p>"},
+      {"no header at all", {},
+       "<img alt=\"\" title=\"\">|M=|C=|F=|A=|E=|I=|<p></p>"},
+      {"hostile texts", {"-Make=<b>", "-Model=\"><script>x()</script>", "-LensModel=a\" onload=\"x"},
+       "<img alt=\"&lt;b&gt; &quot;&gt;&lt;script&gt;x()&lt;/script&gt;・a&quot; onload=&quot;x\" "
+       "title=\"a&quot; onload=&quot;x\">|M=&lt;b&gt;|C=&quot;&gt;&lt;script&gt;x()&lt;/script&gt;|"
+       "F=|A=|E=|I=|<p>&lt;b&gt; &quot;&gt;&lt;script&gt;x()&lt;/script&gt;・a&quot; "
+       "onload=&quot;x</p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    GenerateFixture f;
+    f.templ("temp-image.html", templ);
+    const QString picture = f.temp.write("images/a.jpg", jpegOf({64, 48}));
+    if (!c.exiftool.isEmpty()) {
+      QProcess tool;
+      tool.start("exiftool", QStringList{"-q", "-overwrite_original"} + c.exiftool +
+                                 QStringList{picture});
+      ASSERT_TRUE(tool.waitForFinished(30000) && tool.exitCode() == 0)
+          << "exiftool (libimage-exiftool-perl) is needed";
+    }
+    PageContext context{TemplateSet(templateFolderPath(f.appFolder(), f.settings.TemplatePath)),
+                        PageValues::from(f.settings, f.fields)};
+    ASSERT_TRUE(MakeImage(context, "a.jpg", "a.jpg", "a.jpg", 1, 1, f.output(), {}).ok);
+    EXPECT_EQ(f.page("a.html"), c.expected);
+  }
+}
+
 // The run says once that originals the pages link carry a place; with the originals hidden by
 // the template folder it says nothing, and the pages leave the link out.
 // Pages that would link an original carrying a place make the run ask, before it writes them,

@@ -33,6 +33,7 @@ class PublishDialogTest : public QObject {
   void cancelStopsTheRun();
   void plainFtpOnlyAfterTheWarning();
   void newAlbumGoesWithItsReturnUrl();
+  void publicAddressKeptAsTyped();
   void serverDownCannotConnect_data();
   void serverDownCannotConnect();
   void layoutHoldsAtAnyLength_data();
@@ -201,6 +202,31 @@ void PublishDialogTest::publishThenReopen() {
   QCOMPARE(*reopened.keyringAvailable(), false);
   QVERIFY(control<QLabel>(reopened, "lblKeyring")->text().contains(QStringLiteral("公開のたびに入力")));
   QVERIFY(control<QLineEdit>(reopened, "txtPassword")->text().isEmpty());
+}
+
+// 「公開アドレス」 is kept with the destination as soon as it is typed, published or not, since
+// the next 「実行」 writes the share previews with it; what is no web address is refused and kept
+// nowhere.
+void PublishDialogTest::publicAddressKeptAsTyped() {
+  QTemporaryDir album;
+  const QString project = album.filePath(QStringLiteral("旅.frn"));
+  FakePrompt prompt;
+  {
+    PublishDialog dialog(nullptr, album.path(), project, prompt);
+    auto* field = control<QLineEdit>(dialog, "txtPublicAddress");
+    field->setText(QStringLiteral("example.jp/album"));
+    emit field->editingFinished();
+    QCOMPARE(prompt.messages.size(), 1);
+    QVERIFY(album::savedDestination(project).publicAddress.isEmpty());
+    field->setText(QStringLiteral(" https://example.jp/旅 "));
+    emit field->editingFinished();
+    QCOMPARE(prompt.messages.size(), 1);
+  }
+  QCOMPARE(album::savedDestination(project).publicAddress, QStringLiteral("https://example.jp/旅"));
+  QCOMPARE(PublishDialog::publicAddressOf(project), QStringLiteral("https://example.jp/%E6%97%85/"));
+  PublishDialog reopened(nullptr, album.path(), project, prompt);
+  QCOMPARE(control<QLineEdit>(reopened, "txtPublicAddress")->text(),
+           QStringLiteral("https://example.jp/旅"));
 }
 
 void PublishDialogTest::cancelStopsTheRun() {
