@@ -506,7 +506,7 @@ void BrowserSampleTest::buttonsStayAtOnePlace() {
       // On a phone the picture and its facts stand right above the buttons: no empty band
       // between them, whatever the picture's shape.
       const double band =
-          js(m_served, QStringLiteral("(() => { const bottoms = ['#photo', '.comment', '.about']"
+          js(m_served, QStringLiteral("(() => { const bottoms = ['#photo', '.comment', '.about', '.facts']"
                                       ".map(s => document.querySelector(s))"
                                       ".filter(e => e && e.getClientRects().length)"
                                       ".map(e => e.getBoundingClientRect().bottom);"
