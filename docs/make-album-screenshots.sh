@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/album-*.png: the sample album's list page and a picture page as written with the
 # default template, at 1280 x 800 and 390 x 844, in Chromium (apt-get install chromium), from a
-# copy of examples/sample-album so that the example stays untouched.
+# copy of examples/sample-album so that the example stays untouched; and the picture page's
+# full-screen view on a phone, reached from a page that leaves the view's mark in the tab.
 # Usage: bash docs/make-album-screenshots.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,8 @@ work=$(mktemp -d)
 port=$((20000 + RANDOM % 20000))
 cp -rL examples/sample-album "$work/album"
 (cd "$work/album" && "$binary" --generate html/sample.frn --yes >/dev/null 2>&1)
+printf '<script>sessionStorage.setItem("fern-view", "full"); location.replace("%s");</script>' \
+  lighthouse.html > "$work/album/html/full-view.html"
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/album" >/dev/null 2>&1 &
 server=$!
 trap 'kill $server; rm -rf "$work"' EXIT
@@ -23,4 +26,5 @@ shot album-list-1280.png 1280 800 sample-list.html
 shot album-list-390.png 390 844 sample-list.html
 shot album-picture-1280.png 1280 800 lighthouse.html
 shot album-picture-390.png 390 844 lighthouse.html
+shot album-fullscreen-390.png 390 844 full-view.html
 ls "$docs"/album-*.png

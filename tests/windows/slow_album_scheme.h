@@ -10,12 +10,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+#include <functional>
+#include <utility>
+#include <vector>
 
 inline const QByteArray kAlbumScheme = QByteArrayLiteral("album");
 
@@ -60,6 +64,14 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
   void serve(const QString& host, const QString& folder) { m_roots.insert(host, folder); }
   // How long a picture (anything but a page) is held back, in milliseconds.
   void setPictureDelay(int ms) { m_delay = ms; }
+  // Holds every picture back until released: a page stays before its load event for as long as
+  // a test needs it there.
+  void holdPictures() { m_holding = true; }
+  void releasePictures() {
+    m_holding = false;
+    for (const auto& [job, answer] : std::exchange(m_held, {}))
+      if (job) answer();
+  }
 
   // Requests answered "not found", and requests of another scheme than the album's or data:.
   QStringList failed() const { return m_failed; }
@@ -95,7 +107,9 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
       body->open(QIODevice::ReadOnly);
       job->reply(type, body);
     };
-    if (page || m_delay <= 0)
+    if (!page && m_holding)
+      m_held.emplace_back(job, answer);
+    else if (page || m_delay <= 0)
       answer();
     else
       QTimer::singleShot(m_delay, job, answer);
@@ -106,6 +120,8 @@ class SlowAlbumServer : public QWebEngineUrlSchemeHandler {
   RequestLog* m_log;
   QHash<QString, QString> m_roots;
   int m_delay = 0;
+  bool m_holding = false;
+  std::vector<std::pair<QPointer<QWebEngineUrlRequestJob>, std::function<void()>>> m_held;
   QStringList m_failed;
   QList<qint64> m_pictureTimes;
 };
