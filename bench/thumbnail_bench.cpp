@@ -46,6 +46,7 @@
 #include "support/peak_memory.h"
 #include "tools/decode_budget.h"
 #include "tools/thumbnail_maker.h"
+#include "picture_similarity.h"
 
 using namespace album;
 
@@ -184,43 +185,6 @@ double ratioTo(const Contender& ours, const Contender& other) {
   return median(ratios);
 }
 
-// The structural similarity of two pictures of one size, on their grey values: the mean over
-// 8 x 8 windows, four pixels apart, with the constants of its authors (1 for the same picture).
-double ssim(const QImage& first, const QImage& second) {
-  const QImage a = first.convertToFormat(QImage::Format_Grayscale8);
-  const QImage b = second.convertToFormat(QImage::Format_Grayscale8);
-  const double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
-  double sum = 0;
-  int windows = 0;
-  for (int y = 0; y + 8 <= a.height(); y += 4)
-    for (int x = 0; x + 8 <= a.width(); x += 4) {
-      double ma = 0, mb = 0, va = 0, vb = 0, cov = 0;
-      for (int j = 0; j < 8; ++j) {
-        const uchar* la = a.constScanLine(y + j) + x;
-        const uchar* lb = b.constScanLine(y + j) + x;
-        for (int i = 0; i < 8; ++i) {
-          ma += la[i], mb += lb[i];
-          va += la[i] * la[i], vb += lb[i] * lb[i], cov += la[i] * lb[i];
-        }
-      }
-      ma /= 64, mb /= 64;
-      va = va / 64 - ma * ma, vb = vb / 64 - mb * mb, cov = cov / 64 - ma * mb;
-      sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
-      ++windows;
-    }
-  return windows ? sum / windows : std::nan("");
-}
-
-// `vips resize` (a Lanczos kernel) of a picture to `width` pixels, read back; null on failure.
-QImage lanczosTo(const QString& vips, const QString& picture, int width, const QString& out) {
-  const QSize size = QImageReader(picture).size();
-  QProcess p;
-  p.start(vips, {QStringLiteral("resize"), picture, out,
-                 QString::number(double(width) / size.width(), 'g', 12)});
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-  return QImage(out);
-}
-
 // What a picture page costs a phone 390 CSS pixels wide at 3x: the default template's srcset
 // with sizes="100vw" asks for 1170 device pixels, so the browser takes the smallest copy at
 // least that wide, where today's page sent the original. The page's own markup is the same in
@@ -251,8 +215,9 @@ void printPhoneFigures(const QString& base, const QString& name) {
     std::printf("vips not found (Debian package libvips-tools): no SSIM\n");
     return;
   }
-  QImage reference = lanczosTo(vips, original, kPhonePixels, base + QStringLiteral("/ref.png"));
-  QImage shown = lanczosTo(vips, copy, kPhonePixels, base + QStringLiteral("/shown.png"));
+  QImage reference =
+      bench::lanczosTo(vips, original, kPhonePixels, base + QStringLiteral("/ref.png"));
+  QImage shown = bench::lanczosTo(vips, copy, kPhonePixels, base + QStringLiteral("/shown.png"));
   if (reference.isNull() || shown.isNull()) {
     std::printf("vips resize failed: no SSIM\n");
     return;
@@ -261,7 +226,7 @@ void printPhoneFigures(const QString& base, const QString& name) {
   std::printf("SSIM of the copy as shown against the original scaled by Lanczos, %dx%d: %.4f "
               "(goal: 0.97 or more)\n",
               common.width(), common.height(),
-              ssim(reference.copy(QRect(QPoint(), common)), shown.copy(QRect(QPoint(), common))));
+              bench::ssim(reference.copy(QRect(QPoint(), common)), shown.copy(QRect(QPoint(), common))));
 }
 
 int argValue(const QStringList& args, const char* name, int fallback) {
