@@ -27,6 +27,7 @@
 
 #include "mainwindow/image_list_view.h"
 #include "mainwindow/main_window.h"
+#include "preview/engine_flags.h"
 #include "support/settings_text.h"
 #include "windows/find_control.h"
 
@@ -43,6 +44,7 @@ inline void prepareWindowEnvironment(QTemporaryDir& home) {
   QDir().mkpath(home.filePath(QStringLiteral("run")));
   QFile::setPermissions(home.filePath(QStringLiteral("run")),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  addPreviewEngineFlags();  // as the window's program starts the engine
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "mainwindow/main_window.h"
 #include "platform/large_buffers.h"
+#include "preview/engine_flags.h"
 #include "widgets/toolkit_translation.h"
 
 using namespace album;
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   // The browser pane's sandbox refuses to run as root; the pane shows local pages only.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+  addPreviewEngineFlags();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   g_platform = platformAsked(argc, argv);
   g_toolkitHandler = qInstallMessageHandler(startMessage);

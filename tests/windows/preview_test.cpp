@@ -9,6 +9,7 @@
 #include "offscreen_test_main.h"
 #include "platform/cp932.h"
 #include "preview/browser_pane.h"
+#include "preview/engine_flags.h"
 #include "support/exif_jpeg.h"
 #include "support/hostile_pictures.h"
 #include "support/peak_memory.h"
@@ -69,6 +70,8 @@ class PreviewTest : public QObject {
  private slots:
   void addressToUrl_data();
   void addressToUrl();
+  void engineFlags_data();
+  void engineFlags();
   void noCacheNavigation_SamePageOtherAnchor_ShowsRewrittenPage();
   void reload_ShowsRewrittenPageAndKeepsThePlace();
   void goToAnchor_PageShown_ScrollsWithoutReading();
@@ -119,6 +122,26 @@ void PreviewTest::addressToUrl() {
   QFETCH(QString, address);
   QFETCH(QUrl, expected);
   QCOMPARE(BrowserPane::addressToUrl(address), expected);
+}
+
+// The collector's switch joins the user's engine switches, and yields to a script-engine switch of
+// the user's: the engine would take only one of the two.
+void PreviewTest::engineFlags_data() {
+  QTest::addColumn<QByteArray>("given");
+  QTest::addColumn<QByteArray>("expected");
+  const QByteArray ours = "--js-flags=--heap-growing-percent=5";
+  QTest::newRow("none") << QByteArray() << ours;
+  QTest::newRow("blank") << QByteArray("  ") << ours;
+  QTest::newRow("others") << QByteArray("--disable-gpu") << "--disable-gpu " + ours;
+  QTest::newRow("the user's script flags")
+      << QByteArray("--disable-gpu --js-flags=--expose-gc")
+      << QByteArray("--disable-gpu --js-flags=--expose-gc");
+}
+
+void PreviewTest::engineFlags() {
+  QFETCH(QByteArray, given);
+  QFETCH(QByteArray, expected);
+  QCOMPARE(withPreviewEngineFlags(given), expected);
 }
 
 // The browser only scrolls when the address differs from the one shown by its anchor alone; a
