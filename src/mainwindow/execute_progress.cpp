@@ -37,8 +37,7 @@ RunReport runGenerationWithProgress(QWidget* parent, const GenerationInput& inpu
   };
   // Once cancelled, the project file's overwrite question is answered No without being asked.
   UiThreadPrompt prompt(windowPrompt, control.cancel);
-  // Queued to the window's thread in the order they were made; the finished caption is there
-  // before the dialog's loop hears that the run has ended.
+  // Queued to the window's thread in the order they were made.
   QPointer<QWidget> window(parent);
   const auto caption = [window, setCaption](const QString& text) {
     QMetaObject::invokeMethod(
@@ -48,10 +47,14 @@ RunReport runGenerationWithProgress(QWidget* parent, const GenerationInput& inpu
         },
         Qt::QueuedConnection);
   };
-  return dialog.run([&input, &prompt, &clock, &control, caption, currentCaption] {
+  RunReport report = dialog.run([&input, &prompt, &clock, &control, caption, currentCaption] {
     ImageList list;
     list.assign(input.entries);
     return runGeneration(input.appFolder, input.settings, input.fields, list, prompt, clock,
                          caption, currentCaption, control, input.publicAddress);
   });
+  // A run that ended before the dialog's loop began left its captions queued: the title shows
+  // the end time when 実行 returns, as it did when the run was the window's own.
+  QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  return report;
 }
