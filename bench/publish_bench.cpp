@@ -7,7 +7,7 @@
 // The cipher and MAC each client agreed on with the host come first, as the host logged them.
 //
 // Usage: publish_bench [pictures] [picture bytes] [connections] [rounds]; connections 0 or
-// absent: the publisher's own choice. PUBLISH_BENCH_HOST_CONFIG adds lines (split at ';') to
+// absent: the publisher's own choice for the cores. PUBLISH_BENCH_HOST_CONFIG adds lines (split at ';') to
 // the host's configuration, e.g. "Ciphers aes256-ctr;MACs hmac-sha1", to measure what a host's
 // settings change. Needs sshd, ssh and rsync (scripts/install-deps.sh).
 #include <sched.h>
@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   const int pictures = argc > 1 ? std::atoi(argv[1]) : 2000;
   const int bytes = argc > 2 ? std::atoi(argv[2]) : 20000;
+  const int connections = argc > 3 ? std::atoi(argv[3]) : 0;
   PublishOptions options;
-  if (argc > 3 && std::atoi(argv[3]) > 0) options.connections = std::atoi(argv[3]);
   const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
   if (!SshServer::available() || QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty()) {
     std::fputs("publish_bench: needs sshd and rsync (scripts/install-deps.sh)\n", stderr);
@@ -241,13 +241,15 @@ int main(int argc, char** argv) {
   };
 
   std::printf("publish_bench: %d pictures of %d bytes, their thumbnails and pages (%d files), "
-              "%d connections, median of %d rounds\n",
-              pictures, bytes, pictures * 3 + 1, options.connections, rounds);
+              "median of %d rounds\n",
+              pictures, bytes, pictures * 3 + 1, rounds);
   const std::vector<int> cores = allowedCores();
   const char* works[] = {"first publish", "one comment", "unchanged"};
   for (const int count : {2, 6}) {
     if (count > int(cores.size())) continue;
     pin(cores, count, host);
+    // The publisher's own choice follows the cores it may use, as it does when the user pins it.
+    options.connections = connections > 0 ? connections : defaultConnections();
     std::vector<Cost> ours[3], theirs[3];
     int sent[3] = {};
     for (int r = 0; r < rounds; ++r) {
@@ -267,7 +269,7 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::printf(" %d cores:\n", count);
+    std::printf(" %d cores, %d connections:\n", count, options.connections);
     for (int w = 0; w < 3; ++w) {
       const Cost a = medianCost(ours[w]), b = medianCost(theirs[w]);
       std::printf("  %-14s publish %6lld ms  rsync -e ssh %6lld ms  ratio %.2f   processor "
