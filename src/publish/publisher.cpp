@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -584,6 +585,11 @@ class Run {
 };
 
 }  // namespace
+
+int defaultConnections() {
+  // Two cores: two connections; from three cores on, two more for each further core, up to eight.
+  return std::clamp(2 * (QThread::idealThreadCount() - 1), 2, 8);
+}
 
 qint64 PublishProgress::remainingMs() const {
   if (bytesDone <= 0 || elapsedMs <= 0) return -1;

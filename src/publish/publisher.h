@@ -23,17 +23,25 @@
 
 namespace album {
 
+// How many connections send at once when nothing says otherwise, from the cores this process
+// may use: each file costs the host four round trips (open, write, close, rename), which overlap
+// across connections, so an album of small files wants several; but every round trip also wakes
+// our thread and two of the host's processes, and where we and a host on the same machine share
+// two cores, further connections only add those wake-ups (measured with publish_bench against a
+// loopback host: 6,000 files on two cores took 1.7 s of processor over two connections, 2.2 s
+// over eight, and less time; on six cores eight were the quickest). At most eight, below
+// OpenSSH's default limit of ten logins under way at once (MaxStartups).
+int defaultConnections();
+
 struct PublishOptions {
   bool dryRun = false;        // list what would be sent and removed; send nothing
   bool removeUnused = false;  // 「サーバーから不要なファイルを削除する」
   bool askBeforeRemoving = true;  // false when the request itself came after the list was shown
   int retries = 3;            // tries again after a lost connection, each after a longer pause
   int firstPauseMs = 1000;    // doubled before each further try
-  // Connections sending at once: each file costs the host four round trips (open, write, close,
-  // rename), which overlap across connections; an album of small files is bound by them, not
-  // by the bytes. Eight stay below OpenSSH's default limit of ten logins under way at once
-  // (MaxStartups). A connection the host refuses leaves its share to the others.
-  int connections = 8;
+  // Connections sending at once (see defaultConnections()). A connection the host refuses
+  // leaves its share to the others.
+  int connections = defaultConnections();
   // How the originals go (original_copies.h); a destination saved before there was a choice
   // says AsTaken.
   OriginalsSent originals = OriginalsSent::Cleaned;
