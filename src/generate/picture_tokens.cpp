@@ -19,6 +19,9 @@ namespace {
 
 const QString kScreen = QStringLiteral("SCREENSCREEN");
 const QString kSrcset = QStringLiteral("SRCSETSRCSET");
+// The srcset of the AVIFs beside the copies, for a <source type="image/avif"> before the <img>:
+// empty while there are none, and a browser passes over a <source> without candidates.
+const QString kAvifSrcset = QStringLiteral("AVIFSRCSET");
 const QString kWidth = QStringLiteral("WIDTHWIDTH");
 const QString kHeight = QStringLiteral("HEIGHTHEIGHT");
 const QString kPreviousScreen = QStringLiteral("PREVSCREEN");
@@ -37,15 +40,18 @@ const QString kClipEnd = QStringLiteral("CLIPEND");
 const QString kLiveStart = QStringLiteral("LIVESTART");
 const QString kLiveEnd = QStringLiteral("LIVEEND");
 
-const std::array<const QString*, 13> kTokens = {
-    &kScreen,  &kSrcset,   &kWidth,     &kHeight,   &kPreviousScreen, &kNextScreen, &kOriginalLink,
-    &kTaken,   &kCamera,   &kClipStart, &kClipEnd,  &kLiveStart,      &kLiveEnd};
+const std::array<const QString*, 14> kTokens = {
+    &kScreen,    &kSrcset,  &kAvifSrcset, &kWidth,     &kHeight,
+    &kPreviousScreen, &kNextScreen, &kOriginalLink, &kTaken, &kCamera,
+    &kClipStart, &kClipEnd, &kLiveStart,  &kLiveEnd};
 
 // The addresses of a picture's files from a page of the output folder: the copies' folders and
 // "images" lie beside it.
+QString copyFileAddress(int side, const QString& fileName) {
+  return QStringLiteral("../") + screenCopiesFolderName(side) + u'/' + nameValue(fileName);
+}
 QString copyAddress(int side, const QString& name) {
-  return QStringLiteral("../") + screenCopiesFolderName(side) + u'/' +
-         nameValue(screenCopyFileName(name));
+  return copyFileAddress(side, screenCopyFileName(name));
 }
 QString originalAddress(const QString& name) {
   return QStringLiteral("../images/") + nameValue(name);
@@ -68,12 +74,18 @@ QList<int> existingCopySides(const AlbumPaths& paths, const QString& picture) {
 }
 
 // What a page shows of a picture: the address its <img> loads and that file's size when the
-// header tells it (never a guess), and the srcset of the copies that exist.
+// header tells it (never a guess), and the srcsets of the copies and of their AVIFs that exist.
 struct ShownPicture {
   QString address;
   QSize size;
   QString srcset;
+  QString avifSrcset;
 };
+
+void appendCandidate(QString& srcset, const QString& candidate) {
+  if (!srcset.isEmpty()) srcset += QStringLiteral(", ");
+  srcset += candidate;
+}
 
 // The smallest copy there is; without one the original, so that a page written before the
 // copies still shows its picture. With the originals kept unpublished, or an original browsers
@@ -82,6 +94,7 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
                           const std::optional<QSize>& upright, bool linkOriginals) {
   ShownPicture shown;
   QSize before;
+  const QString avif = screenAvifFileName(picture);
   for (const int side : existingCopySides(paths, picture)) {
     const QSize size = upright ? screenCopySize(*upright, side) : QSize();
     if (shown.address.isEmpty()) {
@@ -90,8 +103,10 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
     }
     // A copy no larger than the one before it is the picture's own size again.
     if (!size.isValid() || size == before) continue;
-    if (!shown.srcset.isEmpty()) shown.srcset += QStringLiteral(", ");
-    shown.srcset += copyAddress(side, picture) + u' ' + QString::number(size.width()) + u'w';
+    const QString width = u' ' + QString::number(size.width()) + u'w';
+    appendCandidate(shown.srcset, copyAddress(side, picture) + width);
+    if (!avif.isEmpty() && FileExists(joinPath(paths.screenCopies(side), avif)))
+      appendCandidate(shown.avifSrcset, copyFileAddress(side, avif) + width);
     before = size;
   }
   if (!shown.address.isEmpty()) return shown;
@@ -128,6 +143,7 @@ void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
   const QString web = clipFileAddress(clipWebFileName(clip));
   steps.push_back({kScreen, poster});
   steps.push_back({kSrcset, QString()});
+  steps.push_back({kAvifSrcset, QString()});
   steps.push_back({kWidth, width});
   steps.push_back({kHeight, height});
   steps.push_back({kPreviousScreen, neighbourAddress(paths, previous, linkOriginals)});
@@ -196,6 +212,7 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
   const QString height = shown.size.isValid() ? QString::number(shown.size.height()) : QString();
   steps.push_back({kScreen, shown.address});
   steps.push_back({kSrcset, shown.srcset});
+  steps.push_back({kAvifSrcset, shown.avifSrcset});
   steps.push_back({kWidth, width});
   steps.push_back({kHeight, height});
   steps.push_back({kPreviousScreen, neighbour(previous)});

@@ -22,7 +22,8 @@ bool usesPictureTokens(const QString& templateText);
 // outputFolder; previous and next are the neighbours' file names. The page names the copies
 // found on disk as it is made: the smallest as the picture, all of them in the srcset. Without
 // any (the thumbnails not made yet, or a format no copy can be written in) the picture is the
-// original and the srcset is empty, so the browser takes src; but never an original browsers do
+// original and the srcset is empty, so the browser takes src; AVIFSRCSET lists the AVIFs
+// beside the copies found (of the same widths), empty without any; but never an original browsers do
 // not show (a HEIC, a TIFF: browsersShow), whose page names the copy to be made instead. Width and height are those of the
 // file shown, from the original's header, and empty when it cannot be read. With linkOriginals
 // false the original's link is empty and the picture is never the original: a missing copy

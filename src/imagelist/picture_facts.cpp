@@ -54,6 +54,12 @@ QString screenCopyFileName(const QString& pictureName) {
   return pictureName + QStringLiteral(".jpg");
 }
 
+QString screenAvifFileName(const QString& pictureName) {
+  const QByteArray format = copyWriteFormat(pictureName);
+  if (format != "jpeg" && format != "jpg") return {};
+  return screenCopyFileName(pictureName) + QStringLiteral(".avif");
+}
+
 bool browsersShow(QStringView name) {
   const QByteArray suffix = lowerSuffix(name);
   return keepsItsFormat(suffix) || suffix == "gif" || suffix == "bmp" || suffix == "ico" ||

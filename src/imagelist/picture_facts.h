@@ -36,6 +36,11 @@ QByteArray copyWriteFormat(QStringView name);
 // thumbnailFileName whatever it holds.)
 QString screenCopyFileName(const QString& pictureName);
 
+// The file name of the AVIF made beside a screen-size copy written as JPEG: the copy's name and
+// ".avif" ("IMG_0001.JPG.avif"), which no picture's copy can bear. Empty for a copy in any other
+// format (a PNG, a WebP keep theirs alone) and for a picture that gets no copy.
+QString screenAvifFileName(const QString& pictureName);
+
 // Whether browsers show a picture of this name as it is (JPEG, PNG, WebP, GIF, BMP, an icon,
 // SVG): a page may show the original of such a picture when it has no copy, never of another.
 bool browsersShow(QStringView name);

@@ -98,6 +98,7 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
       usedThumbnails << thumbnailFileName(name);
       if (isClipName(name)) usedClipFiles << clipWebFileName(name) << clipPosterFileName(name);
       usedCopies << screenCopyFileName(name);
+      if (const QString avif = screenAvifFileName(name); !avif.isEmpty()) usedCopies << avif;
       if (const QString clip = live.clipOf(name); !clip.isEmpty() && !seen.contains(clip)) {
         seen.insert(clip);
         usedImages << clip;
@@ -114,7 +115,8 @@ ImageTidyReport tidyImages(ImageList& list, const QString& outputFolder, Prompt&
   const QString smallThumbnails = paths.smallThumbnails();
   if (FolderExists(smallThumbnails))
     tidyFolder(smallThumbnails, paths.smallThumbnailsSetAside(), usedThumbnails, report);
-  // The screen-size copies bear their pictures' names, with ".jpg" after those of another format.
+  // The screen-size copies bear their pictures' names, with ".jpg" after those of another format,
+  // and the AVIFs beside those written as JPEG the copy's name with ".avif" after it.
   for (const int side : kScreenCopySides) {
     const QString copies = paths.screenCopies(side);
     if (FolderExists(copies))

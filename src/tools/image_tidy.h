@@ -36,7 +36,7 @@ struct ImageTidyReport {
 // The thumbnails follow the same way (name + "." + extension of each used name) when
 // B/thumbnails exists, and are passed over silently when it does not; so do the thumbnails at
 // half size in B/thumbnails-small (into B/thumbnails-small-no_use), and the screen-size
-// copies (the used names themselves) in each of B/screen-1280, B/screen-1920 and B/screen-2560
+// copies (the used names themselves, and the AVIFs beside them) in each of B/screen-1280, B/screen-1920 and B/screen-2560
 // that exists, into B/screen-1280-no_use and so on.
 //
 // No file is ever lost or overwritten:

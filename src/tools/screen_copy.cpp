@@ -34,16 +34,30 @@ std::optional<QByteArray> encodeScreenCopy(const QImage& copy, const QByteArray&
 }
 
 Status writeScreenCopies(const QImage& upright, const QList<ScreenCopyTarget>& targets,
-                         const QByteArray& format) {
+                         const QByteArray& format, AvifStyle avifStyle) {
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    const Status written = writeFileAtomic(path, bytes);
+    if (written.ok) return written;
+    return Status::Error(written.kind, path,
+                         QStringLiteral("書き込めません (%1)").arg(written.reason));
+  };
   for (const ScreenCopyTarget& target : targets) {
-    Status error;
-    const std::optional<QByteArray> bytes =
-        encodeScreenCopy(screenCopyImage(upright, target.side), format, &error);
-    if (!bytes) return Status::Error(error.kind, target.path, error.reason);
-    const Status written = writeFileAtomic(target.path, *bytes);
-    if (!written.ok)
-      return Status::Error(written.kind, target.path,
-                           QStringLiteral("書き込めません (%1)").arg(written.reason));
+    // One scaled image for both files: the AVIF shows exactly the JPEG's pixels.
+    const QImage copy = screenCopyImage(upright, target.side);
+    if (!target.path.isEmpty()) {
+      Status error;
+      const std::optional<QByteArray> bytes = encodeScreenCopy(copy, format, &error);
+      if (!bytes) return Status::Error(error.kind, target.path, error.reason);
+      if (const Status written = write(target.path, *bytes); !written.ok) return written;
+    }
+    if (!target.avif.isEmpty()) {
+      QString why;
+      const std::optional<QByteArray> bytes = encodeAvif(copy, avifStyle, &why);
+      if (!bytes)
+        return Status::Error(StatusKind::Other, target.avif,
+                             QStringLiteral("AVIF形式で書き出せません (%1)").arg(why));
+      if (const Status written = write(target.avif, *bytes); !written.ok) return written;
+    }
   }
   return {};
 }

@@ -8,14 +8,22 @@
 #include <QString>
 #include <optional>
 
+#include "formats/avif_writer.h"
 #include "platform/status.h"
 
 namespace album {
 
 struct ScreenCopyTarget {
   int side = 0;  // the longer side at most (one of kScreenCopySides)
-  QString path;  // the copy's file, replaced atomically
+  QString path;  // the copy's file, replaced atomically; empty when it is up to date
+  QString avif;  // the AVIF beside it, made from the same pixels; empty when none is to be made
 };
+
+// How the AVIFs beside the screen-size copies are encoded: the fastest speed of the AV1 encoder
+// at a quality whose copies look as alike to the picture as the JPEG's (SSIM 0.97 or more at
+// the shown size) in a quarter to a third of its bytes (bench/thumbnail_bench,
+// bench/modern_format_bench).
+inline constexpr AvifStyle kScreenAvifStyle{60, 9, false, 1};
 
 // The copy of `upright` for `side`: scaled down smoothly to screenCopySize (never up), turned
 // into sRGB when the picture carried another colour profile, with the sRGB profile kept in it.
@@ -27,10 +35,10 @@ QImage screenCopyImage(const QImage& upright, int side);
 std::optional<QByteArray> encodeScreenCopy(const QImage& copy, const QByteArray& format,
                                            Status* error);
 
-// Writes each target from `upright` (the picture decoded turned upright, at least as large as
+// Writes each target's files from `upright` (the picture decoded turned upright, at least as large as
 // the largest target where the picture is). The first failure ends it and is returned; the
 // copies written before it are whole.
 Status writeScreenCopies(const QImage& upright, const QList<ScreenCopyTarget>& targets,
-                         const QByteArray& format);
+                         const QByteArray& format, AvifStyle avifStyle = kScreenAvifStyle);
 
 }  // namespace album

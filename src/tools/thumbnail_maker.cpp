@@ -71,8 +71,8 @@ TargetState targetState(const QString& target, const QFileInfo& picture,
 
 // The files of one picture from one decode: at the screen copies' size when they are made, else
 // at the thumbnail's. The small thumbnail is the thumbnail scaled down by half.
-Status makePictureFiles(const Task& task, int thumbnailSide, const std::atomic<bool>& cancel,
-                        const ClipProgress& clipProgress) {
+Status makePictureFiles(const Task& task, int thumbnailSide, AvifStyle avifStyle,
+                        const std::atomic<bool>& cancel, const ClipProgress& clipProgress) {
   if (!task.clip.clip.isEmpty())
     return makeClipFiles(task.clip, thumbnailSide, cancel, clipProgress);
   Status error;
@@ -84,7 +84,7 @@ Status makePictureFiles(const Task& task, int thumbnailSide, const std::atomic<b
     const std::optional<QImage> upright =
         loadUprightImage(task.picture, std::max(task.screens.first().side, thumbnailSide), &error);
     if (!upright) return error;
-    const Status screens = writeScreenCopies(*upright, task.screens, task.format);
+    const Status screens = writeScreenCopies(*upright, task.screens, task.format, avifStyle);
     if (!screens.ok || task.thumbnail.isEmpty()) return screens;
     thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -267,19 +267,28 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
       reason = QStringLiteral("画面用の写真の名前 %1 が別の写真と重なるため作成しません").arg(copyName);
     }
     copyNames.insert(copyName);
+    const QString avifName = m_avif ? screenAvifFileName(name) : QString();
     for (auto copySide = std::rbegin(kScreenCopySides);
          !screensRefused && copySide != std::rend(kScreenCopySides); ++copySide) {
-      const QString copy = joinPath(paths.screenCopies(*copySide), copyName);
-      switch (targetState(copy, pictureInfo, imagesCanonical, &reason)) {
-        case TargetState::Make:
-          task.screens.append({*copySide, copy});
-          break;
-        case TargetState::UpToDate:
-          break;
-        case TargetState::Refused:
-          screensRefused = true;
-          break;
+      // The copy and its AVIF are checked alike; either is made alone when only it is missing
+      // or outdated, from the one decode.
+      ScreenCopyTarget copy{*copySide, {}, {}};
+      for (const auto& [file, slot] :
+           {std::pair{copyName, &copy.path}, std::pair{avifName, &copy.avif}}) {
+        if (file.isEmpty() || screensRefused) continue;
+        const QString path = joinPath(paths.screenCopies(*copySide), file);
+        switch (targetState(path, pictureInfo, imagesCanonical, &reason)) {
+          case TargetState::Make:
+            *slot = path;
+            break;
+          case TargetState::UpToDate:
+            break;
+          case TargetState::Refused:
+            screensRefused = true;
+            break;
+        }
       }
+      if (!copy.path.isEmpty() || !copy.avif.isEmpty()) task.screens.append(copy);
     }
     if (screensRefused) {
       fail(StatusKind::Exists, reason);
@@ -336,7 +345,9 @@ ThumbnailReport ThumbnailJob::run(const ThumbnailProgress& progress,
         ClipProgress clipProgress;
         if (progress && !task.clip.clip.isEmpty())
           clipProgress = [&partDone, k](double part) { partDone(k, part); };
-        const Status status = makePictureFiles(task, report.side, cancel, clipProgress);
+        const Status status = makePictureFiles(task, report.side,
+                                               m_avif.value_or(kScreenAvifStyle), cancel,
+                                               clipProgress);
         QMutexLocker lock(&mutex);
         if (const auto part = parts.constFind(k); part != parts.cend()) {
           underWay -= *part;

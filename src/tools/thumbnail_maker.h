@@ -1,7 +1,9 @@
 // Making the thumbnails of an album: for every page of the list, the missing or outdated
 // thumbnail in the folder "thumbnails" beside the output folder (and the same at half its side in
 // "thumbnails-small") and screen-size copies in the folders "screen-1280", "screen-1920", "screen-2560"
-// there, made from the picture of the folder "images"; of a clip, its poster and web copy in
+// there, made from the picture of the folder "images" (beside each copy written as JPEG, the
+// same pixels as an AVIF, which browsers that show AVIF fetch instead; the thumbnails stay JPEG
+// alone, as an AVIF of their size looks no better than the JPEG in fewer bytes); of a clip, its poster and web copy in
 // "clips-web" and its thumbnails from the poster (tools/clip_files.h). It links no widgets: the window runs a
 // ThumbnailJob off its own thread and shows the progress, the command line prints it.
 #pragma once
@@ -11,6 +13,9 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
+
+#include "formats/avif_writer.h"
 
 #include "imagelist/album_paths.h"
 #include "imagelist/image_list.h"
@@ -85,6 +90,11 @@ class ThumbnailJob {
   ThumbnailReport run(const ThumbnailProgress& progress, const std::atomic<bool>& cancel,
                       int threads = 0) const;
 
+  // How the AVIFs beside the screen-size copies are encoded, or none to make none. None until
+  // asked for: the AV1 encoder holds some 100 MB per copy of 2560 beside the decode budget,
+  // which the budget does not count yet. Set it only where avifEncoderAvailable().
+  void setAvifStyle(std::optional<AvifStyle> style) { m_avif = style; }
+
   const QString& outputFolder() const { return m_outputFolder; }
   const QString& templateFolder() const { return m_templateFolder; }
   const QStringList& pictureNames() const { return m_pictureNames; }
@@ -94,6 +104,7 @@ class ThumbnailJob {
   QString m_templateFolder;
   QStringList m_pictureNames;
   PlaceAnswer m_places = PlaceAnswer::Ask;  // the project's answer about originals with a place
+  std::optional<AvifStyle> m_avif;
 };
 
 // The messages of the checks that stop a run.

@@ -74,6 +74,7 @@ TEST_F(LivePhotoPage, StillPlaysItsClip_TheClipListedToo_SharesItsPageAndIsNamed
        "title=\"長押しで動画を再生\">LIVE</button></div>"},
       {"SCREENSCREEN", "../screen-1280/IMG_0200.HEIC.jpg"},
       {"SRCSETSRCSET", "../screen-1280/IMG_0200.HEIC.jpg 64w"},
+      {"AVIFSRCSET", ""},
       {"WIDTHWIDTH", "64"},
       {"HEIGHTHEIGHT", "48"},
       {"PREVSCREEN", "../screen-1280/IMG_0201.JPG"},

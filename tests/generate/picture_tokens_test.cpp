@@ -278,3 +278,44 @@ TEST(PictureTokens, RunNamesPicturesBrowsersCannotShowWithoutCopies) {
     EXPECT_EQ(f.page("IMG_0001.html"), "../screen-1280/IMG_0001.HEIC.jpg");
   }
 }
+
+// The AVIFs' srcset: those beside the copies found, at the copies' widths; empty without any,
+// and never for a copy that is no JPEG.
+TEST(PictureTokens, AvifSrcsetListsTheAvifsBesideTheCopies) {
+  const struct {
+    const char* label;
+    QString picture;
+    QByteArray bytes;
+    QStringList files;  // beside "images"
+    QString expected;
+  } cases[] = {
+      {"both AVIFs", "IMG_1.jpg", jpegOf({3000, 2000}),
+       {"screen-1280/IMG_1.jpg", "screen-2560/IMG_1.jpg", "screen-1280/IMG_1.jpg.avif",
+        "screen-2560/IMG_1.jpg.avif"},
+       "A=../screen-1280/IMG_1.jpg.avif 1280w, ../screen-2560/IMG_1.jpg.avif 2560w\r\n"},
+      {"one AVIF", "IMG_1.jpg", jpegOf({3000, 2000}),
+       {"screen-1280/IMG_1.jpg", "screen-2560/IMG_1.jpg", "screen-2560/IMG_1.jpg.avif"},
+       "A=../screen-2560/IMG_1.jpg.avif 2560w\r\n"},
+      {"no AVIF", "IMG_1.jpg", jpegOf({3000, 2000}),
+       {"screen-1280/IMG_1.jpg", "screen-2560/IMG_1.jpg"}, "A=\r\n"},
+      {"an AVIF without its copy", "IMG_1.jpg", jpegOf({3000, 2000}),
+       {"screen-1280/IMG_1.jpg.avif"}, "A=\r\n"},
+      {"a PNG's copies get none", "p.png", phone_pictures::encoded(grey({1600, 1200}), "png"),
+       {"screen-1280/p.png", "screen-1280/p.png.avif"}, "A=\r\n"},
+      {"a HEIC's JPEG copy", "IMG_1.HEIC", phone_pictures::heifBytes(grey({1600, 1200})),
+       {"screen-1280/IMG_1.HEIC.jpg", "screen-1280/IMG_1.HEIC.jpg.avif"},
+       "A=../screen-1280/IMG_1.HEIC.jpg.avif 1280w\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    GenerateFixture f;
+    f.templ("temp-image.html", "A=AVIFSRCSET\r\n");
+    f.temp.makeFolder("images");
+    f.temp.write("images/" + c.picture, c.bytes);
+    for (const QString& file : c.files) f.temp.write(file, "copy");
+    PageContext context{TemplateSet(templateFolderPath(f.appFolder(), f.settings.TemplatePath)),
+                        PageValues::from(f.settings, f.fields)};
+    ASSERT_TRUE(MakeImage(context, "p.jpg", "n.jpg", c.picture, 1, 3, f.output(), {}).ok);
+    EXPECT_EQ(f.page(GetBaseName(c.picture) + ".html"), c.expected);
+  }
+}

@@ -199,6 +199,41 @@ TEST(ScreenCopies, RerunMakesOnlyWhatChanged) {
       << "a copy that was there is not written again";
 }
 
+// Beside each copy written as JPEG its AVIF, of the same size and look, checked like the copy:
+// a rerun makes nothing, a lost AVIF is made alone; a PNG's copies get none.
+TEST(ScreenCopies, AvifBesideEachJpegCopy_MadeOnceAndAloneWhenLost) {
+  if (!avifEncoderAvailable()) GTEST_SKIP() << "libheif writes no AVIF here";
+  Album album;
+  writeBytes(album.picture("a.jpg"), jpegOf(quadrants(1400, 900)));
+  ASSERT_TRUE(quadrants(300, 200).save(album.picture("p.png")));
+  const auto run = [&] {
+    const std::atomic<bool> cancel{false};
+    ThumbnailJob job(album.paths().output, {}, {"a.jpg", "p.png"});
+    job.setAvifStyle(kScreenAvifStyle);
+    return job.run({}, cancel, 2);
+  };
+  ThumbnailReport report = run();
+  ASSERT_TRUE(report.complete()) << report.lines().join('\n').toStdString();
+  EXPECT_EQ(report.screenMade, 2);
+  for (const int side : kScreenCopySides) {
+    SCOPED_TRACE(side);
+    const QImage avif(album.copy(side, "a.jpg.avif"));
+    EXPECT_EQ(avif.size(), QImage(album.copy(side, "a.jpg")).size());
+    EXPECT_EQ(quadrantColours(avif), "RGBW");
+    EXPECT_FALSE(QFileInfo::exists(album.copy(side, "p.png.avif")));
+  }
+  const QDateTime made = QFileInfo(album.copy(1280, "a.jpg")).lastModified();
+  report = run();
+  EXPECT_EQ(report.screenMade, 0);
+  EXPECT_EQ(report.screenSkipped, 2);
+  ASSERT_TRUE(QFile::remove(album.copy(1920, "a.jpg.avif")));
+  report = run();
+  EXPECT_EQ(report.screenMade, 1);
+  EXPECT_TRUE(QFileInfo::exists(album.copy(1920, "a.jpg.avif")));
+  EXPECT_EQ(QFileInfo(album.copy(1280, "a.jpg")).lastModified(), made)
+      << "the copy beside the lost AVIF is not written again";
+}
+
 // A camera's 24-megapixel picture is decoded at half its size for the copies, on every worker
 // at once, within the budget.
 TEST(ScreenCopies, CameraPictures_PeakMemoryWithinTheBudget) {
