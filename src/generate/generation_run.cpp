@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "generate/album_survey.h"
 #include "generate/captions.h"
 #include "generate/clip_lengths.h"
 #include "generate/generate_log.h"
@@ -18,6 +19,7 @@
 #include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "generate/picture_tokens.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/live_photos.h"
@@ -166,6 +168,11 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
     report.failures << templateError;
     return;
   }
+  // The files the pages name, each looked up once for the run.
+  QStringList pictures;
+  for (const ImageRow& row : rows) pictures << row.fileName;
+  const AlbumSurvey survey(AlbumPaths::ofOutputFolder(outputFolder), pictures,
+                           usesPictureTokens(templ->text()));
   std::vector<int> order;
   order.reserve(size_t(N));
   for (int k = 1; k <= N - 2; ++k) order.push_back(k);
@@ -185,7 +192,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
         return prepareImage(
             templ, values,
             {rows[size_t((k + N - 1) % N)].fileName, rows[size_t((k + 1) % N)].fileName,
-             row.fileName, k + 1, N, outputFolder, row.comment, row.liveClip},
+             row.fileName, k + 1, N, outputFolder, row.comment, row.liveClip, &survey},
             Comparison::Later);
       },
       [&](std::span<PreparedPage> made) {

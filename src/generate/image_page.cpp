@@ -29,7 +29,7 @@ std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageVal
     steps.push_back({shareToken(), imageShareTags(values, page)});
   if (usesPictureTokens(templ.text()))
     appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals,
-                       page.liveClip);
+                       page.liveClip, page.survey);
   steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});

@@ -9,6 +9,7 @@
 
 namespace album {
 
+class AlbumSurvey;
 class CompiledTemplate;
 struct PageContext;
 struct PageValues;
@@ -32,6 +33,7 @@ struct ImagePageEntry {
   QString folder;        // the output folder the page is written into
   QString comment;
   QString liveClip;      // a Live Photo's clip in images (live_photos.h): the page may play it
+  const AlbumSurvey* survey = nullptr;  // the run's look-ups (album_survey.h), or the disk's
 };
 
 // MakeImage up to the write, for pages prepared on many threads: templ is the compiled
