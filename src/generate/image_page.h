@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "generate/page_file.h"
+#include "generate/substitution.h"
 #include "platform/status.h"
 
 namespace album {
@@ -40,5 +41,13 @@ struct ImagePageEntry {
 // "temp-image.html" (read and compiled before, on one thread); nothing here changes a file.
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
                           const ImagePageEntry& page, Comparison comparison = Comparison::WhenMade);
+// The same in two halves: the values put into the page (all it is made from besides the
+// template), then the page made from them. The picture must be a plain file name.
+std::vector<Replacement> imagePageSteps(const CompiledTemplate& templ, const PageValues& values,
+                                        const ImagePageEntry& page);
+PreparedPage prepareImage(const CompiledTemplate& templ, const ImagePageEntry& page,
+                          const std::vector<Replacement>& steps, Comparison comparison);
+// The file name of a picture's page.
+QString imagePageName(const QString& picture);
 
 }  // namespace album
