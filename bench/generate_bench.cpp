@@ -5,13 +5,20 @@
 //   second run over the unchanged album / fresh run (goal: 0.2 or less)
 //   run after one comment changed / fresh run, with the pages it replaced against the pages
 //   whose bytes changed                            (goal: the same number)
-//   MakeList alone on the 10,000 entries
+//   MakeList alone on the entries
 //   the same album with today's names (an emoji, "#", "%", "?", 〜, ü: each needs a form of its
 //   own in addresses), its fresh run and its second run against those of the album above
 //                                                  (goal: 1.2 and 1.3 or less)
 // Each figure is given twice: by the wall clock, and by the processor time of the process (user
 // and system), which a machine busy with other work disturbs far less.
-// Usage: generate_bench [FOLDER]   (temporary folders are made in FOLDER, default the system's)
+// The pictures are there, each with its screen-size copies, so that the pages' picture tokens
+// read headers and look up copies as in an album. The unchanged rerun is also set against the
+// floor of any rerun that finds the pages unchanged: reading every page back and comparing it
+// with its bytes, on six threads (goal: 2 or less), and, when strace is installed, its system
+// calls are counted per picture, less those of a process that only builds the list (goal: 8
+// or less).
+// Usage: generate_bench [FOLDER [IMAGES]]   (temporary folders are made in FOLDER, default the
+// system's; IMAGES pictures, default 10,000)
 #include <sys/stat.h>
 
 #include <QCoreApplication>
@@ -19,11 +26,17 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QBuffer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "generate/generation_run.h"
@@ -32,13 +45,14 @@
 #include "settings/template_folder.h"
 #include "imagelist/list_procedures.h"
 #include "platform/disk_comparison.h"
+#include "imagelist/album_paths.h"
 #include "platform/text_file.h"
 
 using namespace album;
 
 namespace {
 
-constexpr int kImages = 10000;
+int kImages = 10000;
 constexpr int kRounds = 3;
 const QString kTemplate = QStringLiteral("tt1-デフォルト");
 
@@ -105,6 +119,25 @@ void fill(Album& album, const QString& output, Names names = Names::Ascii) {
   GetFilelist(album.list);
 }
 
+// A small JPEG under every picture's name in images, and its screen-size copies.
+void writePictures(const QString& app, const ImageList& list) {
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG");
+  const AlbumPaths paths = AlbumPaths::ofOutputFolder(app + QStringLiteral("run0"));
+  QStringList folders{paths.images()};
+  for (const int side : kScreenCopySides) folders << paths.screenCopies(side);
+  for (const QString& folder : folders) QDir().mkpath(folder);
+  for (const QString& entry : list.entries()) {
+    const QString name = GetFN(entry);
+    if (isSpecialEntry(name)) continue;
+    for (const QString& folder : folders) writeFileAtomic(folder + u'/' + name, jpeg);
+  }
+}
+
 double msSince(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // Wall-clock and processor time of one step, in ms.
@@ -167,6 +200,46 @@ Cost timedBaseline(const Output& output, const QString& folder) {
   for (size_t i = 0; i < output.names.size(); ++i)
     writeFileAtomic(folder + u'/' + output.names[i], output.bytes[i], WriteMode::Always);
   return t.cost();
+}
+
+// What any rerun that finds every page unchanged must do at least: read each page back and
+// compare it with the bytes it should hold, here on six threads.
+Cost timedReadBack(const Output& output, const QString& folder) {
+  const Stopwatch t;
+  std::atomic<size_t> next{0};
+  std::atomic<int> differ{0};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 6; ++k)
+    threads.emplace_back([&] {
+      for (size_t i; (i = next++) < output.names.size();) {
+        QFile file(folder + u'/' + output.names[i]);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != output.bytes[i]) ++differ;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  if (differ) std::fprintf(stderr, "read back: %d pages differ\n", int(differ));
+  return t.cost();
+}
+
+// The system calls of one process of this program run with `mode`, counted by strace; -1
+// without strace.
+qint64 systemCalls(const QString& mode, const QString& app) {
+  const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+  if (strace.isEmpty()) return -1;
+  const QString log = app + QStringLiteral("strace-") + mode.mid(2) + QStringLiteral(".txt");
+  QProcess process;
+  process.start(strace, {QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-o"), log,
+                         QCoreApplication::applicationFilePath(), mode, app,
+                         QString::number(kImages)});
+  if (!process.waitForFinished(-1) || process.exitCode() != 0) return -1;
+  if (qEnvironmentVariableIsSet("FERN_BENCH_STRACE"))
+    std::fprintf(stderr, "%s\n", readFileBytes(log)->constData());
+  const QStringList lines = QString::fromUtf8(*readFileBytes(log)).split(u'\n');
+  for (const QString& line : lines) {
+    const QStringList words = line.simplified().split(u' ');
+    if (words.size() >= 5 && words.last() == QStringLiteral("total")) return words[3].toLongLong();
+  }
+  return -1;
 }
 
 // The medians of the wall-clock and of the processor times.
@@ -235,6 +308,17 @@ int entryOf(const ImageList& list, int k) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // Run by systemCalls under strace: the list alone, or the list and a rerun of run0.
+  if (argc > 3 && (argv[1] == std::string_view("--list-only") ||
+                   argv[1] == std::string_view("--rerun"))) {
+    kImages = std::atoi(argv[3]);
+    Album album;
+    album.app = QString::fromLocal8Bit(argv[2]);
+    fill(album, album.app + QStringLiteral("run0"));
+    if (argv[1] == std::string_view("--rerun")) timedRun(album);
+    return 0;
+  }
+  if (argc > 2) kImages = std::max(3, std::atoi(argv[2]));
   const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath();
   QTemporaryDir temp(base + QStringLiteral("/generate-bench-XXXXXX"));
   if (!temp.isValid()) {
@@ -247,17 +331,19 @@ int main(int argc, char** argv) {
   Album today;
   today.app = album.app;
 
-  std::vector<Cost> fresh, baseline, second, oneComment, todayFresh, todaySecond;
+  std::vector<Cost> fresh, baseline, second, readBack, oneComment, todayFresh, todaySecond;
   Output output;
   Change change;
   for (int round = 0; round < kRounds; ++round) {
     const QString runFolder = album.app + QStringLiteral("run%1").arg(round);
     QDir().mkpath(runFolder);
     fill(album, runFolder);
+    if (round == 0) writePictures(album.app, album.list);
     fresh.push_back(timedRun(album));
     if (round == 0) output = readOutput(runFolder);
     baseline.push_back(timedBaseline(output, album.app + QStringLiteral("base%1").arg(round)));
     second.push_back(timedRun(album));
+    readBack.push_back(timedReadBack(output, runFolder));
 
     // One comment typed anew: its image page and the pages that show it change, nothing else.
     const Snapshot before = snapshot(runFolder);
@@ -265,11 +351,17 @@ int main(int argc, char** argv) {
     album.list.setEntry(i, GetFN(album.list.entry(i)) + QStringLiteral("/新しいコメント"));
     oneComment.push_back(timedRun(album));
     change = compare(before, snapshot(runFolder));
+    // Back as it was, so that the next round's run0 and the counted rerun find it unchanged.
+    if (round == 0) {
+      fill(album, runFolder);
+      timedRun(album);
+    }
 
     // The same album with today's names, in the same round, so that both see the same machine.
     const QString todayFolder = album.app + QStringLiteral("today%1").arg(round);
     QDir().mkpath(todayFolder);
     fill(today, todayFolder, Names::Today);
+    if (round == 0) writePictures(today.app, today.list);
     todayFresh.push_back(timedRun(today));
     todaySecond.push_back(timedRun(today));
   }
@@ -296,6 +388,9 @@ int main(int argc, char** argv) {
   }
 
   const Cost f = median(fresh), b = median(baseline), s = median(second), c = median(oneComment);
+  const Cost r = median(readBack);
+  const qint64 listCalls = systemCalls(QStringLiteral("--list-only"), album.app);
+  const qint64 rerunCalls = systemCalls(QStringLiteral("--rerun"), album.app);
   const Cost tf = median(todayFresh), ts = median(todaySecond);
   std::printf("album: %d images, %zu files, %.1f MB written per run (median of %d rounds)\n",
               kImages, output.names.size(), double(output.total) / 1e6, kRounds);
@@ -306,14 +401,22 @@ int main(int argc, char** argv) {
   printRatio("fresh run / baseline:", f, b, "(goal <= 1.1)");
   printRatio("second run / fresh run:", s, f, "(goal <= 0.2)");
   printRatio("one comment changed / fresh run:", c, f, "");
+  printCost("read back and compare (floor):", r);
+  printRatio("second run / read-back floor:", s, r, "(goal <= 2)");
+  printRatio("one comment / second run:", c, s, "(goal <= 1.1)");
+  if (listCalls >= 0 && rerunCalls >= 0)
+    std::printf("system calls a picture, rerun:   %9.1f    (strace -c -f, %lld less %lld)   (goal <= 8)\n",
+                double(rerunCalls - listCalls) / kImages, rerunCalls, listCalls);
+  else
+    std::printf("system calls a picture, rerun:   (strace not found)\n");
   std::printf("files replaced by that run:      %9d    (files whose bytes changed: %d)\n",
               change.replaced, change.differ);
   std::printf("pages compared with the disk:    %s\n",
               comparesInBatches() ? "many per call (io_uring)" : "one by one (no io_uring here)");
   std::printf(
-      "MakeList alone, 10,000 entries: %.1f ms fresh page, %.1f ms unchanged page, "
+      "MakeList alone, %d entries: %.1f ms fresh page, %.1f ms unchanged page, "
       "%.1f ms building the text\n",
-      median(listFresh), median(listUnchanged), median(listBuild));
+      kImages, median(listFresh), median(listUnchanged), median(listBuild));
   std::printf("the same album with today's names (\"%s\", \"%s\", ...):\n",
               qPrintable(nameEnding(Names::Today, 0)), qPrintable(nameEnding(Names::Today, 1)));
   printCost("fresh generation run:", tf);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "generate/album_survey.h"
 #include "generate/captions.h"
 #include "generate/clip_lengths.h"
 #include "generate/generate_log.h"
@@ -18,6 +19,8 @@
 #include "generate/list_page.h"
 #include "generate/page_context.h"
 #include "generate/page_file.h"
+#include "generate/picture_tokens.h"
+#include "generate/run_record.h"
 #include "imagelist/album_paths.h"
 #include "imagelist/list_procedures.h"
 #include "imagelist/live_photos.h"
@@ -166,6 +169,21 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
     report.failures << templateError;
     return;
   }
+  // The files the pages name, each looked up once for the run; the facts and pages of the run
+  // before taken where they still hold.
+  const QString recordPath = RunRecord::pathFor(outputFolder);
+  const RunRecord earlier = RunRecord::load(recordPath);
+  QStringList pictures;
+  for (const ImageRow& row : rows) pictures << row.fileName;
+  const AlbumSurvey survey(AlbumPaths::ofOutputFolder(outputFolder), pictures,
+                           usesPictureTokens(templ->text()), earlier.pictures);
+  const QByteArray templDigest = templateDigest(templ->text());
+  // With shared names the page left is the last one written: every one is made, as before.
+  const bool sharedNames = pagesShareNames(rows);
+  RunRecord record;
+  record.pictures = survey.pictures();
+  std::vector<RecordedPage> known(static_cast<size_t>(N));  // by place in order: its digest, once known
+  std::atomic<int> pagesMade{0};
   std::vector<int> order;
   order.reserve(size_t(N));
   for (int k = 1; k <= N - 2; ++k) order.push_back(k);
@@ -175,18 +193,33 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
   const PageValues& values = context.values;
   std::atomic<bool> writing{false};
   makeAndCommitInOrder(
-      qsizetype(order.size()), !pagesShareNames(rows),
+      qsizetype(order.size()), !sharedNames,
       [&](qsizetype i) {
         // Once cancelled, the pages still to come are passed on unmade: the writing stops.
         if (cancelled())
           return PreparedPage{Status::Error(StatusKind::Cancelled, {}, {}), {}, {}, false, {}};
         const int k = order[size_t(i)];
         const ImageRow& row = rows[size_t(k)];
-        return prepareImage(
-            templ, values,
-            {rows[size_t((k + N - 1) % N)].fileName, rows[size_t((k + 1) % N)].fileName,
-             row.fileName, k + 1, N, outputFolder, row.comment, row.liveClip},
-            Comparison::Later);
+        const ImagePageEntry entry{
+            rows[size_t((k + N - 1) % N)].fileName, rows[size_t((k + 1) % N)].fileName,
+            row.fileName, k + 1, N, outputFolder, row.comment, row.liveClip, &survey};
+        if (!isPlainFileName(row.fileName))
+          return prepareImage(templ, values, entry, Comparison::Later);
+        const std::vector<Replacement> steps = imagePageSteps(*templ, values, entry);
+        RecordedPage& page = known[size_t(i)];
+        page.digest = pageDigest(templDigest, steps);
+        const QString name = imagePageName(row.fileName);
+        const auto was = earlier.pages.constFind(name);
+        if (!sharedNames && was != earlier.pages.cend() && was->digest == page.digest) {
+          const std::optional<FileIdentity> onDisk =
+              fileIdentity(outputFilePath(outputFolder, name));
+          if (onDisk && *onDisk == was->identity) {
+            page.identity = *onDisk;
+            return PreparedPage{{}, outputFilePath(outputFolder, name), {}, true, OnDisk::Same};
+          }
+        }
+        pagesMade.fetch_add(1, std::memory_order_relaxed);
+        return prepareImage(*templ, entry, steps, Comparison::Later);
       },
       [&](std::span<PreparedPage> made) {
         if (!writing.load(std::memory_order_relaxed)) comparePrepared(made);
@@ -205,8 +238,26 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
           ++report.imagePages;
         else
           report.failures << status;
+        RecordedPage& recorded = known[size_t(i)];
+        if (status.ok && !recorded.digest.isEmpty()) {
+          // A page written or found the same is recorded as its file is now.
+          if (recorded.identity == FileIdentity{})
+            recorded.identity = fileIdentity(page.path).value_or(FileIdentity{});
+          if (recorded.identity != FileIdentity{})
+            record.pages.insert(GetFileName(page.path), recorded);
+        }
         if (control.progress) control.progress(int(i) + 1, report.pagesToWrite);
       });
+  report.imagePagesMade = pagesMade.load();
+  // The pages a cancel left unreached keep what was known of them.
+  for (auto it = earlier.pages.cbegin(); it != earlier.pages.cend(); ++it)
+    if (!record.pages.contains(it.key()) && report.cancelled) record.pages.insert(it.key(), *it);
+  if (recordPath.isEmpty() || (record.pages == earlier.pages && survey.headersRead() == 0 &&
+                               record.pictures.size() == earlier.pictures.size()))
+    return;
+  // Only a help to the next run: one that cannot be written costs that run the work again.
+  if (const Status s = record.save(recordPath); !s.ok)
+    qCWarning(lcGenerate).noquote() << "run record not written:" << s.message();
 }
 
 // What the run does with originals that carry a place: the project's answer, or, while it has

@@ -56,6 +56,9 @@ struct RunReport {
   QString startTime;  // empty when a check stopped the run
   QString endTime;
   int imagePages = 0;  // image pages the run wrote or found unchanged
+  // Image pages made anew; the others were left unmade, their record (run_record.h) showing
+  // that nothing they are made from changed and that their files are the ones written.
+  int imagePagesMade = 0;
   // What the user should know that is no failure: the originals the pages link that carry a
   // place (位置情報), the originals option not understood. Said once per run.
   QStringList notes;

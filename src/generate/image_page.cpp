@@ -29,7 +29,7 @@ std::vector<Replacement> imageSteps(const CompiledTemplate& templ, const PageVal
     steps.push_back({shareToken(), imageShareTags(values, page)});
   if (usesPictureTokens(templ.text()))
     appendPictureSteps(steps, page.folder, picture, previousPage, nextPage, values.linkOriginals,
-                       page.liveClip);
+                       page.liveClip, page.survey);
   steps.push_back({kPrevious, nameValue(GetBaseName(previousPage))});
   steps.push_back({kNext, nameValue(GetBaseName(nextPage))});
   steps.push_back({kImage, nameValue(picture)});
@@ -55,7 +55,6 @@ Status MakeImage(PageContext& context, const QString& previousPage, const QStrin
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
                           const ImagePageEntry& page, Comparison compare) {
   const QString& picture = page.picture;
-  const QString& path = page.folder;
   // The entry's name comes from a list the user may not have written: a name with a folder in
   // it would put its page outside the output folder.
   if (!isPlainFileName(picture)) {
@@ -66,14 +65,27 @@ PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& value
             "画像のファイル名にフォルダの区切りが含まれているため、ページを書き込みません"));
     return refused;
   }
-  const std::vector<Replacement> steps = imageSteps(*templ, values, page);
-  const QString pageName = GetBaseName(picture) + QStringLiteral(".html");
+  return prepareImage(*templ, page, imageSteps(*templ, values, page), compare);
+}
+
+std::vector<Replacement> imagePageSteps(const CompiledTemplate& templ, const PageValues& values,
+                                        const ImagePageEntry& page) {
+  return imageSteps(templ, values, page);
+}
+
+QString imagePageName(const QString& picture) {
+  return GetBaseName(picture) + QStringLiteral(".html");
+}
+
+PreparedPage prepareImage(const CompiledTemplate& templ, const ImagePageEntry& page,
+                          const std::vector<Replacement>& steps, Comparison compare) {
+  const QString& path = page.folder;
+  const QString pageName = imagePageName(page.picture);
   for (const Replacement& step : steps)
     if (holdsMarkedNames(step.value))
-      return preparePageBytes(path, pageName,
-                              placedPageBytes(*templ, steps), compare);
+      return preparePageBytes(path, pageName, placedPageBytes(templ, steps), compare);
   // One page of many: only the inserted values are encoded; the template's bytes are reused.
-  return preparePageBytes(path, pageName, templ->renderBytes(steps), compare);
+  return preparePageBytes(path, pageName, templ.renderBytes(steps), compare);
 }
 
 }  // namespace album

@@ -5,10 +5,12 @@
 #include <QString>
 
 #include "generate/page_file.h"
+#include "generate/substitution.h"
 #include "platform/status.h"
 
 namespace album {
 
+class AlbumSurvey;
 class CompiledTemplate;
 struct PageContext;
 struct PageValues;
@@ -32,11 +34,20 @@ struct ImagePageEntry {
   QString folder;        // the output folder the page is written into
   QString comment;
   QString liveClip;      // a Live Photo's clip in images (live_photos.h): the page may play it
+  const AlbumSurvey* survey = nullptr;  // the run's look-ups (album_survey.h), or the disk's
 };
 
 // MakeImage up to the write, for pages prepared on many threads: templ is the compiled
 // "temp-image.html" (read and compiled before, on one thread); nothing here changes a file.
 PreparedPage prepareImage(const CompiledTemplate* templ, const PageValues& values,
                           const ImagePageEntry& page, Comparison comparison = Comparison::WhenMade);
+// The same in two halves: the values put into the page (all it is made from besides the
+// template), then the page made from them. The picture must be a plain file name.
+std::vector<Replacement> imagePageSteps(const CompiledTemplate& templ, const PageValues& values,
+                                        const ImagePageEntry& page);
+PreparedPage prepareImage(const CompiledTemplate& templ, const ImagePageEntry& page,
+                          const std::vector<Replacement>& steps, Comparison comparison);
+// The file name of a picture's page.
+QString imagePageName(const QString& picture);
 
 }  // namespace album

@@ -6,6 +6,7 @@
 
 #include "clips/clip_facts.h"
 #include "clips/clip_web_copy.h"
+#include "generate/album_survey.h"
 #include "generate/camera_tokens.h"
 #include "generate/page_names.h"
 #include "imagelist/album_paths.h"
@@ -65,11 +66,15 @@ QString clipFileAddress(const QString& fileName) {
 // The screen-size copies of a picture that are on disk now, smallest first. Pages may be written
 // before the copies are made, and some pictures never get any (a GIF: its format cannot be
 // written), so a page names only what it finds.
-QList<int> existingCopySides(const AlbumPaths& paths, const QString& picture) {
+QList<int> existingCopySides(const AlbumPaths& paths, const QString& picture,
+                             const AlbumSurvey* survey) {
   QList<int> sides;
   if (!paths.picture(picture)) return sides;
+  const QString copy = screenCopyFileName(picture);
   for (const int side : kScreenCopySides)
-    if (FileExists(joinPath(paths.screenCopies(side), screenCopyFileName(picture)))) sides << side;
+    if (survey ? survey->fileExists(paths.screenCopies(side), copy)
+               : FileExists(joinPath(paths.screenCopies(side), copy)))
+      sides << side;
   return sides;
 }
 
@@ -91,11 +96,12 @@ void appendCandidate(QString& srcset, const QString& candidate) {
 // copies still shows its picture. With the originals kept unpublished, or an original browsers
 // do not show (a HEIC, a TIFF), it names the copy that is still to be made instead.
 ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
-                          const std::optional<QSize>& upright, bool linkOriginals) {
+                          const std::optional<QSize>& upright, bool linkOriginals,
+                          const AlbumSurvey* survey) {
   ShownPicture shown;
   QSize before;
   const QString avif = screenAvifFileName(picture);
-  for (const int side : existingCopySides(paths, picture)) {
+  for (const int side : existingCopySides(paths, picture, survey)) {
     const QSize size = upright ? screenCopySize(*upright, side) : QSize();
     if (shown.address.isEmpty()) {
       shown.address = copyAddress(side, picture);
@@ -105,7 +111,8 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
     if (!size.isValid() || size == before) continue;
     const QString width = u' ' + QString::number(size.width()) + u'w';
     appendCandidate(shown.srcset, copyAddress(side, picture) + width);
-    if (!avif.isEmpty() && FileExists(joinPath(paths.screenCopies(side), avif)))
+    if (!avif.isEmpty() && (survey ? survey->fileExists(paths.screenCopies(side), avif)
+                                   : FileExists(joinPath(paths.screenCopies(side), avif))))
       appendCandidate(shown.avifSrcset, copyFileAddress(side, avif) + width);
     before = size;
   }
@@ -122,9 +129,10 @@ ShownPicture shownPicture(const AlbumPaths& paths, const QString& picture,
 }
 
 // What a neighbour's page shows first: a clip's poster, a picture's copy (or original).
-QString neighbourAddress(const AlbumPaths& paths, const QString& name, bool linkOriginals) {
+QString neighbourAddress(const AlbumPaths& paths, const QString& name, bool linkOriginals,
+                         const AlbumSurvey* survey) {
   if (isClipName(name)) return clipFileAddress(clipPosterFileName(name));
-  return shownPicture(paths, name, std::nullopt, linkOriginals).address;
+  return shownPicture(paths, name, std::nullopt, linkOriginals, survey).address;
 }
 
 // A clip's page: its poster stands where a picture would (a template that predates clips shows
@@ -134,7 +142,7 @@ QString neighbourAddress(const AlbumPaths& paths, const QString& name, bool link
 void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
                      const std::optional<QString>& file,
                      const QString& clip, const QString& previous, const QString& next,
-                     bool linkOriginals) {
+                     bool linkOriginals, const AlbumSurvey* survey) {
   const std::optional<ClipFacts> facts = file ? readClipFacts(*file) : std::nullopt;
   const QSize size = facts ? clipWebSize(*facts) : QSize();
   const QString width = size.isValid() ? QString::number(size.width()) : QString();
@@ -146,8 +154,8 @@ void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
   steps.push_back({kAvifSrcset, QString()});
   steps.push_back({kWidth, width});
   steps.push_back({kHeight, height});
-  steps.push_back({kPreviousScreen, neighbourAddress(paths, previous, linkOriginals)});
-  steps.push_back({kNextScreen, neighbourAddress(paths, next, linkOriginals)});
+  steps.push_back({kPreviousScreen, neighbourAddress(paths, previous, linkOriginals, survey)});
+  steps.push_back({kNextScreen, neighbourAddress(paths, next, linkOriginals, survey)});
   steps.push_back({kOriginalLink, QStringLiteral("<a class=\"clip\" href=\"") + web +
                                       QStringLiteral("\">動画を再生</a>")});
   steps.push_back({kTaken, QString()});
@@ -167,9 +175,10 @@ void appendClipSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
 // is named only once the thumbnails' run has made it: a page written before shows the still.
 void appendLiveSteps(std::vector<Replacement>& steps, const AlbumPaths& paths,
                      const QString& liveClip, const ShownPicture& shown, const QString& width,
-                     const QString& height) {
-  if (liveClip.isEmpty() ||
-      !FileExists(joinPath(paths.clipsWeb(), clipWebFileName(liveClip)))) {
+                     const QString& height, const AlbumSurvey* survey) {
+  const QString web = clipWebFileName(liveClip);
+  if (liveClip.isEmpty() || !(survey ? survey->fileExists(paths.clipsWeb(), web)
+                                     : FileExists(joinPath(paths.clipsWeb(), web)))) {
     steps.push_back({kLiveStart, QString()});
     steps.push_back({kLiveEnd, QString()});
     return;
@@ -194,18 +203,23 @@ bool usesPictureTokens(const QString& templateText) {
 
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
                         const QString& picture, const QString& previous, const QString& next,
-                        bool linkOriginals, const QString& liveClip) {
+                        bool linkOriginals, const QString& liveClip,
+                        const AlbumSurvey* survey) {
   const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
   const std::optional<QString> file = paths.picture(picture);
   if (isClipName(picture)) {
-    appendClipSteps(steps, paths, file, picture, previous, next, linkOriginals);
+    appendClipSteps(steps, paths, file, picture, previous, next, linkOriginals, survey);
     return;
   }
-  const PictureFacts facts = file ? readPictureFacts(*file) : PictureFacts{};
-  const ShownPicture shown = shownPicture(paths, picture, facts.upright, linkOriginals);
+  const auto surveyed = [&]() -> PictureFacts {
+    const SurveyedPicture* found = file ? survey->picture(picture) : nullptr;
+    return found ? found->facts : PictureFacts{};
+  };
+  const PictureFacts facts = survey ? surveyed() : file ? readPictureFacts(*file) : PictureFacts{};
+  const ShownPicture shown = shownPicture(paths, picture, facts.upright, linkOriginals, survey);
   // Only the neighbours' addresses count: their sizes are their own pages' business.
   const auto neighbour = [&](const QString& name) {
-    return neighbourAddress(paths, name, linkOriginals);
+    return neighbourAddress(paths, name, linkOriginals, survey);
   };
 
   const QString width = shown.size.isValid() ? QString::number(shown.size.width()) : QString();
@@ -226,7 +240,7 @@ void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFo
   appendCameraSteps(steps, &facts.metadata);
   steps.push_back({kClipStart, QString()});
   steps.push_back({kClipEnd, QString()});
-  appendLiveSteps(steps, paths, liveClip, shown, width, height);
+  appendLiveSteps(steps, paths, liveClip, shown, width, height, survey);
 }
 
 }  // namespace album

@@ -15,6 +15,8 @@
 
 namespace album {
 
+class AlbumSurvey;
+
 // Whether the template uses any of the picture tokens (if not, no header is read).
 bool usesPictureTokens(const QString& templateText);
 
@@ -34,8 +36,10 @@ bool usesPictureTokens(const QString& templateText);
 // LIVESTART and LIVEEND around the picture once its web copy is made: an element of class
 // "live" holding the picture, the hidden <video class="live"> of the web copy at the picture's
 // size with the picture as its poster, and a button "LIVE" (both empty otherwise).
+// survey, when given, answers what the files are (album_survey.h) instead of the disk.
 void appendPictureSteps(std::vector<Replacement>& steps, const QString& outputFolder,
                         const QString& picture, const QString& previous, const QString& next,
-                        bool linkOriginals, const QString& liveClip = {});
+                        bool linkOriginals, const QString& liveClip = {},
+                        const AlbumSurvey* survey = nullptr);
 
 }  // namespace album
