@@ -7,7 +7,9 @@
 // high-water mark over its run (reset before it), a tool's the largest resident size the kernel
 // reports for its processes (wait4), summed over as many as run at once.
 //
-//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick] [--heic]
+//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick] [--skip-tools] [--heic]
+//
+// --skip-tools leaves out every other tool (ours alone, for a quick look at our own figures).
 //
 // With --heic the pictures are a phone's instead: 4032 × 3024 HEIC (written by `vips copy`),
 // whose thumbnails and copies both sides write as JPEG; ImageMagick is left out.
@@ -246,7 +248,8 @@ int main(int argc, char** argv) {
   const int threads = argValue(args, "--threads", QThread::idealThreadCount());
   const int repeat = argValue(args, "--repeat", 2);
   const bool heic = args.contains(QStringLiteral("--heic"));
-  const bool skipMagick = heic || args.contains(QStringLiteral("--skip-magick"));
+  const bool skipTools = args.contains(QStringLiteral("--skip-tools"));
+  const bool skipMagick = heic || skipTools || args.contains(QStringLiteral("--skip-magick"));
   if (heic) {
     kWidth = 4032;
     kHeight = 3024;
@@ -282,7 +285,8 @@ int main(int argc, char** argv) {
                               report.screenMade == names.size();
                      }});
 
-  const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+  const QString vips =
+      skipTools ? QString() : QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
   // Same files: the thumbnail fits into 160 × 160, auto-rotated (vips' default), JPEG quality
   // 85; the copies fit into 1280 and 2560, progressive, quality 82, without metadata.
   const QString album = base;
