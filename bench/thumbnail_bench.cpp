@@ -5,9 +5,12 @@
 // pictures as a ratio of our first run; last what a phone's picture page loads against today's
 // original, and how alike it looks (SSIM). Peak memory beside each time: ours is this process's
 // high-water mark over its run (reset before it), a tool's the largest resident size the kernel
-// reports for its processes (wait4), summed over as many as run at once.
+// reports for its processes (wait4), summed over as many as run at once; then what each further
+// worker of ours adds to our peak, against one worker alone.
 //
-//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick] [--heic]
+//   thumbnail_bench [--count N] [--threads N] [--repeat N] [--skip-magick] [--skip-tools] [--heic]
+//
+// --skip-tools leaves out every other tool (ours alone, for a quick look at our own figures).
 //
 // With --heic the pictures are a phone's instead: 4032 × 3024 HEIC (written by `vips copy`),
 // whose thumbnails and copies both sides write as JPEG; ImageMagick is left out.
@@ -246,7 +249,8 @@ int main(int argc, char** argv) {
   const int threads = argValue(args, "--threads", QThread::idealThreadCount());
   const int repeat = argValue(args, "--repeat", 2);
   const bool heic = args.contains(QStringLiteral("--heic"));
-  const bool skipMagick = heic || args.contains(QStringLiteral("--skip-magick"));
+  const bool skipTools = args.contains(QStringLiteral("--skip-tools"));
+  const bool skipMagick = heic || skipTools || args.contains(QStringLiteral("--skip-magick"));
   if (heic) {
     kWidth = 4032;
     kHeight = 3024;
@@ -269,20 +273,25 @@ int main(int argc, char** argv) {
               bytes / 1e6 / count, threads, repeat);
   const QStringList names = pictureNames(images);
 
+  // Ours over `pictures` with `workers` threads into empty folders; *peak gets this process's
+  // high-water mark over the run.
+  const auto runOurs = [&](const QStringList& pictures, int workers, qint64* peak) {
+    const std::atomic<bool> cancel{false};
+    peak_memory::reset();
+    const ThumbnailReport report =
+        ThumbnailJob(base + QStringLiteral("/html"), {}, pictures).run({}, cancel, workers);
+    *peak = peak_memory::peakBytes();
+    return report.complete() && report.made == pictures.size() &&
+           report.screenMade == pictures.size();
+  };
   QList<Contender> contenders;
   contenders.append({QStringLiteral("Fernlightpage ThumbnailJob"),
                      [&](const QString&, const QString&, qint64* peak) {
-                       const std::atomic<bool> cancel{false};
-                       peak_memory::reset();
-                       const ThumbnailReport report =
-                           ThumbnailJob(base + QStringLiteral("/html"), {}, names)
-                               .run({}, cancel, threads);
-                       *peak = peak_memory::peakBytes();
-                       return report.complete() && report.made == names.size() &&
-                              report.screenMade == names.size();
+                       return runOurs(names, threads, peak);
                      }});
 
-  const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+  const QString vips =
+      skipTools ? QString() : QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
   // Same files: the thumbnail fits into 160 × 160, auto-rotated (vips' default), JPEG quality
   // 85; the copies fit into 1280 and 2560, progressive, quality 82, without metadata.
   const QString album = base;
@@ -429,6 +438,17 @@ int main(int argc, char** argv) {
     std::printf("\nratio to vipsthumbnail (its faster form): time %.2f (goal: 1.0 or less), peak "
                 "memory %.2f\n",
                 vipsRatio, vipsPeakRatio);
+
+  // What each further worker adds to our peak: one worker alone over a few of the pictures
+  // (all are of one size, so the peak does not grow with their number) against the peak of all
+  // the workers above.
+  qint64 alonePeak = 0;
+  if (!ours.failed && threads > 1 &&
+      (clearOutputs(), runOurs(names.mid(0, std::min<qsizetype>(names.size(), 4)), 1, &alonePeak)))
+    std::printf("our peak memory: %.0f MB with %d workers, %.0f MB with one: %.1f MB for each "
+                "further worker (goal: 250 MB or less on 6 workers)\n",
+                ours.peak / 1e6, threads, alonePeak / 1e6,
+                double(ours.peak - alonePeak) / (threads - 1) / 1e6);
 
   // Our rerun over the unchanged pictures, after one more run of ours has made everything.
   qint64 unused = 0;

@@ -36,9 +36,11 @@ std::optional<QByteArray> encodeScreenCopy(const QImage& copy, const QByteArray&
                                            Status* error);
 
 // Writes each target's files from `upright` (the picture decoded turned upright, at least as large as
-// the largest target where the picture is). The first failure ends it and is returned; the
+// the largest target where the picture is), the targets largest first; each copy after the
+// first is scaled from the one before, at the size screenCopyImage gives it. `upright` is taken
+// over and freed once the first copy is made. The first failure ends it and is returned; the
 // copies written before it are whole.
-Status writeScreenCopies(const QImage& upright, const QList<ScreenCopyTarget>& targets,
+Status writeScreenCopies(QImage upright, const QList<ScreenCopyTarget>& targets,
                          const QByteArray& format, AvifStyle avifStyle = kScreenAvifStyle);
 
 }  // namespace album

@@ -33,15 +33,16 @@ QSize reducedDecodeSize(QSize raw, int side) {
 }
 
 
-// The pixels alone with the colour profile: a fresh image over the same pixels carries none of
-// the texts the reader found in the file.
+// The pixels alone with the colour profile: an image over the same pixels, carrying none of the
+// texts the reader found in the file. No copy is made (a copy of a screen-size copy, on every
+// worker at once, is a large part of the run's memory), so it is valid while `image` lives
+// unchanged; it is only read.
 QImage pixelsOnly(const QImage& image) {
-  QImage fresh(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-               image.format());
-  QImage copy = fresh.copy();
-  copy.setColorTable(image.colorTable());
-  copy.setColorSpace(image.colorSpace());
-  return copy;
+  QImage view(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+              image.format());
+  view.setColorTable(image.colorTable());
+  view.setColorSpace(image.colorSpace());
+  return view;
 }
 
 }  // namespace

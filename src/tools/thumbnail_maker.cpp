@@ -81,13 +81,17 @@ Status makePictureFiles(const Task& task, int thumbnailSide, AvifStyle avifStyle
     thumbnail = loadThumbnailImage(task.picture, thumbnailSide, &error);
     if (!thumbnail) return error;
   } else {
-    const std::optional<QImage> upright =
+    std::optional<QImage> upright =
         loadUprightImage(task.picture, std::max(task.screens.first().side, thumbnailSide), &error);
     if (!upright) return error;
-    const Status screens = writeScreenCopies(*upright, task.screens, task.format, avifStyle);
+    // Scaled before the copies, which take the decoded picture over and free it early; written
+    // after them, as before.
+    if (!task.thumbnail.isEmpty())
+      thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
+                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Status screens =
+        writeScreenCopies(*std::move(upright), task.screens, task.format, avifStyle);
     if (!screens.ok || task.thumbnail.isEmpty()) return screens;
-    thumbnail = upright->scaled(thumbnailSize(upright->size(), thumbnailSide),
-                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   const Status written = writeThumbnailFile(*thumbnail, task.thumbnail, task.format);
   if (!written.ok) return written;
