@@ -22,39 +22,18 @@ using namespace album;
 namespace {
 
 // The album of the tests: output folder html/, header "t", one picture per image entry.
-struct Album {
-  AppFolder app;
-  WindowHarness h;
-  MainWindow* w = nullptr;
-
+struct Album : WindowAlbum {
   Album(const QStringList& entries, const QString& rowWidth = QStringLiteral("2"),
-        const QString& refresh = QStringLiteral("1")) {
-    app.mkdir("html");
-    for (const QString& e : entries) {
-      const QString name = e.section(u'/', 0, 0);
-      if (name.endsWith(QStringLiteral(".jpg"))) app.picture("images/" + name, 30, 20);
-    }
-    SettingsText settings;
-    settings.filePath = app.file("html");
-    settings.header = QStringLiteral("t");
-    settings.entries = entries;
+        const QString& refresh = QStringLiteral("1"))
+      : WindowAlbum(settingsOf(entries, rowWidth, refresh)) {}
+  static SettingsText settingsOf(const QStringList& entries, const QString& rowWidth,
+                                 const QString& refresh) {
+    SettingsText settings = albumSettings(entries);
     settings.thumbnailCount = rowWidth;
     settings.refresh = refresh;
-    app.write("frn.ini", settings.bytes());
-    w = &h.open();
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    return settings;
   }
   QString listPage() const { return app.file("html/t-list.html"); }
-  void select(const QList<int>& rows, int current) {
-    ImageList& list = w->imageList();
-    list.setEnabled(false);
-    UnSelect(list);
-    for (int r : rows) list.setSelected(r, true);
-    list.setCurrentIndex(current);
-    list.setEnabled(true);
-  }
 };
 
 QList<int> rowsOf(const QString& text) {

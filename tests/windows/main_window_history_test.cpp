@@ -15,33 +15,8 @@ using namespace album;
 namespace {
 
 // The album of the tests: output folder html/, two per row, the refresh on.
-struct Album {
-  AppFolder app;
-  WindowHarness h;
-  MainWindow* w = nullptr;
-
-  explicit Album(const QStringList& entries) {
-    app.mkdir("html");
-    for (const QString& e : entries)
-      if (e.endsWith(QStringLiteral(".jpg"))) app.picture("images/" + e, 30, 20);
-    SettingsText settings;
-    settings.filePath = app.file("html");
-    settings.header = QStringLiteral("t");
-    settings.entries = entries;
-    app.write("frn.ini", settings.bytes());
-    w = &h.open();
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-  }
-  void select(const QList<int>& rows, int current) {
-    ImageList& list = w->imageList();
-    list.setEnabled(false);
-    UnSelect(list);
-    for (int r : rows) list.setSelected(r, true);
-    list.setCurrentIndex(current);
-    list.setEnabled(true);
-  }
+struct Album : WindowAlbum {
+  explicit Album(const QStringList& entries) : WindowAlbum(albumSettings(entries)) {}
   // Everything an undo puts back: entries, marks, current entry, numbering, the fields.
   QString state() const {
     const ImageList& list = w->imageList();

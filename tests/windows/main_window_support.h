@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "generate/generation_run.h"
+#include "imagelist/list_procedures.h"
 #include "widgets/colour_button.h"
 #include "mainwindow/image_list_view.h"
 #include "widgets/line_widget.h"
@@ -277,3 +278,43 @@ inline QRectF twipsOf(QWidget* w) {
 
 // One pixel is 15 twips: designed values that are no whole number of pixels are rounded.
 inline bool near(double actual, double expected) { return std::abs(actual - expected) <= 15; }
+
+// An album of the window tests: an application folder with the output folder html/, a picture
+// in images/ for each entry named *.jpg, frn.ini written from settings (the output folder filled
+// in, header "t" unless it names one), and the window opened on it, shown and active.
+struct WindowAlbum {
+  AppFolder app;
+  WindowHarness h;
+  MainWindow* w = nullptr;
+
+  explicit WindowAlbum(SettingsText settings) {
+    app.mkdir("html");
+    for (const QString& e : settings.entries) {
+      const QString name = e.section(u'/', 0, 0);
+      if (name.endsWith(QStringLiteral(".jpg"))) app.picture("images/" + name, 30, 20);
+    }
+    settings.filePath = app.file("html");
+    if (settings.header.isEmpty()) settings.header = QStringLiteral("t");
+    app.write("frn.ini", settings.bytes());
+    w = &h.open();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+  }
+  // Marks exactly rows, with current as the current entry.
+  void select(const QList<int>& rows, int current) {
+    album::ImageList& list = w->imageList();
+    list.setEnabled(false);
+    album::UnSelect(list);
+    for (int r : rows) list.setSelected(r, true);
+    list.setCurrentIndex(current);
+    list.setEnabled(true);
+  }
+};
+
+// The settings of an album of these entries, the rest as a new album has them.
+inline SettingsText albumSettings(const QStringList& entries) {
+  SettingsText settings;
+  settings.entries = entries;
+  return settings;
+}

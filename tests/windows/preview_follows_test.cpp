@@ -14,24 +14,13 @@ using namespace album;
 namespace {
 
 // An album of two pictures with header "trip", its output folder html/ beside images/.
-struct Album {
-  AppFolder app;
-  WindowHarness h;
-  MainWindow* w = nullptr;
-
-  explicit Album(const QString& refresh) {
-    app.mkdir("html");
-    app.picture("images/a.jpg", 40, 30);
-    app.picture("images/b.jpg", 40, 30);
-    SettingsText settings;
-    settings.filePath = app.file("html");
+struct Album : WindowAlbum {
+  explicit Album(const QString& refresh) : WindowAlbum(settingsOf(refresh)) {}
+  static SettingsText settingsOf(const QString& refresh) {
+    SettingsText settings = albumSettings({"a.jpg", "b.jpg"});
     settings.header = QStringLiteral("trip");
-    settings.entries = QStringList{"a.jpg", "b.jpg"};
     settings.refresh = refresh;
-    app.write("frn.ini", settings.bytes());
-    w = &h.open();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    return settings;
   }
   BrowserPane* pane() const { return control<BrowserPane>(*w, "wbThumbWin"); }
   // The list pages in the output folder.

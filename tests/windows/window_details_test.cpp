@@ -16,25 +16,12 @@ using namespace album;
 namespace {
 
 // The album of the tests: output folder html/, header "t", the preview not refreshed by clicks.
-struct Album {
-  AppFolder app;
-  WindowHarness h;
-  MainWindow* w = nullptr;
-
-  explicit Album(const QStringList& entries) {
-    app.mkdir("html");
-    for (const QString& e : entries)
-      if (e.endsWith(QStringLiteral(".jpg"))) app.picture("images/" + e, 30, 20);
-    SettingsText settings;
-    settings.filePath = app.file("html");
-    settings.header = QStringLiteral("t");
-    settings.entries = entries;
+struct Album : WindowAlbum {
+  explicit Album(const QStringList& entries) : WindowAlbum(settingsOf(entries)) {}
+  static SettingsText settingsOf(const QStringList& entries) {
+    SettingsText settings = albumSettings(entries);
     settings.refresh = QStringLiteral("0");
-    app.write("frn.ini", settings.bytes());
-    w = &h.open();
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    return settings;
   }
   ImageListView* list() { return control<ImageListView>(*w, "lstImages"); }
   QPoint rowCentre(int row) { return list()->visualRect(w->imageList().index(row)).center(); }
