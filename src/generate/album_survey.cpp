@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clips/clip_facts.h"
+#include "imagelist/entry_metadata.h"
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "platform/path_names.h"
@@ -16,6 +17,7 @@ namespace album {
 AlbumSurvey::AlbumSurvey(const AlbumPaths& paths, const QStringList& pictures, bool readFacts,
                          const EarlierFacts& earlier) {
   if (!paths.hasAlbumFolder()) return;
+  m_images = paths.images();
   QStringList folders{paths.images(), paths.clipsWeb()};
   for (const int side : kScreenCopySides) folders << paths.screenCopies(side);
   for (const QString& folder : folders) m_listings.insert(folder, regularFilesIn(folder));
@@ -47,7 +49,8 @@ AlbumSurvey::AlbumSurvey(const AlbumPaths& paths, const QStringList& pictures, b
       picture.identity = *identity;
       if (!readFacts || isClipName(name)) continue;
       const auto was = earlier.constFind(name);
-      if (was != earlier.cend() && was->identity == *identity) {
+      picture.factsRead = true;
+      if (was != earlier.cend() && was->factsRead && was->identity == *identity) {
         picture.facts = was->facts;
       } else {
         picture.facts = readPictureFacts(joinPath(paths.images(), name));
@@ -70,6 +73,24 @@ bool AlbumSurvey::fileExists(const QString& folder, const QString& name) const {
   const auto listing = m_listings.constFind(folder);
   if (listing == m_listings.cend()) return FileExists(joinPath(folder, name));
   return listing->contains(name);
+}
+
+QStringList AlbumSurvey::picturesWithPlace(const QStringList& names) const {
+  if (m_images.isEmpty()) return {};
+  QStringList found;
+  QSet<QString> seen;
+  for (const QString& name : names) {
+    if (seen.contains(name)) continue;
+    seen.insert(name);
+    // A name the survey did not find names no regular file of the folder: nothing to read.
+    const SurveyedPicture* surveyed = picture(name);
+    if (!surveyed) continue;
+    const bool hasPlace = surveyed->factsRead && surveyed->facts.upright
+                              ? surveyed->facts.metadata.hasPlace()
+                              : placeFactsOf(joinPath(m_images, name)).any();
+    if (hasPlace) found << name;
+  }
+  return found;
 }
 
 const SurveyedPicture* AlbumSurvey::picture(const QString& name) const {

@@ -20,6 +20,7 @@ namespace album {
 struct SurveyedPicture {
   FileIdentity identity;
   PictureFacts facts;
+  bool factsRead = false;  // whether facts were read at all (a run that needs none leaves them)
 };
 
 // Facts read by an earlier run, by picture name: taken again while the file's identity is
@@ -40,12 +41,17 @@ class AlbumSurvey {
   bool fileExists(const QString& folder, const QString& name) const;
   // The picture of that name as found, or none when it is missing (or was not surveyed).
   const SurveyedPicture* picture(const QString& name) const;
+  // The pictures of names whose files tell where they were taken, each once in the order given,
+  // as picturesWithPlace finds them: from the facts the survey holds, and from the file itself
+  // where it holds none (a clip, a header it could not read, a survey without facts).
+  QStringList picturesWithPlace(const QStringList& names) const;
   // Every picture found, to be kept for the next run.
   const EarlierFacts& pictures() const { return m_pictures; }
   // Pictures whose header this survey read (not taken from an earlier run).
   int headersRead() const { return m_headersRead; }
 
  private:
+  QString m_images;  // the images folder, "" when the survey read no folder
   QHash<QString, QSet<QString>> m_listings;  // folder → its regular files
   EarlierFacts m_pictures;
   int m_headersRead = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -157,7 +158,8 @@ bool pagesShareNames(const std::vector<ImageRow>& rows) {
 // thread: a look-up of a missing name waits on the folder that the writes are changing, and
 // costs more on another thread than on the one that holds it.
 void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
-                     const QString& outputFolder, const RunControl& control, RunReport& report) {
+                     const QString& outputFolder, const AlbumSurvey& survey,
+                     const RunRecord& earlier, const RunControl& control, RunReport& report) {
   const int N = int(rows.size());
   if (N == 0) return;
   const auto cancelled = [&] { return control.cancel && control.cancel->load(); };
@@ -169,14 +171,7 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
     report.failures << templateError;
     return;
   }
-  // The files the pages name, each looked up once for the run; the facts and pages of the run
-  // before taken where they still hold.
   const QString recordPath = RunRecord::pathFor(outputFolder);
-  const RunRecord earlier = RunRecord::load(recordPath);
-  QStringList pictures;
-  for (const ImageRow& row : rows) pictures << row.fileName;
-  const AlbumSurvey survey(AlbumPaths::ofOutputFolder(outputFolder), pictures,
-                           usesPictureTokens(templ->text()), earlier.pictures);
   const QByteArray templDigest = templateDigest(templ->text());
   // With shared names the page left is the last one written: every one is made, as before.
   const bool sharedNames = pagesShareNames(rows);
@@ -260,16 +255,21 @@ void writeImagePages(PageContext& context, const std::vector<ImageRow>& rows,
     qCWarning(lcGenerate).noquote() << "run record not written:" << s.message();
 }
 
-// What the run does with originals that carry a place: the project's answer, or, while it has
-// none and the pages would link such originals, the answer to the question (then remembered in
-// answers). Shown the question and choosing nothing, the user is not warned again at the end.
-PlaceAnswer placesOfRun(const Settings& settings, const QString& templateFolder,
-                        const QString& images, const QStringList& pictures, Prompt& prompt,
+// Whether the run is to ask about originals that carry a place: the project has no answer yet
+// and the pages would link the originals.
+bool asksAboutPlaces(const Settings& settings, const QString& templateFolder) {
+  return settings.answers.places == PlaceAnswer::Ask &&
+         pagesLinkOriginals(templateFolder, PlaceAnswer::Ask);
+}
+
+// What the run does with originals that carry a place: the project's answer, or, when it is to
+// ask and some picture of withPlaceOf carries one, the answer to the question (then remembered
+// in answers). Shown the question and choosing nothing, the user is not warned again at the end.
+PlaceAnswer placesOfRun(const Settings& settings, bool ask,
+                        const std::function<QStringList()>& withPlaceOf, Prompt& prompt,
                         ProjectAnswers& answers) {
-  if (settings.answers.places != PlaceAnswer::Ask ||
-      !pagesLinkOriginals(templateFolder, PlaceAnswer::Ask))
-    return settings.answers.places;
-  const QStringList withPlace = picturesWithPlace(images, pictures);
+  if (!ask) return settings.answers.places;
+  const QStringList withPlace = withPlaceOf();
   if (withPlace.isEmpty()) return PlaceAnswer::AsTaken;
   answers.places = askAboutPlaces(prompt, withPlace);
   return answers.places == PlaceAnswer::Ask ? PlaceAnswer::AsTaken : answers.places;
@@ -320,11 +320,26 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
   } else {
     QStringList pictures;
     for (const ImageRow& row : rows) pictures << row.fileName;
-    const QString images = AlbumPaths::ofOutputFolder(outputFolder).images();
+    const AlbumPaths paths = AlbumPaths::ofOutputFolder(outputFolder);
+    const QString images = paths.images();
+    // The files the pages name, each looked up once for the run, and the pictures' facts, read
+    // once for the pages and the place question alike; the facts and pages of the run before
+    // taken where they still hold.
+    const RunRecord earlier = RunRecord::load(RunRecord::pathFor(outputFolder));
+    Status unread;  // said by writeImagePages, once for every page
+    const CompiledTemplate* imageTemplate = context.templates.compiled(kImageTemplate, &unread);
+    const bool askPlaces = asksAboutPlaces(settings, templateFolder);
+    const AlbumSurvey survey(
+        paths, pictures, askPlaces || (imageTemplate && usesPictureTokens(imageTemplate->text())),
+        earlier.pictures);
+    std::optional<QStringList> withPlace;
+    const auto placed = [&] {
+      if (!withPlace) withPlace = survey.picturesWithPlace(pictures);
+      return *withPlace;
+    };
     // Asked before the pages are written, so that an answer that keeps the originals back
     // already holds for this run's pages.
-    const PlaceAnswer places = placesOfRun(settings, templateFolder, images, pictures, prompt,
-                                           report.answers);
+    const PlaceAnswer places = placesOfRun(settings, askPlaces, placed, prompt, report.answers);
     context.values.linkOriginals = pagesLinkOriginals(templateFolder, places);
     // The list page depends on the list and the values alone, not on what is on the disk: it is
     // built beside the image pages, from templates of its own, and compared and written in its
@@ -337,7 +352,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
       entries.clipSeconds = clipLengths(outputFolder, entries.entries);
       listPage = listPageBytes(own, settings.rowWidth(), entries);
     });
-    writeImagePages(context, rows, outputFolder, control, report);
+    writeImagePages(context, rows, outputFolder, survey, earlier, control, report);
     listBuilder.join();
     // The last point at which a cancel stops the run: the index and list pages go together.
     if (control.cancel && control.cancel->load()) report.cancelled = true;
@@ -351,7 +366,7 @@ RunReport runGeneration(const QString& appFolder, const Settings& settings,
                !s.ok)
         report.failures << s;
       progress(report.pagesToWrite);
-      report.notes = originalsNotes(templateFolder, images, pictures, places);
+      report.notes = originalsNotes(templateFolder, images, pictures, places, placed);
       report.notes << sharedPageNotes(rows);
       if (settings.saveOnExecute()) {
         Settings saved = settings;

@@ -15,7 +15,7 @@ namespace album {
 namespace {
 
 // Changed whenever what is recorded changes: a record of another form is not read.
-constexpr quint32 kForm = 0x46524e31;  // "FRN1"
+constexpr quint32 kForm = 0x46524e32;  // "FRN2"
 
 void hashText(QCryptographicHash& hash, const QString& text) {
   const qsizetype size = text.size();
@@ -81,7 +81,7 @@ RunRecord RunRecord::load(const QString& path) {
   for (quint32 i = 0; i < pictures && in.status() == QDataStream::Ok; ++i) {
     QString name;
     SurveyedPicture picture;
-    in >> name >> picture.identity >> picture.facts;
+    in >> name >> picture.identity >> picture.factsRead >> picture.facts;
     record.pictures.insert(name, picture);
   }
   quint32 pages = 0;
@@ -103,7 +103,7 @@ Status RunRecord::save(const QString& path) const {
   out.setVersion(QDataStream::Qt_6_4);
   out << kForm << quint32(pictures.size());
   for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
-    out << it.key() << it->identity << it->facts;
+    out << it.key() << it->identity << it->factsRead << it->facts;
   out << quint32(pages.size());
   for (auto it = pages.cbegin(); it != pages.cend(); ++it)
     out << it.key() << it->digest << it->identity;

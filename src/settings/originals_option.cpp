@@ -149,6 +149,13 @@ bool pagesLinkOriginals(const QString& templateFolder, PlaceAnswer places) {
 
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
                            const QStringList& names, PlaceAnswer places) {
+  return originalsNotes(templateFolder, images, names, places,
+                        [&] { return picturesWithPlace(images, names); });
+}
+
+QStringList originalsNotes(const QString& templateFolder, const QString& images,
+                           const QStringList& names, PlaceAnswer places,
+                           const std::function<QStringList()>& withPlace) {
   const OriginalsOption option = readOriginalsOption(templateFolder);
   QStringList notes;
   if (!option.note.isEmpty()) notes << option.note;
@@ -157,7 +164,7 @@ QStringList originalsNotes(const QString& templateFolder, const QString& images,
   if (!linked)
     warning = uncopiedWarning(names);
   else if (places == PlaceAnswer::Ask)
-    warning = placeWarning(picturesWithPlace(images, names));
+    warning = placeWarning(withPlace());
   if (!warning.isEmpty()) notes << warning;
   const QString unshown = unshownWarning(images, names);
   if (!unshown.isEmpty()) notes << unshown;

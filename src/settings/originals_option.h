@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/prompt.h"
 #include "settings/project_answers.h"
@@ -50,5 +51,11 @@ bool pagesLinkOriginals(const QString& templateFolder, PlaceAnswer places);
 // none was chosen), so that the warning is not given twice.
 QStringList originalsNotes(const QString& templateFolder, const QString& images,
                            const QStringList& names, PlaceAnswer places = PlaceAnswer::Ask);
+// The same, with the pictures that carry a place told by `withPlace` (asked only when the
+// warning needs them) rather than read from the files again: a caller that already knows each
+// picture's facts spares every original a second reading.
+QStringList originalsNotes(const QString& templateFolder, const QString& images,
+                           const QStringList& names, PlaceAnswer places,
+                           const std::function<QStringList()>& withPlace);
 
 }  // namespace album

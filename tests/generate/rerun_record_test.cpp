@@ -7,6 +7,7 @@
 
 #include "generate/generate_fixture.h"
 #include "generate/run_record.h"
+#include "support/exiftool.h"
 #include "support/fake_prompt.h"
 
 using namespace album;
@@ -68,6 +69,16 @@ TEST(RerunRecord, MakesAgainExactlyThePagesWhoseSourcesChanged) {
       {"the header", [](GenerateFixture& g) { g.fields.header = "h2"; }, 4},
       {"a page edited by hand",
        [](GenerateFixture& g) { g.temp.write("html/d.html", "mine"); }, 1},
+      // A run whose pages need no facts of the pictures (nor the place question) reads none:
+      // the run after it that needs them reads them then, the pictures unchanged.
+      {"a template without the pictures' facts",
+       [](GenerateFixture& g) {
+         g.settings.answers.places = PlaceAnswer::AsTaken;
+         g.templ("temp-image.html", "IIIIII COMMENTCOMMENT");
+       },
+       4},
+      {"the pictures' facts asked for again",
+       [](GenerateFixture& g) { g.templ("temp-image.html", kImageTemplate); }, 4},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -99,4 +110,37 @@ TEST(RerunRecord, ADamagedRecordIsNoRecord) {
   record.close();
   EXPECT_TRUE(RunRecord::load(path).pages.isEmpty());
   EXPECT_EQ(run(f).imagePagesMade, 2);
+}
+
+// The question about originals that carry a place names the same pictures on a rerun, from
+// the facts kept by the run before, even when that run's pages needed none of them.
+TEST(RerunRecord, AsksAboutPlacesFromTheFactsKept) {
+  GenerateFixture f;
+  f.templ("temp-image.html", "IIIIII");
+  f.templ("temp-index.html", "TTTTTT");
+  f.listPieces("", "", "", "", "", "");
+  writePicture(f, "images/plain.jpg", 40);
+  writePicture(f, "images/gps.jpg", 40);
+  ASSERT_TRUE(exiftool::write(f.temp.file("images/gps.jpg"),
+                              {"-GPSLatitude=35.6", "-GPSLatitudeRef=N"}));
+  f.entries({"plain.jpg", "gps.jpg"});
+  const struct {
+    PlaceAnswer remembered;
+    bool asked;
+  } runs[] = {{PlaceAnswer::AsTaken, false}, {PlaceAnswer::Ask, true}, {PlaceAnswer::Ask, true}};
+  for (const auto& r : runs) {
+    f.settings.answers.places = r.remembered;
+    FakePrompt prompt;
+    prompt.choose(3);  // later: asked again next time
+    ScriptedClock clock{{"10:00:00", "10:00:01"}};
+    const RunReport report = runGeneration(f.appFolder(), f.settings, f.fields, f.list, prompt,
+                                           clock, nullptr, QStringLiteral("t"));
+    ASSERT_TRUE(report.complete());
+    ASSERT_EQ(prompt.asked.size(), r.asked ? 1 : 0);
+    if (r.asked) {
+      EXPECT_TRUE(prompt.asked[0].text.startsWith(
+          QStringLiteral("位置情報 (撮影場所) を含む元の写真が 1 枚あります: gps.jpg。")))
+          << prompt.asked[0].text.toStdString();
+    }
+  }
 }
