@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "generate/generation_run.h"
+#include "shown_window.h"
 #include "stall_measure.h"
-#include "support/fake_prompt.h"
 #include "support/sample_album.h"
 
 inline void executeOnAHugeList(int rounds) {
@@ -27,12 +27,9 @@ inline void executeOnAHugeList(int rounds) {
   writeFile(folder.filePath(QStringLiteral("frn.ini")),
             settingsFile(html, QStringLiteral("big"), 3, QStringLiteral("0"), entries));
   QDir::setCurrent(folder.path());
-  FakePrompt prompt;
-  WindowServices services;
-  services.prompt = &prompt;
-  MainWindow w(services);
-  w.show();
-  waitFor([&] { return w.isVisible() && !w.listPageRefreshing(); });
+  ShownWindow shown;
+  MainWindow& w = *shown.window;
+  const FakePrompt& prompt = shown.prompt;
   settleList(w);
 
   const auto emptyOutput = [&] {

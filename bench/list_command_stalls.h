@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "imagelist/list_procedures.h"
+#include "shown_window.h"
 #include "stall_measure.h"
-#include "support/fake_prompt.h"
 #include "support/sample_album.h"
 
 inline void listCommandsOnAHugeList(int rounds) {
@@ -31,12 +31,9 @@ inline void listCommandsOnAHugeList(int rounds) {
             settingsFile(folder.filePath(QStringLiteral("html")), QStringLiteral("big"), 2,
                          QStringLiteral("1"), entries));
   QDir::setCurrent(folder.path());
-  FakePrompt prompt;
-  WindowServices services;
-  services.prompt = &prompt;
-  MainWindow w(services);
-  w.show();
-  waitFor([&] { return w.isVisible() && !w.listPageRefreshing(); });
+  ShownWindow shown;
+  MainWindow& w = *shown.window;
+  const FakePrompt& prompt = shown.prompt;
 
   ImageList& list = w.imageList();
   // The same list before every command, with a few entries spread over it selected (the last
